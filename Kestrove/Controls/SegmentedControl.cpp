@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -125,10 +126,21 @@ QSize SegmentedControl::minimumSizeHint() const
 void SegmentedControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    std::vector<QRectF> before;
+    for (auto* segment : segments_) before.emplace_back(segment->geometry());
     place();
     // A resize while the selection glides (a sheet laying the control out anew within its own
-    // change) sends the glide on to the segment's new place rather than ending it there.
-    selection_->follow(selectionTarget());
+    // change) sends the glide on to the segment's new place rather than ending it there; a fade
+    // goes on out of the old segment where it stands now, not over what took its place.
+    const double oldWidth = event->oldSize().width();
+    selection_->follow(selectionTarget(), [this, &before, oldWidth](const QRectF& body) {
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (before[index] == body) return QRectF(segments_[index]->geometry());
+        // Left between segments (Reduce Motion came on mid-glide): it keeps its share of the width.
+        if (oldWidth <= 0) return body;
+        const double scale = width() / oldWidth;
+        return QRectF(body.left() * scale, body.top(), body.width() * scale, body.height());
+    });
 }
 
 void SegmentedControl::place()
@@ -227,12 +239,13 @@ void PickerSelection::place(const QRectF& target)
     picker_.update();
 }
 
-void PickerSelection::follow(const QRectF& target)
+void PickerSelection::follow(const QRectF& target, const std::function<QRectF(const QRectF&)>& moved)
 {
     if (glide_->state() == QAbstractAnimation::Running) {
         glide_->setEndValue(target);
         return;
     }
+    if (fade_->state() == QAbstractAnimation::Running) fadingFrom_ = moved(fadingFrom_);
     shown_ = target;
 }
 

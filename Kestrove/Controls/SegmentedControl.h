@@ -29,8 +29,9 @@ public:
     void moveTo(const QRectF& target, const Animation& animation, bool reduced);
     // Takes it to `target` at once, ending any change.
     void place(const QRectF& target);
-    // The chosen segment stands elsewhere now (the picker resized): a glide goes on to it.
-    void follow(const QRectF& target);
+    // The chosen segment stands elsewhere now (the picker resized): a glide goes on to it, and a
+    // fade goes on out of where `moved` says the segment it leaves stands now.
+    void follow(const QRectF& target, const std::function<QRectF(const QRectF&)>& moved);
     // Where it is drawn now, between two segments while it glides; at the new one while it fades.
     QRectF shown() const noexcept { return shown_; }
     // Draws the body with `raise` where it is drawn, each place with its opacity.

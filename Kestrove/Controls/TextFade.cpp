@@ -61,11 +61,24 @@ void crossFadeText(QLabel& label, const QString& text, const Animation& animatio
     crossFadeWords(label, [&label, &text] { label.setText(text); }, animation);
 }
 
-void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation)
+namespace TextFadeParts {
+
+void fadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation, bool through)
 {
-    using namespace TextFadeParts;
     QWidget* parent = view.parentWidget();
     auto* state = TextFadeState::of(view);
+    // The old words fade over the first third, the new ones over the rest: the curve takes most of
+    // each fade in its first steps, so the two meet with hardly a frame between.
+    Animation outgoing = animation;
+    outgoing.duration /= 3;
+    Animation incoming = animation;
+    incoming.duration -= outgoing.duration;
+    // Words changed again before the last new ones showed: the old ones fading stay the ones seen.
+    if (through && state && state->words && parent && view.isVisible() && motionLookOf(view).opacity <= 0) {
+        change();
+        changeLookAfter(view, MotionLook{0, QPointF(), 1}, {}, incoming, outgoing.duration);
+        return;
+    }
     if (state && state->words) delete state->words.data();
     settleLook(view);
     if (!parent || !view.isVisible() || animation.duration <= 0) {
@@ -73,7 +86,7 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
         return;
     }
     if (!state) state = new TextFadeState(view);
-    state->words = fadeOutSnapshot(view, *parent, animation, ScreenSnapshot::Picture::part);
+    state->words = fadeOutSnapshot(view, *parent, through ? outgoing : animation, ScreenSnapshot::Picture::part);
     state->words->setObjectName(QStringLiteral("fadingText"));
     // The old words fade where their label is drawn: a layout change around them makes no picture
     // of them, and as it moves or glides the label they go with it: in each frame the window paints,
@@ -113,7 +126,22 @@ void crossFadeWords(QWidget& view, const std::function<void()>& change, const An
         },
         Qt::QueuedConnection);
     change();
-    changeLook(view, MotionLook{0, QPointF(), 1}, {}, animation);
+    if (through)
+        changeLookAfter(view, MotionLook{0, QPointF(), 1}, {}, incoming, outgoing.duration);
+    else
+        changeLook(view, MotionLook{0, QPointF(), 1}, {}, animation);
+}
+
+} // namespace TextFadeParts
+
+void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation)
+{
+    TextFadeParts::fadeWords(view, change, animation, false);
+}
+
+void fadeWordsThrough(QWidget& view, const std::function<void()>& change, const Animation& animation)
+{
+    TextFadeParts::fadeWords(view, change, animation, true);
 }
 
 std::function<void(QWidget&, const std::function<void()>&)> crossFadingWords(const Animation& animation)

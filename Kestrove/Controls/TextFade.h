@@ -20,6 +20,10 @@ struct Animation;
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation);
 // The same for any view of words: `change` gives it its new ones.
 void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation);
+// The same, the old words gone before the new ones show: they fade over the first third of
+// `animation`, the new ones over the rest. For words that take other places (a count at the head
+// of a line moves every word after it), which a cross-fade would show over one another.
+void fadeWordsThrough(QWidget& view, const std::function<void()>& change, const Animation& animation);
 // `crossFadeWords` on `animation`, for a view that takes how its lines' words change (a sign's).
 std::function<void(QWidget&, const std::function<void()>&)> crossFadingWords(const Animation& animation);
 // The picture of the old words still fading out over `view`; none at rest.

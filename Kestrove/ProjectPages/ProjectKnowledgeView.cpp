@@ -984,9 +984,17 @@ void ProjectKnowledgeView::renderHeading(const KnowledgeRecordLists& lists)
 {
     auto* headline = static_cast<Headline*>(headline_);
     auto runs = knowledgeHeadline(lists);
-    // A new count reads in the headline that stands, as the waiting line's does.
-    if (!(runs == headline->runs()))
-        crossFadeWords(*headline, [&] { headline->setRuns(std::move(runs)); }, Animation::standard());
+    // A new count reads in the headline that stands, as the waiting line's does. A new agreed count
+    // moves every word after it, so the old words go before the new ones show rather than being
+    // seen over them; an open count alone changes only the end.
+    if (!(runs == headline->runs())) {
+        const bool moves = runs.agreed != headline->runs().agreed;
+        const auto change = [&] { headline->setRuns(std::move(runs)); };
+        if (moves)
+            fadeWordsThrough(*headline, change, Animation::standard());
+        else
+            crossFadeWords(*headline, change, Animation::standard());
+    }
     const int proposals = static_cast<int>(lists.proposals.size());
     auto* line = static_cast<ProposalsWaitingLine*>(proposalsLine_);
     const bool same = line ? line->count() == proposals : proposals == 0;

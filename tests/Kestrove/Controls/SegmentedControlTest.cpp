@@ -81,5 +81,41 @@ TEST(SegmentedControl, UnderReduceMotionTheSelectionFadesOverWithoutCrossing)
     EXPECT_EQ(after.pixel(bodyAt(2)), raised);
 }
 
+// A sheet that narrows or widens the control while the selection fades over moves its segments:
+// both faces go on fading on their segments' new places, none left over what took an old place.
+TEST(SegmentedControl, UnderReduceMotionAResizeMidFadeKeepsBothFacesOnTheirSegments)
+{
+    const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
+    for (const int width : {300, 480}) {
+        const auto shown = kindPicker();
+        auto& control = *shown;
+        const QRgb track = control.grab().toImage().pixel(QRect(control.segment(1)->geometry()).center());
+        control.setSelected(2);
+        const auto lengths = runningDurations(control);
+        ASSERT_EQ(lengths.size(), 1u);
+        const int length = lengths.front();
+        stepMotions(control, 0.25);
+        control.resize(width, control.height());
+        for (int at = length / 4 + 16; at <= length * 3 / 4; at += 16) {
+            stepMotions(control, static_cast<double>(at) / length);
+            const QImage frame = control.grab().toImage();
+            for (const int index : {0, 1, 2}) {
+                const QRect segment = control.segment(index)->geometry();
+                for (const int x : {segment.left() + 5, segment.right() - 5}) {
+                    const QPoint point(x, segment.center().y());
+                    if (index == 1)
+                        EXPECT_EQ(frame.pixel(point), track)
+                            << "a face shows on the middle segment at " << x << ", " << at << " ms, width " << width;
+                    else
+                        EXPECT_NE(frame.pixel(point), track)
+                            << "segment " << index << " shows no face at " << x << ", " << at << " ms, width " << width;
+                }
+            }
+        }
+        stepMotions(control, 1);
+        EXPECT_TRUE(runningDurations(control).empty());
+    }
+}
+
 } // namespace
 } // namespace kestrove::test

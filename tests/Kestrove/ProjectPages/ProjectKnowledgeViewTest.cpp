@@ -687,6 +687,58 @@ TEST_F(ProjectKnowledgeViewTest, ASectionsHeadingStandsWhileItsCountTakesTheNewN
     endLoad();
 }
 
+// A new agreed count moves every word of the headline after it: the old words fade out before the
+// new ones fade in, never seen over one another. A new open count alone changes only the headline's
+// end, and the words before it stay seen throughout. Frames of 16 ms on the virtual clock.
+TEST_F(ProjectKnowledgeViewTest, TheHeadlinesOldWordsAreNeverSeenOverNewOnesThatMoved)
+{
+    const auto item = [](std::int64_t id, KnowledgeItemStatus status) {
+        auto made = knowledgeTestItem(id, "D-" + std::to_string(id), status);
+        made.projectId = 7;
+        return made;
+    };
+    std::vector<KnowledgeItem> items;
+    for (std::int64_t id = 1; id <= 9; ++id) items.push_back(item(id, KnowledgeItemStatus::accepted));
+    hold({readSource(6, "Board review notes")}, items);
+    show();
+    AnimationClock clock{*executor};
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, clock, 16ms);
+    QLabel* headline = page->headline();
+    struct Case {
+        const char* name;
+        KnowledgeItem added;
+        const char* reads;
+        bool moves;
+    };
+    const std::vector<Case> changes{
+        {"nine agreed become ten", item(10, KnowledgeItemStatus::accepted), "10 things agreed.", true},
+        {"an open question joins", item(11, KnowledgeItemStatus::open), "10 things agreed. 1 still open.", false},
+        {"ten agreed become eleven", item(12, KnowledgeItemStatus::accepted), "11 things agreed. 1 still open.", true}};
+    for (const Case& change : changes) {
+        SCOPED_TRACE(change.name);
+        items.push_back(change.added);
+        hold({readSource(6, "Board review notes")}, items);
+        ASSERT_EQ(headline->accessibleName().toStdString(), change.reads);
+        std::vector<std::pair<double, double>> seen;
+        for (int frame = 0; frame < 16; ++frame) {
+            playFrame(*executor, clock, 16ms);
+            auto* words = static_cast<app::ScreenSnapshot*>(app::fadingTextOf(*headline));
+            seen.emplace_back(words && words->isVisible() ? words->opacity() : 0.0,
+                              app::motionLookOf(*headline).opacity);
+        }
+        const std::string frames = ::testing::PrintToString(seen);
+        EXPECT_GT(seen.front().first, 0) << "the old words fade, not gone at once: " << frames;
+        EXPECT_EQ(seen.back(), std::pair(0.0, 1.0)) << frames;
+        const auto both = [](const auto& frame) { return frame.first > 0.02 && frame.second > 0.02; };
+        const auto seenAtAll = [](const auto& frame) { return std::max(frame.first, frame.second) >= 0.45; };
+        if (change.moves)
+            EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), both)) << "old and new words seen at once: " << frames;
+        else
+            EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), seenAtAll)) << "the words that stay fade away: " << frames;
+    }
+    endLoad();
+}
+
 // The record column plays its changes: a section that goes fades where it stood while the section
 // after it glides up into its room and the column's height follows; the history's note fades in
 // as it unfolds.
