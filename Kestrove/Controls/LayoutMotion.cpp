@@ -576,10 +576,11 @@ bool layoutMotionTakesComing(QWidget& box, const Kept& kept)
 {
     bool keeps = false;
     bool brings = false;
-    for (QObject* object : box.children()) {
+    QLayout* layout = box.layout();
+    for (QObject* object : layout ? box.children() : QObjectList()) {
         if (!object->isWidgetType()) continue;
         auto* part = static_cast<QWidget*>(object);
-        if (part->isWindow() || part->isHidden() || !layoutMotionFollows(*part) || !layoutMotionPlaces(*box.layout(), *part))
+        if (part->isWindow() || part->isHidden() || !layoutMotionFollows(*part) || !layoutMotionPlaces(*layout, *part))
             continue;
         (kept(part) ? keeps : brings) = true;
     }
