@@ -267,12 +267,13 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     const bool unshifted = dropsShifts(motion_.animation, reduce);
     const Animation& moving = motion(motion_.animation, reduce);
     const std::vector<QWidget*> going = leaving();
-    // Each comes in where it will stand, unseen under a row still gliding away from there; where a
-    // leaving row is still seen there, once that one has faded from sight, so that the words of the
-    // two never lie over each other.
+    // Each comes in where it will stand, unseen under a row still gliding away from there; where the
+    // list asks it and a leaving row is still seen there, once that one has faded from sight, so
+    // that the words of the two never lie over each other.
     for (const auto& [row, id] : entering_)
         if (row) {
-            const double wait = keyedRowsMeetsLeaving(*row, going) ? keyedRowsUntilUnseen(moving) : 0;
+            const double wait =
+                motion_.comesOnceLeavingFaded && keyedRowsMeetsLeaving(*row, going) ? keyedRowsUntilUnseen(moving) : 0;
             changeLookAfter(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, moving, wait);
             LayoutMotion::keepClearOfNeighbours(*row);
         }

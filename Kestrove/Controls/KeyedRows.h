@@ -7,9 +7,9 @@
 // rows fade in rising from below, leaving rows fade out where they stood while their room closes on
 // the same curve (one the closing box would cut off fades outside it), seen only in what is left of
 // their room as the rows that stay glide into it (gliding with their box as it glides, the ones
-// it would cut off too), new rows unseen under one still gliding away from where they stand, and
-// coming in where a leaving one is still seen once that one has faded from sight, and rows that
-// changed places glide there on the shared layout motion,
+// it would cut off too), new rows unseen under one still gliding away from where they stand (or,
+// where the list asks it, coming in once a leaving one still seen there has faded from sight),
+// and rows that changed places glide there on the shared layout motion,
 // with the owner's widgets the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), every row taking its new place at once
 // as the leaving ones fade where they stood, keeping their room until they have gone (outside the
@@ -59,6 +59,10 @@ struct KeyedRowsMotion {
     // whose steps open under it), each such part only fading where it is marked with a transition
     // of its own. Read as the list's first change plays.
     int depth = 1;
+    // A row that comes in where a leaving one is still seen waits until that one has faded from
+    // sight: for rows that slide away sideways as others drop in at their place, whose words would
+    // lie over each other; elsewhere what comes fades in as what goes slides away.
+    bool comesOnceLeavingFaded = false;
 };
 
 class KeyedRows final : public QObject {

@@ -243,10 +243,12 @@ void layoutMotionPlaceUp(QWidget& from)
 // The size `progress` of the way from `from` to `to`.
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
-    // Rounded as the offsets of what glides within are drawn, on whole points, so that nothing is
-    // cut off by a fraction of a point; a size that shrinks reaches its end as its curve comes within
-    // half a point of it, not a point at once in the last frame.
-    const auto toward = [progress](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * progress)); };
+    // A size that shrinks is rounded up, so that what glides within is never cut off by a fraction
+    // of a point.
+    const auto toward = [progress](int a, int b) {
+        const double at = a + (b - a) * progress;
+        return static_cast<int>(b < a ? std::ceil(at - 1e-6) : std::lround(at));
+    };
     return {toward(from.width(), to.width()), toward(from.height(), to.height())};
 }
 

@@ -69,7 +69,10 @@ public:
         stack_->setSpacing(2);
         label_ = new DayLabel(label, this);
         stack_->addWidget(label_);
-        entries_ = new KeyedRows(*stack_, 1, KeyedRows::Motion{decisionsEntryMotion, Animation::gentle()});
+        entries_ = new KeyedRows(*stack_, 1,
+                                 KeyedRows::Motion{.transition = decisionsEntryMotion,
+                                                   .animation = Animation::gentle(),
+                                                   .comesOnceLeavingFaded = true});
     }
     QVBoxLayout& stack() const { return *stack_; }
     DayLabel& label() const { return *label_; }

@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -937,15 +936,10 @@ TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff
     for (const double fraction : {0.0, 0.1, 0.3, 0.6}) {
         test::stepMotions(window, fraction);
         QApplication::sendPostedEvents();
-        // Drawn on whole points, as its offset is.
-        const double bottom =
-            sections[1]->y() + std::round(app::motionLookOf(*sections[1]).offset.y()) + sections[1]->height();
+        const double bottom = sections[1]->y() + app::motionLookOf(*sections[1]).offset.y() + sections[1]->height();
         EXPECT_LE(bottom, box->height()) << "the section that glides up shows whole at " << fraction;
-        // Until the curve comes within half a point of its end.
-        if (fraction < 0.5) {
-            EXPECT_GT(box->height(), 3 * layoutMotionRow) << fraction;
-            EXPECT_GT(sections[0]->height(), layoutMotionRow) << "the section that lost a row closes with it" << fraction;
-        }
+        EXPECT_GT(box->height(), 3 * layoutMotionRow) << fraction;
+        EXPECT_GT(sections[0]->height(), layoutMotionRow) << "the section that lost a row closes with it" << fraction;
         EXPECT_EQ(rows[1][1]->geometry(), laidOut) << "its rows stay where the change put them";
     }
     test::stepMotions(window, 1);

@@ -141,17 +141,4 @@ inline bool glidesAlong(const std::vector<double>& path)
     return true;
 }
 
-// Whether `path`, a place or size seen frame by frame, stands at its last value from `frames` frames
-// after it starts to move on: a glide takes its end as its curve comes within half a point of it,
-// never a point at once in its last frame after standing still.
-inline bool settlesWithin(const std::vector<double>& path, std::size_t frames)
-{
-    std::size_t start = 0;
-    while (start < path.size() && path[start] == path.front()) ++start;
-    if (start == path.size()) return false;
-    for (std::size_t at = start + frames; at < path.size(); ++at)
-        if (path[at] != path.back()) return false;
-    return start + frames < path.size();
-}
-
 } // namespace kestrove::test

@@ -285,8 +285,6 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
         EXPECT_TRUE(glidesAlong(saveTops)) << what << ::testing::PrintToString(saveTops);
         EXPECT_EQ(options->height(), options->layout()->totalHeightForWidth(460)) << what;
         EXPECT_EQ(options->height() > was, comes) << what;
-        // Within half a point of its end three quarters into the reorder curve's 16 frames.
-        EXPECT_TRUE(settlesWithin(heights, 12)) << what << ::testing::PrintToString(heights);
         // Seen from the frame of the change on; what goes leaves nothing at the end.
         ASSERT_GE(opacities.size(), 3U) << what;
         EXPECT_GT(opacities.at(1), 0) << what;
