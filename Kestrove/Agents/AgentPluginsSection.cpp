@@ -9,7 +9,6 @@
 #include "Kestrove/Views/CommandBox.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
-#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -151,23 +150,6 @@ void AgentPluginsSection::act(PluginAgent agent)
     spawn(model_.executor(), plugins->install(agent, model_.serverURL()));
 }
 
-namespace {
-
-// Takes `part` out of its row: it leaves its picture fading where it stood as the card closes its
-// room. The keyboard on it goes on to what follows it.
-void agentPluginsDropPart(QWidget*& part)
-{
-    if (!part) return;
-    handOnFocus(*part);
-    // Until it is deleted, no lookup of the row's parts finds it.
-    part->setObjectName({});
-    part->hide();
-    part->deleteLater();
-    part = nullptr;
-}
-
-} // namespace
-
 void AgentPluginsSection::refresh()
 {
     const auto faces = this->faces();
@@ -237,7 +219,7 @@ void AgentPluginsSection::fill(QWidget& row, const AgentPluginRowFace& face)
                           FontDesign design) {
         QWidget* held = part(name);
         if (!shown) {
-            agentPluginsDropPart(held);
+            dropCardRowPart(held);
             return;
         }
         if (auto* label = static_cast<ThemedLabel*>(held)) {
@@ -253,7 +235,7 @@ void AgentPluginsSection::fill(QWidget& row, const AgentPluginRowFace& face)
     line("agentPluginCommandsIntro", face.commands ? face.commandsIntro : std::nullopt, 12, FontDesign::standard);
     QWidget* commands = part("agentPluginCommands");
     if (commands && (!face.commands || static_cast<CommandBox*>(commands)->text() != *face.commands))
-        agentPluginsDropPart(commands);
+        dropCardRowPart(std::exchange(commands, nullptr));
     if (face.commands && !commands) {
         auto* box = new CommandBox(*face.commands, true, model_.executor(), leading);
         box->setObjectName(QStringLiteral("agentPluginCommands"));
@@ -262,7 +244,7 @@ void AgentPluginsSection::fill(QWidget& row, const AgentPluginRowFace& face)
 
     QWidget* guide = part("agentPluginGuide");
     if (!face.guide || !face.guideAddress) {
-        agentPluginsDropPart(guide);
+        dropCardRowPart(guide);
     } else {
         auto* button = static_cast<StyledButton*>(guide);
         if (!button) {
@@ -278,7 +260,7 @@ void AgentPluginsSection::fill(QWidget& row, const AgentPluginRowFace& face)
 
     QWidget* action = part("agentPluginAction");
     if (!face.action) {
-        agentPluginsDropPart(action);
+        dropCardRowPart(action);
         return;
     }
     auto* button = static_cast<StyledButton*>(action);

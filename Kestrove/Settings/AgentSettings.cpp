@@ -1,7 +1,6 @@
 #include "Kestrove/Settings/AgentSettings.h"
 
 #include "Kestrove/Platform/BusyHold.h"
-#include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Model/AgentPluginModel.h"
@@ -632,18 +631,9 @@ void AgentSettings::listRows(std::vector<AgentListRow>& rows)
 void AgentSettings::showConnectionParts(QWidget& row, const AgentConnection& connection,
                                         const AgentHealth::State& state, const std::optional<PluginFix>& fix)
 {
-    // A part that goes leaves its picture fading as the card closes its room; the keyboard on it
-    // goes on to what follows it.
-    const auto drop = [](QWidget* part) {
-        if (!part) return;
-        handOnFocus(*part);
-        part->setObjectName({});
-        part->hide();
-        part->deleteLater();
-    };
     auto* version = row.findChild<ThemedLabel*>(QStringLiteral("agentPluginVersion"));
     if (!connection.pluginVersion) {
-        drop(version);
+        dropCardRowPart(version);
     } else if (version) {
         const QString words = qt("Plugin " + *connection.pluginVersion);
         if (version->text() != words) crossFadeText(*version, words, motion(Animation::gentle(), reducesMotion()));
@@ -662,8 +652,8 @@ void AgentSettings::showConnectionParts(QWidget& row, const AgentConnection& con
     auto* detail = row.findChild<QWidget*>(QStringLiteral("agentFixDetail"));
     auto* action = row.findChild<QWidget*>(QStringLiteral("agentFixAction"));
     if (!fix) {
-        drop(detail);
-        drop(action);
+        dropCardRowPart(detail);
+        dropCardRowPart(action);
         return;
     }
     const auto& plugins = model_->agentPlugins();

@@ -1,6 +1,7 @@
 #include "Kestrove/Views/GroupedForm.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 
@@ -29,6 +30,16 @@ constexpr double groupedPanelRadius = 10;
 constexpr int groupedRadioMark = 16;
 
 } // namespace
+
+void dropCardRowPart(QWidget* part)
+{
+    if (!part) return;
+    handOnFocus(*part);
+    // Until it is deleted, no lookup of the row's parts finds it.
+    part->setObjectName({});
+    part->hide();
+    part->deleteLater();
+}
 
 LayoutMotion* cardRowsMotion(GroupedFormSection& card, int depth)
 {

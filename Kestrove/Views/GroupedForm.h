@@ -43,6 +43,9 @@ private:
 // it has faded, where the list alone would fade it past the card's edge; rows come rising 6 points.
 // The list's own changes are then made without motion inside the card's.
 LayoutMotion* cardRowsMotion(GroupedFormSection& card, int depth = 1);
+// Takes `part` (if any) out of a row such a card plays: it leaves its picture fading where it stood
+// as the card closes its room, and the keyboard on it goes on to what follows it.
+void dropCardRowPart(QWidget* part);
 
 // One choice of a radio group: a round mark, filled in the accent while `selected`, and its
 // label. A click leaves its check alone: the owner sets `selected` from what it shows.
