@@ -16,6 +16,7 @@
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunKeyHandling.h"
+#include "Kestrove/ReviewRun/KeyedLabel.h"
 #include "Kestrove/ReviewRun/ReviewRunKeys.h"
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
