@@ -28,9 +28,11 @@
 #include <vector>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
+#include <QToolBar>
 
 namespace kestrove::test {
 namespace {
