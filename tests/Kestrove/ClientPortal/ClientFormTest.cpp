@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/ClientPortal/ClientFormDetails.h"
+#include "Kestrove/ClientPortal/ClientFormPeople.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Views/RefusalLine.h"
