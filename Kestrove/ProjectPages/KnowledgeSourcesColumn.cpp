@@ -363,6 +363,10 @@ void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,
             resultList_->show();
             rebuildResults(listed, true);
         });
+    } else if (!listed.empty() && moves) {
+        // The list, which draws nothing of its own, takes the room of what comes at once, so that
+        // no edge of it cuts off a row rising in; what stands below glides down.
+        found_->play(Animation::standard(), [&] { rebuildResults(listed, true); });
     } else {
         if (!listed.empty()) resultList_->show();
         rebuildResults(listed, animated);

@@ -1283,6 +1283,48 @@ TEST_F(ProjectKnowledgeViewTest, AnAnswerKeepsTheRowsOfThePassagesItListsAgain)
     answerEveryHeldRequest(*transport, *executor);
 }
 
+// An answer that lists more passages than the one shown: the list takes their room at once, as it
+// draws nothing of its own, and each new row rises in whole, its snippet never cut off at the
+// list's edge, while what stands below glides down.
+TEST_F(ProjectKnowledgeViewTest, AnAnswerThatListsMoreRowsShowsEachNewSnippetWhole)
+{
+    const auto found = [](std::int64_t id) {
+        auto passage = passageFound(id, "Source " + std::to_string(id));
+        passage["snippet"] = "The board shows every card in its column, and a card that waits on someone says "
+                             "who; the lobby kiosk reads the same board.";
+        return passage;
+    };
+    showSearchOverOneSource();
+    typeAndAnswer("bo", {found(1)});
+    stepMotions(*window, 1);
+    auto* column = page->sourcesColumn();
+    type("a");
+    advance(260ms);
+    int seen = 0;
+    std::vector<double> below;
+    const auto findings = watchChange(
+        *window, *executor,
+        [&] {
+            transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer({found(1), found(2), found(3)}).dump());
+            run();
+        },
+        [&] {
+            below.push_back(drawnTopIn(*column->note(), *window));
+            for (std::size_t row = 1; row < column->results().size(); ++row) {
+                auto* result = column->results()[row];
+                if (!result->isVisible() || drawnOpacity(*result) < 0.02) continue;
+                ++seen;
+                const DrawnPart snippet = drawnPart(*result->snippet());
+                EXPECT_EQ(snippet.visible, snippet.drawn)
+                    << "row " << row << "'s snippet cut off, frame " << below.size();
+            }
+        });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    ASSERT_EQ(column->results().size(), 3u);
+    EXPECT_GT(seen, 4) << "the new rows are seen coming in";
+    EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+}
+
 // The focus stays in the search field: each answer is told as it settles, once.
 TEST_F(ProjectKnowledgeViewTest, EachSettledAnswerIsToldAndAnEmptyOrRefusedOneSaysNoPassagesMatch)
 {
