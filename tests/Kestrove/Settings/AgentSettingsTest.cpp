@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -212,6 +214,50 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
     EXPECT_TRUE(glidesAlong(glides)) << "the sections below glide up";
     EXPECT_EQ(pane->rowButton(6), nullptr);
+}
+
+// In a window just too short for the pane, a connection that goes takes the scroll bar away as its
+// room closes: the rows beside keep their places and widths, and only what follows the row glides.
+TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    showAgentSettingsConnections(*model->store(), now);
+    QWidget window;
+    auto* pane = new app::AgentSettings(*model, &window);
+    (new QVBoxLayout(&window))->addWidget(pane);
+    window.resize(560, 1400);
+    window.show();
+    run();
+    answerHeldReads(200);
+    const auto settle = [] {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int chrome = window.height() - scroll->height();
+    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
+    settle();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
+    const QRect stood = drawnPart(*below).drawn;
+    std::vector<double> tops;
+    const auto findings = watchChange(window, *executor, [&] {
+        model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
+        run();
+    }, [&] {
+        const QRect drawn = drawnPart(*below).drawn;
+        EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << tops.size();
+        tops.push_back(drawn.top());
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "nothing left to scroll";
+    EXPECT_TRUE(glidesAlong(tops));
 }
 
 // A connection whose plugin is brought up to date, and one that falls behind: its row takes the
