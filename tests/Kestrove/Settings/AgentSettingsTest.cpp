@@ -85,7 +85,31 @@ TEST(AgentSettingsModel, TheSummaryNamesTurnedOffPluginsThenARestartThenTheOvera
     EXPECT_EQ(fine.title, Copy::AgentHealth::overallLine(healthy));
 }
 
-class AgentSettingsTest : public AppModelTest {};
+class AgentSettingsTest : public AppModelTest {
+protected:
+    // The pane alone in `window`, `height` tall, showing the loaded list as of `now`, its layouts and
+    // motions played to their end.
+    app::AgentSettings& showListedPane(QWidget& window, int height, platform::Instant now)
+    {
+        showAgentSettingsConnections(*model->store(), now);
+        auto* pane = new app::AgentSettings(*model, &window);
+        (new QVBoxLayout(&window))->addWidget(pane);
+        window.resize(560, height);
+        window.show();
+        run();
+        answerHeldReads(200);
+        settleLayouts(window);
+        return *pane;
+    }
+    static void settleLayouts(QWidget& window)
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(window, 1);
+            QApplication::processEvents();
+        }
+    }
+};
 
 TEST_F(AgentSettingsTest, SampleDataShowsTheLockAndTheCommandButNoRows)
 {
@@ -175,19 +199,8 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     app::ManualReduceMotion moving(false, QApplication::instance());
     enterWorkspace();
     const auto now = wall->now();
-    showAgentSettingsConnections(*model->store(), now);
     QWidget window;
-    auto* pane = new app::AgentSettings(*model, &window);
-    (new QVBoxLayout(&window))->addWidget(pane);
-    window.resize(560, 900);
-    window.show();
-    run();
-    answerHeldReads(200);
-    for (int turn = 0; turn < 3; ++turn) {
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        stepMotions(window, 1);
-        QApplication::processEvents();
-    }
+    auto* pane = &showListedPane(window, 900, now);
     const QPointer<QWidget> row = pane->rowButton(6)->parentWidget();
     const QRect stood = drawnPart(*row).drawn;
     const QWidget* card = pane->connectionList()->parentWidget();
@@ -223,26 +236,13 @@ TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
     app::ManualReduceMotion moving(false, QApplication::instance());
     enterWorkspace();
     const auto now = wall->now();
-    showAgentSettingsConnections(*model->store(), now);
     QWidget window;
-    auto* pane = new app::AgentSettings(*model, &window);
-    (new QVBoxLayout(&window))->addWidget(pane);
-    window.resize(560, 1400);
-    window.show();
-    run();
-    answerHeldReads(200);
-    const auto settle = [] {
-        for (int turn = 0; turn < 3; ++turn) {
-            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QApplication::processEvents();
-        }
-    };
-    settle();
+    auto* pane = &showListedPane(window, 1400, now);
     auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
     ASSERT_NE(scroll, nullptr);
     const int chrome = window.height() - scroll->height();
     window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
-    settle();
+    settleLayouts(window);
     ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
     const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
     const QRect stood = drawnPart(*below).drawn;
