@@ -1710,14 +1710,26 @@ void LayoutMotion::pin(QSize size)
         layoutMotionKeepOwnersBounds(container_, pinnedAt_, axes_, minimum_, maximum_);
     }
     pinnedAt_ = size;
+    QSize least = container_.minimumSize();
+    QSize most = container_.maximumSize();
+    QSize pinned = container_.size();
     if (axes_ & Qt::Horizontal) {
-        container_.setMinimumWidth(size.width());
-        container_.setMaximumWidth(size.width());
+        least.setWidth(size.width());
+        most.setWidth(size.width());
+        pinned.setWidth(size.width());
     }
     if (axes_ & Qt::Vertical) {
-        container_.setMinimumHeight(size.height());
-        container_.setMaximumHeight(size.height());
+        least.setHeight(size.height());
+        most.setHeight(size.height());
+        pinned.setHeight(size.height());
     }
+    // It takes both sides of its size in one step: bound one side after the other, it would be
+    // resized once for each.
+    container_.setMinimumSize(least.boundedTo(container_.minimumSize()));
+    container_.setMaximumSize(most.expandedTo(container_.maximumSize()));
+    resizeIfChanged(container_, pinned);
+    container_.setMinimumSize(least);
+    container_.setMaximumSize(most);
     QWidget* parent = container_.parentWidget();
     if (!parent || !parent->layout() || !layoutMotionPlaces(*parent->layout(), container_)) {
         resizeIfChanged(container_, size);

@@ -59,8 +59,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -219,11 +221,31 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return columnHeight(columnWidthFor(width)); }
+    int heightForWidth(int width) const override { return columnHeight(columnWidthFor(held_.value_or(width))); }
     // The height the column was placed at, at the width it stands at: the scroll area asks at every
     // turn, and at passing widths before the page is shown, where measuring would lay it out anew.
     QSize sizeHint() const override { return {TaskDetailView::columnWidth, placedHeight_}; }
     QSize minimumSizeHint() const override { return {200, 0}; }
+
+    int heightInRoom(int width) const { return columnHeight(columnWidthFor(width)); }
+    // Lays the column out once at the width it has in a room `width` wide, as `motion` plays that
+    // change: while it does, the room on its way there lays nothing out again, so no line wraps
+    // anew on the way and what follows it glides once.
+    void layOutAt(int width, const LayoutMotion& motion)
+    {
+        held_ = width;
+        motion_ = &motion;
+        laying_ = true;
+        place();
+        if (QLayout* layout = column_->layout()) layout->activate();
+    }
+
+    // The change made: from here the hold lasts as long as the motion plays.
+    void madeChange()
+    {
+        laying_ = false;
+        place();
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -256,9 +278,14 @@ private:
     }
     void place()
     {
-        const int width = columnWidthFor(this->width());
+        if (held_ && !laying_ && !(motion_ && motion_->playing())) held_.reset();
+        const int width = columnWidthFor(held_.value_or(this->width()));
         const int height = columnHeight(width);
-        column_->setGeometry((this->width() - width) / 2, 0, width, std::max(height, column_->minimumHeight()));
+        // Centred at the width it is drawn at, which a change playing in it holds on its way; wider
+        // than the room, the room's edge cuts it.
+        const int drawn = std::clamp(width, column_->minimumWidth(), column_->maximumWidth());
+        column_->setGeometry(std::max(0, (this->width() - drawn) / 2), 0, width,
+                             std::max(height, column_->minimumHeight()));
         // A column whose change plays keeps the height it has on its way.
         const int standing = column_->height();
         if (minimumHeight() != standing) setMinimumHeight(standing);
@@ -270,6 +297,9 @@ private:
 
     QWidget* column_;
     int placedHeight_ = 0;
+    std::optional<int> held_;
+    QPointer<const LayoutMotion> motion_;
+    bool laying_ = false;
 };
 
 // A section's box, laid out at the height its layout asks for the width it gets.
@@ -382,10 +412,11 @@ public:
         setVisible(shown);
     }
     // Opens its room from the page's trailing edge, or closes it, on the page motion: the page's
-    // content narrows or widens in step, one layout pass a frame, and the inspector slides with the
-    // room's edge. A toggle on the way turns back from the width it has. Under Reduce Motion it only
+    // content glides in step to where it stands beside the room's end, and the inspector slides
+    // with the room's edge. A toggle on the way turns back from the width it has. Under Reduce Motion it only
     // fades: it takes its room at once, or gives it back once faded.
-    void slide(bool in)
+    // Answers the width it slides to; none where it only fades.
+    std::optional<int> slide(bool in)
     {
         target_ = in;
         // Tab passes over what is leaving.
@@ -396,7 +427,7 @@ public:
         stopAnimations(*this);
         if (reducesMotion()) {
             fade(in);
-            return;
+            return std::nullopt;
         }
         const int from = isHidden() ? 0 : width();
         if (in) {
@@ -415,16 +446,16 @@ public:
                 setFixedWidth(from);
             }
             show();
-            if (from == to) return;
+            if (from == to) return to;
             animate(
                 this, Animation::standard(), 0, from, to,
                 [this](double shown) { setFixedWidth(static_cast<int>(std::lround(shown))); }, [this] { rest(); });
-            return;
+            return to;
         }
         if (from == 0) {
             rest();
             hide();
-            return;
+            return 0;
         }
         layout_->hold(std::max(layout_->held(), from));
         setFixedWidth(from);
@@ -435,6 +466,7 @@ public:
                 hide();
                 rest();
             });
+        return 0;
     }
 
 protected:
@@ -565,7 +597,9 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     // The hold notice comes and goes 6 points above its place while the page below glides, whatever
     // the Reduce Motion setting.
     LayoutMotion::setTransition(*holdSlot_, ShiftFade{QSizeF(0, -6), QSizeF(0, -6)});
-    columnMotion_ = new LayoutMotion(*column_);
+    // Followed deep: the column's change as the inspector slides wraps lines anew inside its
+    // sections, and what follows them there glides too.
+    columnMotion_ = new LayoutMotion(*column_, LayoutMotion::Options{.depth = 16});
 
     plan_ = taskPageBlock("planBlock", column_, 44);
     auto* planColumn = static_cast<QVBoxLayout*>(plan_->layout());
@@ -766,7 +800,7 @@ void TaskDetailView::applyInspector()
         // The page's first control rather than its pane: a pane is heard as nothing of what it holds.
         if (!inspectorShown()) handOnFocus(column, {firstControlIn(*scroll_), scroll_, previewScroll_});
         if (toggled && isVisible()) {
-            column.slide(inspectorShown());
+            if (const auto end = column.slide(inspectorShown())) playPageColumnInRoom(width() - *end);
         } else {
             column.setShown(inspectorShown());
         }
@@ -791,6 +825,23 @@ void TaskDetailView::applyInspector()
         inspector_->setInputs(*shown, std::move(projectShown));
     }
     inspector_->show();
+}
+
+// The page's column takes the layout it has beside the inspector's column at its end once, and
+// glides to it on the slide's curve: laid out at the room's width on every frame, a line of the
+// title would wrap anew on the way and push what follows in one frame.
+void TaskDetailView::playPageColumnInRoom(int room)
+{
+    if (!scroll_->isVisible()) return;
+    auto* centring = static_cast<TaskPageCentring*>(scroll_->widget());
+    const int barWidth = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const int frame = scroll_->width() - scroll_->viewport()->width() -
+                      (scroll_->verticalScrollBar()->isVisible() ? barWidth : 0);
+    int shown = room - frame;
+    // The scroll bar there takes its room from the column.
+    if (centring->heightInRoom(shown) > scroll_->viewport()->height()) shown -= barWidth;
+    columnMotion_->play(Animation::standard(), [centring, shown, this] { centring->layOutAt(shown, *columnMotion_); });
+    centring->madeChange();
 }
 
 bool TaskDetailView::screenshotMode() const

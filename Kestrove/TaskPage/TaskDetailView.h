@@ -183,6 +183,7 @@ private:
     void applyHistory(const TaskDetail& task);
     void applyHold();
     void applyToolbar();
+    void playPageColumnInRoom(int room);
     void applyInspector();
     void playArrival();
     void presentEditor();

@@ -10,6 +10,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -313,6 +314,48 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
                 EXPECT_NE(edges[1], edges[0]) << "it moves from the first frame";
             }
         }
+    }
+}
+
+// On a page too narrow for the column's full width, the title and the lines below it wrap at
+// another width beside the inspector. They take it once, as the slide starts, and everything on
+// the page glides to its place there on the slide's curve: laid out at the room's width on every
+// frame, a line wrapping anew on the way would push what follows it in one frame.
+TEST_F(TaskInspectorPageTest, OnANarrowPageWhatFollowsARewrappedLineGlidesAsTheInspectorSlides)
+{
+    auto page = showPage(17);
+    page->resize(900, 800);
+    run();
+    QApplication::processEvents();
+    AnimationClock animations{*executor};
+    settle(animations);
+    const app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const bool in : {false, true}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* widget : page->pageColumn()->findChildren<QWidget*>())
+            if (widget->isVisible()) shown.emplace_back(widget);
+        std::vector<std::vector<double>> tops(shown.size());
+        const auto record = [&] {
+            for (std::size_t at = 0; at < shown.size(); ++at)
+                if (shown[at]) tops[at].push_back(app::LayoutMotion::drawnAt(*shown[at]).y());
+        };
+        record();
+        model->setIsInspectorPresented(in);
+        QApplication::processEvents();
+        for (int frame = 0; frame < 16; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            record();
+        }
+        int moved = 0;
+        for (std::size_t at = 0; at < shown.size(); ++at) {
+            const auto& path = tops[at];
+            if (!shown[at] || std::abs(path.back() - path.front()) < 1) continue;
+            ++moved;
+            EXPECT_TRUE(glidesAlong(path)) << shown[at]->objectName().toStdString() << " "
+                                           << ::testing::PrintToString(path);
+        }
+        EXPECT_GT(moved, 0) << "a line wraps anew beside the inspector";
     }
 }
 

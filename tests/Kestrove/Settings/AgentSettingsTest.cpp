@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -83,7 +85,31 @@ TEST(AgentSettingsModel, TheSummaryNamesTurnedOffPluginsThenARestartThenTheOvera
     EXPECT_EQ(fine.title, Copy::AgentHealth::overallLine(healthy));
 }
 
-class AgentSettingsTest : public AppModelTest {};
+class AgentSettingsTest : public AppModelTest {
+protected:
+    // The pane alone in `window`, `height` tall, showing the loaded list as of `now`, its layouts and
+    // motions played to their end.
+    app::AgentSettings& showListedPane(QWidget& window, int height, platform::Instant now)
+    {
+        showAgentSettingsConnections(*model->store(), now);
+        auto* pane = new app::AgentSettings(*model, &window);
+        (new QVBoxLayout(&window))->addWidget(pane);
+        window.resize(560, height);
+        window.show();
+        run();
+        answerHeldReads(200);
+        settleLayouts(window);
+        return *pane;
+    }
+    static void settleLayouts(QWidget& window)
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(window, 1);
+            QApplication::processEvents();
+        }
+    }
+};
 
 TEST_F(AgentSettingsTest, SampleDataShowsTheLockAndTheCommandButNoRows)
 {
@@ -173,19 +199,8 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     app::ManualReduceMotion moving(false, QApplication::instance());
     enterWorkspace();
     const auto now = wall->now();
-    showAgentSettingsConnections(*model->store(), now);
     QWidget window;
-    auto* pane = new app::AgentSettings(*model, &window);
-    (new QVBoxLayout(&window))->addWidget(pane);
-    window.resize(560, 900);
-    window.show();
-    run();
-    answerHeldReads(200);
-    for (int turn = 0; turn < 3; ++turn) {
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        stepMotions(window, 1);
-        QApplication::processEvents();
-    }
+    auto* pane = &showListedPane(window, 900, now);
     const QPointer<QWidget> row = pane->rowButton(6)->parentWidget();
     const QRect stood = drawnPart(*row).drawn;
     const QWidget* card = pane->connectionList()->parentWidget();
@@ -212,6 +227,37 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
     EXPECT_TRUE(glidesAlong(glides)) << "the sections below glide up";
     EXPECT_EQ(pane->rowButton(6), nullptr);
+}
+
+// In a window just too short for the pane, a connection that goes takes the scroll bar away as its
+// room closes: the rows beside keep their places and widths, and only what follows the row glides.
+TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    QWidget window;
+    auto* pane = &showListedPane(window, 1400, now);
+    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int chrome = window.height() - scroll->height();
+    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
+    settleLayouts(window);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
+    const QRect stood = drawnPart(*below).drawn;
+    std::vector<double> tops;
+    const auto findings = watchChange(window, *executor, [&] {
+        model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
+        run();
+    }, [&] {
+        const QRect drawn = drawnPart(*below).drawn;
+        EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << tops.size();
+        tops.push_back(drawn.top());
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "nothing left to scroll";
+    EXPECT_TRUE(glidesAlong(tops));
 }
 
 // A connection whose plugin is brought up to date, and one that falls behind: its row takes the
