@@ -340,6 +340,43 @@ TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardTh
     menu->close();
 }
 
+// A member who takes another name keeps the row that shows them, with the keyboard on its role
+// picker: the row reads the new name and its controls are named for it.
+TEST_F(CompanySettingsTest, ARenamedMemberTakesTheNewNameInTheRowThatShowsThem)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    auto* form = page.form();
+    QPointer<app::StyledButton> picker;
+    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
+        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    ASSERT_TRUE(picker);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    picker->setFocus();
+
+    start(model->store()->loadCompanyMembers());
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/memberships", 200,
+                                   bodyOf("memberships", std::vector<CompanyMember>{
+                                                             companyFormMember(1, 9, CompanyRole::admin, "Maya"),
+                                                             companyFormMember(2, 12, CompanyRole::member, "Theo Quill")})));
+    run();
+    answerHeldReads(200);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(picker) << "the row is kept";
+    EXPECT_EQ(QApplication::focusWidget(), picker.data());
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Role for Theo Quill"));
+    QWidget* row = picker->parentWidget();
+    const auto* name = row->findChild<QLabel*>(QStringLiteral("memberName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Theo Quill"));
+    const auto* remove = row->findChild<app::StyledButton*>(QStringLiteral("removeMember"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove Theo Quill"));
+}
+
 // A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the
 // sheet that asks first is answered, the keyboard is on that Remove once it has gone.
 TEST_F(CompanySettingsTest, TheKeyboardComesBackFromTheRemovalSheetToThePersonsRemove)
