@@ -146,6 +146,18 @@ protected:
         run();
     }
 
+    // Theo's role picker, holding the keyboard in the active window; none where that cannot be.
+    QPointer<app::StyledButton> focusTheosPicker(app::CompanyForm& form)
+    {
+        QPointer<app::StyledButton> picker;
+        for (auto* shown : form.findChildren<app::StyledButton*>("rolePicker"))
+            if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+        QApplication::setActiveWindow(&host);
+        if (!picker || !QTest::qWaitForWindowActive(&host)) return nullptr;
+        picker->setFocus();
+        return picker;
+    }
+
     std::string lastToast() const
     {
         const auto texts = toastTexts();
@@ -315,13 +327,8 @@ TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardTh
     answerMembers(CompanyRole::admin, CompanyRole::guest);
     answerHeldReads(200);
     auto* form = page.form();
-    QPointer<app::StyledButton> picker;
-    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
-        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    const QPointer<app::StyledButton> picker = focusTheosPicker(*form);
     ASSERT_TRUE(picker);
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    picker->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), picker.data());
 
     ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(2, 12, CompanyRole::member, "Theo"),
@@ -348,13 +355,8 @@ TEST_F(CompanySettingsTest, ARenamedMemberTakesTheNewNameInTheRowThatShowsThem)
     answerMembers();
     answerHeldReads(200);
     auto* form = page.form();
-    QPointer<app::StyledButton> picker;
-    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
-        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    const QPointer<app::StyledButton> picker = focusTheosPicker(*form);
     ASSERT_TRUE(picker);
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    picker->setFocus();
 
     start(model->store()->loadCompanyMembers());
     run();
