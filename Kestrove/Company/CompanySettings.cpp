@@ -516,21 +516,31 @@ void CompanyForm::refreshPeople()
     peopleMotion_->play(Animation::gentle(), [&] {
         peopleRows_->setRows(
             rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
-            // A member whose row reads differently is drawn again in its place, but for a new
-            // role, which it takes in place so that the picker keeps the keyboard that chose it.
-            [this, &rows](const RowKey&, QWidget& row, std::size_t i) {
+            // A member takes a new name, address or role in place, so that its row keeps the
+            // hover, the keyboard and the picker that chose the role; only a row that gains or
+            // loses a part is drawn again.
+            [this, &rows, &members](const RowKey&, QWidget& row, std::size_t i) {
                 const auto shown = memberFaces_.find(rows[i].id);
                 if (shown == memberFaces_.end()) return false;
-                CompanyMemberRow sameRole = rows[i];
-                sameRole.roleTitle = shown->second.roleTitle;
-                sameRole.roleChoices = shown->second.roleChoices;
-                if (sameRole != shown->second || rows[i].roleChoices.empty() != sameRole.roleChoices.empty())
+                const CompanyMemberRow& now = rows[i];
+                const CompanyMemberRow& was = shown->second;
+                if (now.own != was.own || now.removable != was.removable ||
+                    now.emailAddress.has_value() != was.emailAddress.has_value() ||
+                    now.roleChoices.empty() != was.roleChoices.empty())
                     return false;
-                if (auto* picker = row.findChild<StyledButton*>(QStringLiteral("rolePicker")))
-                    picker->setText(qt(rows[i].roleTitle));
+                if (auto* avatar = row.findChild<Avatar*>()) avatar->setPerson(members[i].user);
+                if (auto* name = row.findChild<ThemedLabel*>(QStringLiteral("memberName"))) name->setText(qt(now.name));
+                if (auto* email = row.findChild<ThemedLabel*>(QStringLiteral("memberEmail")); email && now.emailAddress)
+                    email->setText(qt(*now.emailAddress));
+                if (auto* picker = row.findChild<StyledButton*>(QStringLiteral("rolePicker"))) {
+                    picker->setText(qt(now.roleTitle));
+                    picker->setAccessibleName(qt("Role for " + now.name));
+                }
                 if (auto* title = row.findChild<ThemedLabel*>(QStringLiteral("memberRole")))
-                    title->setText(qt(rows[i].roleTitle));
-                shown->second = rows[i];
+                    title->setText(qt(now.roleTitle));
+                if (auto* remove = row.findChild<StyledButton*>(QStringLiteral("removeMember")))
+                    remove->setAccessibleName(qt("Remove " + now.name));
+                shown->second = now;
                 return true;
             },
             false);
@@ -548,12 +558,15 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     names->setSpacing(1);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    nameLine->addWidget(companyText(face.name, 13, P::text1, row));
+    auto* name = companyText(face.name, 13, P::text1, row);
+    name->setObjectName(QStringLiteral("memberName"));
+    nameLine->addWidget(name);
     if (face.own) nameLine->addWidget(companyText(CC::you, 11, P::text3, row));
     nameLine->addStretch(1);
     names->addLayout(nameLine);
     if (face.emailAddress) {
         auto* email = companyText(*face.emailAddress, 11, P::text3, row);
+        email->setObjectName(QStringLiteral("memberEmail"));
         email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         names->addWidget(email);
     }

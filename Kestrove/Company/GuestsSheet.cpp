@@ -464,9 +464,16 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
                               auto* words = new QVBoxLayout;
                               words->addWidget(
                                   sheetLabel(guest.user.name, "guestName", systemFont(13), Tokens::Palette::text1, rows));
+                              // Asks about the guest as the row shows them now: it outlives a new name.
                               return addRow(new Avatar(guest.user, 26, AvatarRole::plain, rows), words,
                                             GuestsWords::removePerson(guest.user.name), GuestsCopy::remove,
-                                            [this, guest] { askToRemove(guest); });
+                                            [this, id = guest.id] {
+                                                const ProjectDetail* shown =
+                                                    model_ ? guestsSheetProject(*model_, projectId_) : nullptr;
+                                                if (!shown) return;
+                                                for (const auto& member : shown->guests())
+                                                    if (member.id == id) return askToRemove(member);
+                                            });
                           }});
     for (const auto& invitation : invitations) {
         const std::string email = invitation.emailAddress.value_or(std::string(GuestsWords::aSharedCode));
@@ -491,8 +498,18 @@ void GuestsSheet::placeRows(const ProjectDetail& project, const std::vector<Invi
             row->setProperty("rowText", qt(listed[index].text));
             return row;
         },
-        [&listed](const RowKey&, QWidget& row, std::size_t index) {
-            return row.property("rowText").toString() == qt(listed[index].text);
+        [&listed, &project](const RowKey&, QWidget& row, std::size_t index) {
+            const QString text = qt(listed[index].text);
+            if (row.property("rowText").toString() == text) return true;
+            // A guest's new name is taken in place, keeping the row's hover and keyboard.
+            if (listed[index].record.first != GuestsRecord::guest) return false;
+            const Membership guest = project.guests()[index];
+            row.findChild<ThemedLabel*>(QStringLiteral("guestName"))->setText(text);
+            row.findChild<Avatar*>()->setPerson(guest.user);
+            row.findChild<StyledButton*>(QStringLiteral("guestsRowButton"))
+                ->setAccessibleName(qt(GuestsWords::removePerson(guest.user.name)));
+            row.setProperty("rowText", text);
+            return true;
         });
     rowButtons_.clear();
     for (const auto& row : listed) {

@@ -181,12 +181,21 @@ void readAsNameMark(QWidget& mark)
 } // namespace
 
 Avatar::Avatar(const Person& person, double size, AvatarRole role, QWidget* parent)
-    : QWidget(parent), initials_(person.initials), size_(size), role_(role)
+    : QWidget(parent), size_(size), role_(role)
 {
     setFixedSize(side(size), side(size));
+    setPerson(person);
+    readAsNameMark(*this);
+}
+
+void Avatar::setPerson(const Person& person)
+{
+    if (initials_ != person.initials) {
+        initials_ = person.initials;
+        update();
+    }
     setToolTip(QString::fromStdString(person.name));
     setAccessibleName(QString::fromStdString(person.name));
-    readAsNameMark(*this);
 }
 
 QSize Avatar::sizeHint() const { return {side(size_), side(size_)}; }

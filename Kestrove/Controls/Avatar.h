@@ -74,6 +74,8 @@ void paintAgentMark(QPainter& painter, const QRectF& square, const std::string& 
 class Avatar final : public QWidget {
 public:
     Avatar(const Person& person, double size, AvatarRole role = AvatarRole::plain, QWidget* parent = nullptr);
+    // The person's newer record, taken in place.
+    void setPerson(const Person& person);
     QSize sizeHint() const override;
     AvatarRole role() const noexcept { return role_; }
 

@@ -200,6 +200,11 @@ double keyedRowsUntilUnseen(const Animation& animation)
 
 } // namespace
 
+double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation)
+{
+    return keyedRowsMeetsLeaving(row, going) ? keyedRowsUntilUnseen(animation) : 0;
+}
+
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
 {
     return {ids.begin(), ids.end()};
@@ -272,20 +277,21 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
     // that the words of the two never lie over each other.
     for (const auto& [row, id] : entering_)
         if (row) {
-            const double wait =
-                motion_.comesOnceLeavingFaded && keyedRowsMeetsLeaving(*row, going) ? keyedRowsUntilUnseen(moving) : 0;
+            const double wait = motion_.comesOnceLeavingFaded ? waitForLeavingToFade(*row, going, moving) : 0;
             changeLookAfter(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, moving, wait);
             LayoutMotion::keepClearOfNeighbours(*row);
         }
     entering_.clear();
     // Standing in outside the box, a leaving row goes with it as the ones that fade in it do: those
-    // glide with the box, and it would be passed by them. A motion around this change plays on from
-    // where it is drawn once it has taken the change, on this turn: followed after it, the rows
-    // standing in are moved in each frame once it has moved.
+    // glide with the box, and it would be passed by them; where all of them stand in, so it does
+    // in a box that holds the owner's widgets above the rows (a heading), which would glide onto
+    // them. A motion around this change plays on from where it is drawn once it has taken the
+    // change, on this turn: followed after it, the rows standing in are moved in each frame once it
+    // has moved.
     const bool fadeInBox = std::any_of(going.begin(), going.end(), [this](QWidget* row) {
         return row->parentWidget() == layout_.parentWidget() && !standIns_.count(row);
     });
-    if (!fadeInBox) following_.clear();
+    if (!fadeInBox && (reduce || first_ == 0)) following_.clear();
     if (!following_.empty())
         QMetaObject::invokeMethod(this, [follows = std::exchange(following_, {})] {
             for (const auto& follow : follows) follow();

@@ -820,6 +820,7 @@ void DecisionsView::buildRows()
         for (std::size_t i = 0; i < days_->ids().size(); ++i)
             if (std::find(sectionIds.begin(), sectionIds.end(), days_->ids()[i]) == sectionIds.end())
                 shiftEntries(static_cast<DecisionsQueueSection&>(*days_->rows()[i]), ShiftFade::Phase::didDisappear);
+    std::vector<QWidget*> comingDays;
     days_->setRows(
         sectionIds,
         [&](const RowKey&, std::size_t index) -> QWidget* {
@@ -839,6 +840,7 @@ void DecisionsView::buildRows()
             // The days come in one after another as the queue first arrives.
             if (first) StaggeredAppear::apply(*section, group->stagger);
             if (shifts) shiftEntries(*section, ShiftFade::Phase::willAppear);
+            comingDays.push_back(section);
             return section;
         },
         [&](const RowKey&, QWidget& row, std::size_t index) {
@@ -850,6 +852,19 @@ void DecisionsView::buildRows()
                 listTranscripts(section);
             return true;
         });
+    // A day that comes where the entries of a day that stays still fade (that day closing over
+    // them as it glides) comes in once they have faded from sight: the words of the two never lie
+    // over each other.
+    if (shifts && !comingDays.empty()) {
+        std::vector<QWidget*> fading;
+        for (QWidget* day : days_->rows())
+            for (QWidget* entry : static_cast<DecisionsQueueSection&>(*day).entries().leaving()) fading.push_back(entry);
+        const bool reduce = reducesMotion();
+        const Animation& moving = motion(Animation::gentle(), reduce);
+        for (QWidget* day : comingDays)
+            if (const double wait = waitForLeavingToFade(*day, fading, moving); wait > 0)
+                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving, wait);
+    }
 
     remembered_->rows.clear();
     remembered_->cards.clear();

@@ -146,6 +146,18 @@ protected:
         run();
     }
 
+    // Theo's role picker, holding the keyboard in the active window; none where that cannot be.
+    QPointer<app::StyledButton> focusTheosPicker(app::CompanyForm& form)
+    {
+        QPointer<app::StyledButton> picker;
+        for (auto* shown : form.findChildren<app::StyledButton*>("rolePicker"))
+            if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+        QApplication::setActiveWindow(&host);
+        if (!picker || !QTest::qWaitForWindowActive(&host)) return nullptr;
+        picker->setFocus();
+        return picker;
+    }
+
     std::string lastToast() const
     {
         const auto texts = toastTexts();
@@ -315,13 +327,8 @@ TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardTh
     answerMembers(CompanyRole::admin, CompanyRole::guest);
     answerHeldReads(200);
     auto* form = page.form();
-    QPointer<app::StyledButton> picker;
-    for (auto* shown : form->findChildren<app::StyledButton*>("rolePicker"))
-        if (shown->accessibleName() == QStringLiteral("Role for Theo")) picker = shown;
+    const QPointer<app::StyledButton> picker = focusTheosPicker(*form);
     ASSERT_TRUE(picker);
-    QApplication::setActiveWindow(&host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    picker->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), picker.data());
 
     ASSERT_NO_FATAL_FAILURE(changeRoleAgreed(*form, companyFormMember(2, 12, CompanyRole::member, "Theo"),
@@ -338,6 +345,38 @@ TEST_F(CompanySettingsTest, ANewRoleShowsInTheRowThatChoseItKeepingTheKeyboardTh
     for (const QAction* action : menu->actions()) choices.emplace_back(action->text().toStdString(), action->isChecked());
     EXPECT_EQ(choices, (std::vector<std::pair<std::string, bool>>{{"Company admin", false}, {"Company member", true}}));
     menu->close();
+}
+
+// A member who takes another name keeps the row that shows them, with the keyboard on its role
+// picker: the row reads the new name and its controls are named for it.
+TEST_F(CompanySettingsTest, ARenamedMemberTakesTheNewNameInTheRowThatShowsThem)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    auto* form = page.form();
+    const QPointer<app::StyledButton> picker = focusTheosPicker(*form);
+    ASSERT_TRUE(picker);
+
+    start(model->store()->loadCompanyMembers());
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/memberships", 200,
+                                   bodyOf("memberships", std::vector<CompanyMember>{
+                                                             companyFormMember(1, 9, CompanyRole::admin, "Maya"),
+                                                             companyFormMember(2, 12, CompanyRole::member, "Theo Quill")})));
+    run();
+    answerHeldReads(200);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(picker) << "the row is kept";
+    EXPECT_EQ(QApplication::focusWidget(), picker.data());
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Role for Theo Quill"));
+    QWidget* row = picker->parentWidget();
+    const auto* name = row->findChild<QLabel*>(QStringLiteral("memberName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Theo Quill"));
+    const auto* remove = row->findChild<app::StyledButton*>(QStringLiteral("removeMember"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove Theo Quill"));
 }
 
 // A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the

@@ -1,6 +1,7 @@
 #include "Kestrove/Company/GuestsSheet.h"
 
 #include "Kestrove/Company/InvitationCodePlate.h"
+#include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -15,10 +16,12 @@
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -494,6 +497,41 @@ TEST_F(GuestsSheetTest, TheKeyboardComesBackFromTheRemovalSheetToTheGuestsRemove
     EXPECT_FALSE(sheet.rowButton(GuestsRecord::guest, 7));
     ASSERT_TRUE(sheet.rowButton(GuestsRecord::guest, 1));
     EXPECT_EQ(QApplication::focusWidget(), sheet.rowButton(GuestsRecord::guest, 1));
+}
+
+// A guest who takes another name keeps the row that shows them, with the keyboard on its Remove:
+// the row reads the new name, its button is named for it and asks about the guest by it.
+TEST_F(GuestsSheetTest, ARenamedGuestTakesTheNewNameInTheRowThatShowsThem)
+{
+    auto& sheet = openWith({guestMembership(1, "Ana"), guestMembership(7, "Gil")}, {});
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const QPointer<QAbstractButton> remove = sheet.rowButton(GuestsRecord::guest, 7);
+    ASSERT_TRUE(remove);
+    remove->setFocus();
+    Membership renamed = guestMembership(7, "Gil Brook");
+    renamed.user.initials = "GB";
+    IdTable<ProjectDetail> details;
+    details[5] = guestsProject({guestMembership(1, "Ana"), renamed});
+    model->store()->setProjectDetails(details);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(remove) << "the row is kept";
+    EXPECT_EQ(sheet.rowButton(GuestsRecord::guest, 7), remove.data());
+    EXPECT_EQ(QApplication::focusWidget(), remove.data());
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove Gil Brook"));
+    const auto* name = remove->parentWidget()->findChild<QLabel*>(QStringLiteral("guestName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Gil Brook"));
+    const auto* avatar = remove->parentWidget()->findChild<app::Avatar*>();
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->accessibleName(), QStringLiteral("Gil Brook"));
+    remove->click();
+    ASSERT_TRUE(sheet.confirmation());
+    ASSERT_TRUE(sheet.removing());
+    EXPECT_EQ(sheet.removing()->user.name, "Gil Brook");
+    sheet.confirmation()->reject();
+    run();
 }
 
 // A membership and an invitation are records of two tables: the same id in both is two rows, each

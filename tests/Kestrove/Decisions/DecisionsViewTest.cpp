@@ -1960,7 +1960,7 @@ namespace {
 // places the other bucket's entries drop in at: those wait until the ones that go have faded from
 // sight, so that no frame shows the words of both over each other, and then come in whole. The ones
 // that go glide down with their day as it makes room for the Review run's entry that comes with the
-// switch, keeping their places among each other.
+// switch, keeping their places among each other, those the day closes over too.
 TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
 {
     using namespace std::chrono_literals;
@@ -1973,11 +1973,17 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
     });
     Inbox withEntry = today;
     withEntry.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-05T06:00:00Z", 19));
+    // The second to review a day earlier: the day that stays closes over every entry that goes,
+    // and the day that comes below it rises where they fade.
+    Inbox withDayBelow = today;
+    withDayBelow.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T06:00:00Z", 19));
     const struct {
         const char* what;
         const Inbox& inbox;
         std::size_t comes;
-    } cases[] = {{"one to review", today, 1}, {"two to review, with the run's entry", withEntry, 2}};
+    } cases[] = {{"one to review", today, 1},
+                 {"two to review, with the run's entry", withEntry, 2},
+                 {"two to review, the second under a day that comes below", withDayBelow, 2}};
     for (const bool reduced : {false, true})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (reduced ? " under Reduce Motion" : ""));
@@ -1993,6 +1999,8 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
             };
             std::vector<double> apart{0};
             for (std::size_t i = 1; i < going.size(); ++i) apart.push_back(frameOf(*going[i]).top() - frameOf(*going[i - 1]).top());
+            const QPointer<QWidget> day = going.front()->parentWidget();
+            const double belowDay = frameOf(*going.front()).top() - decisionsDrawnAt(*day, *view).y();
             view->bucketPicker()->segment(InboxBucket::review)->click();
             run();
             const auto coming = view->queueRows();
@@ -2012,6 +2020,10 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
                     if (!reduced && i > 0 && going[i - 1] && going[i - 1]->isVisible())
                         EXPECT_NEAR(frameOf(*row).top() - frameOf(*going[i - 1]).top(), apart[i], 1.0)
                             << "frame " << frame << ": the entries that go keep their places";
+                    // Their day's heading never glides onto them.
+                    if (!reduced && i == 0 && day)
+                        EXPECT_NEAR(frameOf(*row).top() - decisionsDrawnAt(*day, *view).y(), belowDay, 1.0)
+                            << "frame " << frame << ": the entries that go glide with their day";
                 }
                 playFrames(animations, 1);
             }
