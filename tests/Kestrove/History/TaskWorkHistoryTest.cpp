@@ -1426,6 +1426,79 @@ TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
     }
 }
 
+// "Load earlier" narrowing to "Loading", and widening back, on the curve: the words fading in
+// or out are never cut by the button's sides, whose columns show only the ground beside it.
+TEST_F(TaskWorkHistoryTest, LoadEarliersWordsAreNeverCutAtItsSidesAsItsWidthGlides)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto& history = showOnPage(host);
+    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+    settleLayouts();
+    stepMotions(history, 1);
+    auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
+    ASSERT_NE(button, nullptr);
+    const std::function<void()> changes[] = {
+        [&] { history.loadEarlier(); },
+        [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(), 200,
+                                           page({entry(2, "2026-03-04T08:00:00Z", maya)}, 1)));
+            run();
+        },
+    };
+    for (const auto& change : changes) {
+        int frames = 0;
+        bool crossFaded = false;
+        watchChange(host, *executor, change, [&] {
+            crossFaded = crossFaded || app::labelFadeOf(*button).has_value();
+            const QPoint at = button->mapTo(&host, QPoint(0, 0));
+            const QImage seen = host.grab(QRect(at - QPoint(4, 0), QSize(button->width() + 8, button->height()))).toImage();
+            const int ground = qGray(seen.pixel(0, seen.height() / 2));
+            for (const int x : {4, 4 + button->width() - 1})
+                for (int y = 0; y < seen.height(); ++y)
+                    EXPECT_LE(std::abs(qGray(seen.pixel(x, y)) - ground), 3)
+                        << "frame " << frames << " column " << x << " row " << y << ", " << button->text().toStdString();
+            ++frames;
+        });
+        EXPECT_TRUE(crossFaded);
+    }
+}
+
+// The first page takes the loading row's place: its picture fades where the row stood, and the
+// work left open that comes over its room fades in only once that picture is too faint to be seen,
+// so the words of the two never lie over each other.
+TEST_F(TaskWorkHistoryTest, TheFirstPagesLinesFadeInOnceTheLoadingRowHasFaded)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool, AnimationClock& animations) {
+        model->store()->editHistories([](auto& histories) { histories.clear(); });
+        QWidget host;
+        auto& history = showOnPage(host);
+        settleLayouts();
+        QApplication::processEvents();
+        ASSERT_NE(history.loadingRow(), nullptr);
+        const QRect stood(history.loadingRow()->mapTo(&host, QPoint(0, 0)), history.loadingRow()->size());
+        answer(page({update(9, "2026-03-05T09:30:00Z", lee, "Checked the retry on staging."),
+                     handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                     entry(4, "2026-03-04T09:00:00Z", maya)}));
+        QPointer<app::LeftOpenLine> open = history.leftOpenLine();
+        ASSERT_TRUE(open);
+        QPointer<QWidget> loading;
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&host, QPoint(0, 0)), picture->size()) == stood) loading = picture;
+        ASSERT_TRUE(loading) << "the loading row fades where it stood";
+        bool faded = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            const double was = loading && loading->isVisible() ? app::motionLookOf(*loading).opacity : 0;
+            faded = faded || (was > 0.05 && was < 1);
+            if (was > 0.05) EXPECT_EQ(drawnOpacity(*open), 0) << "frame " << frame;
+        }
+        EXPECT_TRUE(faded);
+        EXPECT_EQ(drawnOpacity(*open), 1);
+    });
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
