@@ -1499,6 +1499,48 @@ TEST_F(TaskWorkHistoryTest, TheFirstPagesLinesFadeInOnceTheLoadingRowHasFaded)
     });
 }
 
+// A reload that drops what stood above the steps (the hand-off card at the top, the work it left
+// open) and brings a human update: the steps it drops fade where they stood on the screen, not
+// where the list's new place would put them.
+TEST_F(TaskWorkHistoryTest, StepsAReloadDropsFadeWhereTheyStoodAsTheBlocksAboveChange)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto& history = showOnPage(host, StageCategory::inProgress, {720, 1400});
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    answer(page({update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging."),
+                 handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 entry(3, "2026-03-03T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing."),
+                 entry(2, "2026-03-02T10:00:00Z", maya, "task.updated", "Approved readiness."),
+                 entry(1, "2026-02-26T10:00:00Z", maya, "task.created", "Created the Task.")}));
+    settleLayouts();
+    stepMotions(host, 1);
+    settleLayouts();
+    ASSERT_NE(history.handOffCard(), nullptr);
+    std::vector<std::pair<QPointer<app::StepRow>, QPointF>> stood;
+    for (auto* row : history.stepRows()) stood.emplace_back(row, app::LayoutMotion::drawnAt(*row));
+
+    model->store()->storeHistoryPage(HistoryPage{{update(12, "2026-03-05T09:30:00Z", lee, "Checked the retry."),
+                                                  entry(11, "2026-03-05T09:20:00Z", maya, "task.updated", "Four."),
+                                                  entry(10, "2026-03-05T09:10:00Z", maya, "task.updated", "Five.")},
+                                                 std::nullopt},
+                                     false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.handOffCard(), nullptr);
+    playFrame(*executor, animations, 16ms);
+    int leaving = 0;
+    for (const auto& [row, was] : stood) {
+        if (!row || !row->isVisible()) continue;
+        ++leaving;
+        EXPECT_NEAR(app::LayoutMotion::drawnAt(*row).y(), was.y(), 1) << row->entryId().value_or(-1);
+    }
+    EXPECT_GT(leaving, 0);
+}
+
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
