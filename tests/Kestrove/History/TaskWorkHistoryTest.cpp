@@ -109,6 +109,15 @@ protected:
         run();
         return history;
     }
+    // Two steps on `host` under "Load earlier", at rest.
+    TaskWorkHistory& showWithEarlier(QWidget& host)
+    {
+        auto& history = showOnPage(host);
+        answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+        settleLayouts();
+        stepMotions(history, 1);
+        return history;
+    }
     std::string historyPath(std::int64_t taskId = 18) const { return "tasks/" + std::to_string(taskId) + "/history"; }
     void answer(const std::string& body, std::int64_t taskId = 18)
     {
@@ -1380,10 +1389,7 @@ TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
         QWidget host;
-        auto& history = showOnPage(host);
-        answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
-        settleLayouts();
-        stepMotions(history, 1);
+        auto& history = showWithEarlier(host);
         auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
         ASSERT_NE(button, nullptr);
         const struct {
@@ -1432,10 +1438,7 @@ TEST_F(TaskWorkHistoryTest, LoadEarliersWordsAreNeverCutAtItsSidesAsItsWidthGlid
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
     QWidget host;
-    auto& history = showOnPage(host);
-    answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
-    settleLayouts();
-    stepMotions(history, 1);
+    auto& history = showWithEarlier(host);
     auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
     ASSERT_NE(button, nullptr);
     const std::function<void()> changes[] = {
