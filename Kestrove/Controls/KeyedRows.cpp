@@ -730,7 +730,11 @@ void KeyedRows::standIn(QWidget& row, int room, bool keepsRoom)
             at += QPointF(step->pos()) + motionLookOf(*step).offset;
         return at;
     };
-    const QPointF boxWas = boxDrawn();
+    // Where the box was drawn: a change being made around it may have laid it out elsewhere
+    // already (a block above it that came or went), and the row fades where it stood. One that
+    // keeps its room is held back there by its look already.
+    const std::optional<QRectF> drawn = keepsRoom ? std::nullopt : LayoutMotion::drawnBefore(*box);
+    const QPointF boxWas = drawn ? drawn->topLeft() - LayoutMotion::drawnAt(*host) : boxDrawn();
     const QPointF at = QPointF(row.pos()) + boxWas;
     // The row itself goes on fading there, drawn as it is: a still picture of it would hide what
     // moves inside it as it goes (what it lists sliding away). Listed again, it goes back to the box.

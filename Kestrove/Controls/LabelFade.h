@@ -28,6 +28,8 @@ struct LabelFade {
     // The room the label fading out was cut to: it fades as it was drawn, not cut anew to the room
     // of the one that comes.
     double fromRoom = 0;
+    // The width of the button it was drawn in.
+    double fromWidth = 0;
 };
 
 // Sets `button`'s text to `text`, the old label fading out as the new one fades in on `animation`

@@ -889,6 +889,8 @@ std::optional<QRectF> LayoutMotion::drawnBefore(const QWidget& widget)
 
 QPointF LayoutMotion::drawnAt(const QWidget& widget) { return layoutMotionDrawnAt(widget, &widget, widget); }
 
+double LayoutMotion::untilFaded(const Animation& animation) { return layoutMotionUntilFaded(animation); }
+
 LayoutMotion* LayoutMotion::runningAround() const
 {
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;

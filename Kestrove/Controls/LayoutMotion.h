@@ -132,6 +132,9 @@ public:
     static std::optional<QRectF> drawnBefore(const QWidget& widget);
     // Where `widget` is drawn in its window now, its own glide and those of what holds it included.
     static QPointF drawnAt(const QWidget& widget);
+    // How long what goes fading on `animation` takes to be too faint to be seen: what comes where it
+    // stood may come in from then on.
+    static double untilFaded(const Animation& animation);
     // Lays out at once what the container holds, as the next turn would: a change made at once
     // just before one that plays starts from where it stands.
     void layOutNow();

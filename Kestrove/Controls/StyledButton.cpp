@@ -58,7 +58,7 @@ void crossFadeLabel(StyledButton& button, const QString& text, const Animation& 
 void crossFadeFace(StyledButton& button, const std::function<void()>& change, const Animation& animation)
 {
     const LabelFade was{button.text(), leadingRoomOf(button), 0, button.leadingSymbol(), button.trailingSymbol(),
-                        button.labelRoom()};
+                        button.labelRoom(), double(button.width())};
     change();
     if (button.text() == was.from && button.leadingSymbol() == was.fromLeadingSymbol &&
         button.trailingSymbol() == was.fromTrailingSymbol)
@@ -252,9 +252,8 @@ void StyledButton::paintEvent(QPaintEvent*)
     // out stays as it stood. A leading view stands first in the row, in the room `leading` leaves
     // for it.
     const auto drawRow = [&](const QString& full, const std::string& leadingSymbol, const std::string& trailingSymbol,
-                             double opacity, double leading, double room) {
+                             double opacity, double leading, double room, double drawnWidth) {
         painter.save();
-        painter.setOpacity(look.opacity * opacity);
         const bool hasIcon = !icon().isNull() || !leadingSymbol.empty();
         const double iconWidth = !icon().isNull() ? iconSize().width() : leadingSymbol.empty() ? 0 : leadingSide();
         const double trailing = trailingSymbol.empty() ? 0 : trailingGap_ + trailingSide_;
@@ -263,6 +262,14 @@ void StyledButton::paintEvent(QPaintEvent*)
             elidedText(font(), full, Qt::ElideRight, std::max(0.0, room - leading - iconWidth - gap - trailing));
         const double labelWidth = textAdvance(font(), label);
         const double contentWidth = leading + iconWidth + gap + labelWidth + trailing;
+        // A row fading out of a button that narrows past it would be cut at the button's sides: it
+        // has faded by the time the button is as narrow as the row.
+        double seen = opacity;
+        if (drawnWidth > bounds.width()) {
+            const double slack = drawnWidth - contentWidth;
+            seen *= slack > 0 ? std::clamp((bounds.width() - contentWidth) / slack, 0.0, 1.0) : 0.0;
+        }
+        painter.setOpacity(look.opacity * seen);
         const double start = inner.center().x() - contentWidth / 2;
         double x = start + leading;
         if (hasIcon) {
@@ -293,9 +300,10 @@ void StyledButton::paintEvent(QPaintEvent*)
     const auto fading = labelFadeOf(*this);
     if (fading)
         drawRow(fading->from, fading->fromLeadingSymbol, fading->fromTrailingSymbol, 1 - fading->progress, fading->fromLeading,
-                fading->fromRoom);
+                fading->fromRoom, fading->fromWidth);
     const double leading = leadingRoomOf(*this);
-    const double start = drawRow(shownText(), leadingSymbol_, trailingSymbol_, fading ? fading->progress : 1, leading, labelRoom());
+    const double start =
+        drawRow(shownText(), leadingSymbol_, trailingSymbol_, fading ? fading->progress : 1, leading, labelRoom(), 0);
     // The leading view stands where the row drawn now leaves its room.
     if (QWidget* view = leading > 0 ? leadingViewOf(*this) : nullptr) {
         const QPoint at(static_cast<int>(std::round(start)), static_cast<int>(std::round((height() - view->height()) / 2.0)));

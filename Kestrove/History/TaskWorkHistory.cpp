@@ -285,7 +285,27 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     }
     // The whole history moves with a change: what stays glides from where it was drawn, what
     // goes fades where it stood while its room closes, and the height follows.
-    contentMotion_->play(historyChange(foldChanged, entriesChanged), [&] { place(foldChanged, entriesChanged); }, redraw);
+    const bool loadingGoes = redraw && loadingRow_ && loadingRow_->isVisible() && frame_.body != WorkHistoryBody::loading;
+    const QRect loadingStood =
+        loadingGoes ? QRect(loadingRow_->mapTo(window(), QPoint(0, 0)), loadingRow_->size()) : QRect();
+    const Animation change = historyChange(foldChanged, entriesChanged);
+    contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
+    // What comes over the room of the loading row fades in once the row's picture fading there is
+    // too faint to be seen: the words of the two never lie over each other.
+    const auto pictured = [&] {
+        const auto pictures = window()->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+        return std::any_of(pictures.begin(), pictures.end(), [&](const QWidget* picture) {
+            return picture->isVisible() && QRect(picture->mapTo(window(), QPoint(0, 0)), picture->size()) == loadingStood;
+        });
+    };
+    if (loadingGoes && !standsStill(change, reducesMotion()) && pictured()) {
+        const Animation& moving = motion(change, reducesMotion());
+        QLayout& column = *content_->layout();
+        for (int at = 0; at < column.count(); ++at)
+            if (QWidget* block = column.itemAt(at)->widget();
+                block && QRect(block->mapTo(window(), QPoint(0, 0)), block->size()).intersects(loadingStood))
+                changeLookAfter(*block, {0, {}}, {}, moving, LayoutMotion::untilFaded(moving));
+    }
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
 }

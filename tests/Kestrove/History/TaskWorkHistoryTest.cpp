@@ -109,6 +109,15 @@ protected:
         run();
         return history;
     }
+    // Two steps on `host` under "Load earlier", at rest.
+    TaskWorkHistory& showWithEarlier(QWidget& host)
+    {
+        auto& history = showOnPage(host);
+        answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
+        settleLayouts();
+        stepMotions(history, 1);
+        return history;
+    }
     std::string historyPath(std::int64_t taskId = 18) const { return "tasks/" + std::to_string(taskId) + "/history"; }
     void answer(const std::string& body, std::int64_t taskId = 18)
     {
@@ -1380,10 +1389,7 @@ TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
         SCOPED_TRACE(reduce ? "reduced" : "full motion");
         app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
         QWidget host;
-        auto& history = showOnPage(host);
-        answer(page({entry(5, "2026-03-05T09:00:00Z", maya), entry(4, "2026-03-05T08:00:00Z", maya)}, 3));
-        settleLayouts();
-        stepMotions(history, 1);
+        auto& history = showWithEarlier(host);
         auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
         ASSERT_NE(button, nullptr);
         const struct {
@@ -1424,6 +1430,118 @@ TEST_F(TaskWorkHistoryTest, LoadingCrossFadesItsWordsAsTheButtonTakesTheirWidth)
                 EXPECT_LE(inkBesideBothWords(before, after, frames[frame]), 8) << "frame " << frame;
         }
     }
+}
+
+// "Load earlier" narrowing to "Loading", and widening back, on the curve: the words fading in
+// or out are never cut by the button's sides, whose columns show only the ground beside it.
+TEST_F(TaskWorkHistoryTest, LoadEarliersWordsAreNeverCutAtItsSidesAsItsWidthGlides)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto& history = showWithEarlier(host);
+    auto* button = static_cast<app::StyledButton*>(history.loadEarlierButton());
+    ASSERT_NE(button, nullptr);
+    const std::function<void()> changes[] = {
+        [&] { history.loadEarlier(); },
+        [&] {
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, historyPath(), 200,
+                                           page({entry(2, "2026-03-04T08:00:00Z", maya)}, 1)));
+            run();
+        },
+    };
+    for (const auto& change : changes) {
+        int frames = 0;
+        bool crossFaded = false;
+        watchChange(host, *executor, change, [&] {
+            crossFaded = crossFaded || app::labelFadeOf(*button).has_value();
+            const QPoint at = button->mapTo(&host, QPoint(0, 0));
+            const QImage seen = host.grab(QRect(at - QPoint(4, 0), QSize(button->width() + 8, button->height()))).toImage();
+            const int ground = qGray(seen.pixel(0, seen.height() / 2));
+            for (const int x : {4, 4 + button->width() - 1})
+                for (int y = 0; y < seen.height(); ++y)
+                    EXPECT_LE(std::abs(qGray(seen.pixel(x, y)) - ground), 3)
+                        << "frame " << frames << " column " << x << " row " << y << ", " << button->text().toStdString();
+            ++frames;
+        });
+        EXPECT_TRUE(crossFaded);
+    }
+}
+
+// The first page takes the loading row's place: its picture fades where the row stood, and the
+// work left open that comes over its room fades in only once that picture is too faint to be seen,
+// so the words of the two never lie over each other.
+TEST_F(TaskWorkHistoryTest, TheFirstPagesLinesFadeInOnceTheLoadingRowHasFaded)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool, AnimationClock& animations) {
+        model->store()->editHistories([](auto& histories) { histories.clear(); });
+        QWidget host;
+        auto& history = showOnPage(host);
+        settleLayouts();
+        QApplication::processEvents();
+        ASSERT_NE(history.loadingRow(), nullptr);
+        const QRect stood(history.loadingRow()->mapTo(&host, QPoint(0, 0)), history.loadingRow()->size());
+        answer(page({update(9, "2026-03-05T09:30:00Z", lee, "Checked the retry on staging."),
+                     handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                     entry(4, "2026-03-04T09:00:00Z", maya)}));
+        QPointer<app::LeftOpenLine> open = history.leftOpenLine();
+        ASSERT_TRUE(open);
+        QPointer<QWidget> loading;
+        for (auto* picture : host.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&host, QPoint(0, 0)), picture->size()) == stood) loading = picture;
+        ASSERT_TRUE(loading) << "the loading row fades where it stood";
+        bool faded = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            const double was = loading && loading->isVisible() ? app::motionLookOf(*loading).opacity : 0;
+            faded = faded || (was > 0.05 && was < 1);
+            if (was > 0.05) EXPECT_EQ(drawnOpacity(*open), 0) << "frame " << frame;
+        }
+        EXPECT_TRUE(faded);
+        EXPECT_EQ(drawnOpacity(*open), 1);
+    });
+}
+
+// A reload that drops what stood above the steps (the hand-off card at the top, the work it left
+// open) and brings a human update: the steps it drops fade where they stood on the screen, not
+// where the list's new place would put them.
+TEST_F(TaskWorkHistoryTest, StepsAReloadDropsFadeWhereTheyStoodAsTheBlocksAboveChange)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget host;
+    auto& history = showOnPage(host, StageCategory::inProgress, {720, 1400});
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    answer(page({update(9, "2026-03-05T09:05:00Z", maya, "Tried it on staging."),
+                 handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 entry(3, "2026-03-03T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing."),
+                 entry(2, "2026-03-02T10:00:00Z", maya, "task.updated", "Approved readiness."),
+                 entry(1, "2026-02-26T10:00:00Z", maya, "task.created", "Created the Task.")}));
+    settleLayouts();
+    stepMotions(host, 1);
+    settleLayouts();
+    ASSERT_NE(history.handOffCard(), nullptr);
+    std::vector<std::pair<QPointer<app::StepRow>, QPointF>> stood;
+    for (auto* row : history.stepRows()) stood.emplace_back(row, app::LayoutMotion::drawnAt(*row));
+
+    model->store()->storeHistoryPage(HistoryPage{{update(12, "2026-03-05T09:30:00Z", lee, "Checked the retry."),
+                                                  entry(11, "2026-03-05T09:20:00Z", maya, "task.updated", "Four."),
+                                                  entry(10, "2026-03-05T09:10:00Z", maya, "task.updated", "Five.")},
+                                                 std::nullopt},
+                                     false, std::nullopt, HistoryScope::task(18));
+    run();
+    ASSERT_EQ(history.handOffCard(), nullptr);
+    playFrame(*executor, animations, 16ms);
+    int leaving = 0;
+    for (const auto& [row, was] : stood) {
+        if (!row || !row->isVisible()) continue;
+        ++leaving;
+        EXPECT_NEAR(app::LayoutMotion::drawnAt(*row).y(), was.y(), 1) << row->entryId().value_or(-1);
+    }
+    EXPECT_GT(leaving, 0);
 }
 
 TEST_F(TaskWorkHistoryTest, HumanUpdatesComeAndGoWhileTheirNeighboursGlide)
