@@ -244,10 +244,12 @@ void layoutMotionPlaceUp(QWidget& from)
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
     // A size that shrinks is rounded up, so that what glides within is never cut off by a fraction
-    // of a point.
+    // of a point; within half a point of its end it takes it, as what glides with it stands at its
+    // end there too, rather than standing a point above it until the last frame.
     const auto toward = [progress](int a, int b) {
         const double at = a + (b - a) * progress;
-        return static_cast<int>(b < a ? std::ceil(at - 1e-6) : std::lround(at));
+        if (b >= a) return static_cast<int>(std::lround(at));
+        return at - b < 0.5 ? b : static_cast<int>(std::ceil(at - 1e-6));
     };
     return {toward(from.width(), to.width()), toward(from.height(), to.height())};
 }
