@@ -1123,7 +1123,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // What went in an earlier change and fades still keeps its room as well: closed under it by
     // this change, at the container's edge, it would be cut off before it had faded.
     std::erase_if(fading_, [](const QPointer<QWidget>& picture) { return !picture || picture->isHidden(); });
-    const bool stillFading = !fading_.empty();
+    // So does what goes fading in a change begun in this turn inside, which this one takes over and
+    // whose room it measures.
+    const auto fadesInside = [&restarted] {
+        const auto seen = [](const QPointer<QWidget>& picture) { return picture && !picture->isHidden(); };
+        return std::any_of(restarted.begin(), restarted.end(), [&seen](const Nested& inner) {
+            return inner.motion && std::any_of(inner.motion->fading_.begin(), inner.motion->fading_.end(), seen);
+        });
+    };
+    const bool stillFading = !fading_.empty() || fadesInside();
     struct Picture {
         QLabel* label;
         QRectF frame;
