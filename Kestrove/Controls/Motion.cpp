@@ -552,8 +552,8 @@ void plainWhenAtRest(QWidget& view)
     dropEffect(view);
 }
 
-// Within half a point of its end an offset is drawn there (on whole points), and so it stands
-// there: a box that closes with it takes its end in the same frame.
+// Within half a point of its end a glide is drawn there (on whole points), and so it stands there:
+// a box that closes with it takes its end in the same frame.
 double motionNearEnd(double at, double end)
 {
     return std::abs(at - end) < 0.5 ? end : at;
@@ -561,10 +561,10 @@ double motionNearEnd(double at, double end)
 
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 {
-    const QPointF offset = a.offset + (b.offset - a.offset) * progress;
-    return {a.opacity + (b.opacity - a.opacity) * progress,
-            {motionNearEnd(offset.x(), b.offset.x()), motionNearEnd(offset.y(), b.offset.y())},
-            a.scale + (b.scale - a.scale) * progress};
+    QPointF offset = a.offset + (b.offset - a.offset) * progress;
+    // A look that fades as it moves (an entrance rising in) keeps its curve to the end.
+    if (a.opacity == b.opacity) offset = {motionNearEnd(offset.x(), b.offset.x()), motionNearEnd(offset.y(), b.offset.y())};
+    return {a.opacity + (b.opacity - a.opacity) * progress, offset, a.scale + (b.scale - a.scale) * progress};
 }
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
