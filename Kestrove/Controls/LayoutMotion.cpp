@@ -244,10 +244,12 @@ void layoutMotionPlaceUp(QWidget& from)
 QSize layoutMotionBetween(QSize from, QSize to, double progress)
 {
     // A size that shrinks is rounded up, so that what glides within is never cut off by a fraction
-    // of a point.
+    // of a point; within half a point of its end it takes it, as what glides with it stands at its
+    // end there too, rather than standing a point above it until the last frame.
     const auto toward = [progress](int a, int b) {
         const double at = a + (b - a) * progress;
-        return static_cast<int>(b < a ? std::ceil(at - 1e-6) : std::lround(at));
+        if (b >= a) return static_cast<int>(std::lround(at));
+        return at - b < 0.5 ? b : static_cast<int>(std::ceil(at - 1e-6));
     };
     return {toward(from.width(), to.width()), toward(from.height(), to.height())};
 }
@@ -1123,7 +1125,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // What went in an earlier change and fades still keeps its room as well: closed under it by
     // this change, at the container's edge, it would be cut off before it had faded.
     std::erase_if(fading_, [](const QPointer<QWidget>& picture) { return !picture || picture->isHidden(); });
-    const bool stillFading = !fading_.empty();
+    // So does what goes fading in a change begun in this turn inside, which this one takes over and
+    // whose room it measures.
+    const auto fadesInside = [&restarted] {
+        const auto seen = [](const QPointer<QWidget>& picture) { return picture && !picture->isHidden(); };
+        return std::any_of(restarted.begin(), restarted.end(), [&seen](const Nested& inner) {
+            return inner.motion && std::any_of(inner.motion->fading_.begin(), inner.motion->fading_.end(), seen);
+        });
+    };
+    const bool stillFading = !fading_.empty() || fadesInside();
     struct Picture {
         QLabel* label;
         QRectF frame;

@@ -552,10 +552,19 @@ void plainWhenAtRest(QWidget& view)
     dropEffect(view);
 }
 
+// Within half a point of its end a glide is drawn there (on whole points), and so it stands there:
+// a box that closes with it takes its end in the same frame.
+double motionNearEnd(double at, double end)
+{
+    return std::abs(at - end) < 0.5 ? end : at;
+}
+
 MotionLook between(const MotionLook& a, const MotionLook& b, double progress)
 {
-    return {a.opacity + (b.opacity - a.opacity) * progress, a.offset + (b.offset - a.offset) * progress,
-            a.scale + (b.scale - a.scale) * progress};
+    QPointF offset = a.offset + (b.offset - a.offset) * progress;
+    // A look that fades as it moves (an entrance rising in) keeps its curve to the end.
+    if (a.opacity == b.opacity) offset = {motionNearEnd(offset.x(), b.offset.x()), motionNearEnd(offset.y(), b.offset.y())};
+    return {a.opacity + (b.opacity - a.opacity) * progress, offset, a.scale + (b.scale - a.scale) * progress};
 }
 
 // Animates `view` from one look to another; a plain view again once it rests on the identity.
@@ -1145,7 +1154,10 @@ void glideOver(QWidget& view, QPointF offset, const Animation& animation)
     change->setEasingCurve(easingCurve(animation));
     QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, from](const QVariant& value) {
         if (!guarded) return;
-        if (auto* effect = MotionEffect::of(*guarded)) effect->setGlide(from * (1 - value.toDouble()));
+        if (auto* effect = MotionEffect::of(*guarded)) {
+            const QPointF left = from * (1 - value.toDouble());
+            effect->setGlide({motionNearEnd(left.x(), 0), motionNearEnd(left.y(), 0)});
+        }
     });
     QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded] {
         if (!guarded) return;

@@ -2,7 +2,6 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
-#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
@@ -203,8 +202,11 @@ RecordItemSheet::RecordItemSheet(AppModel& model, const ProjectDetail& project, 
     });
     // A finished Task can be the scope too: the list grows when the complete Tasks arrive.
     if (auto store = model.store()) spawn(model.executor(), Flows::wantComplete(store, projectId_));
-    // The sheet's height and the action's width follow what comes and goes.
-    LayoutMotion::setSizeFollows(*action_);
+    // The action keeps the width of its widest words, so that neither it nor Cancel beside it moves
+    // as the kind or the switch changes them, with Reduce Motion as without.
+    keepWidestWordsWidth(*action_, {RecordWords::propose, RecordWords::recordAsAgreed, RecordWords::raiseQuestion,
+                                    RecordWords::recording});
+    // The sheet's height follows what comes and goes.
     height_ = new SheetHeight(*this, sheetWidth);
     refresh();
 }

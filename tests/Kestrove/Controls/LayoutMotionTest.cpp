@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -938,8 +939,13 @@ TEST(LayoutMotionDepthTest, ABoxInsideShrinksWithWhatGlidesInItSoNothingIsCutOff
         QApplication::sendPostedEvents();
         const double bottom = sections[1]->y() + app::motionLookOf(*sections[1]).offset.y() + sections[1]->height();
         EXPECT_LE(bottom, box->height()) << "the section that glides up shows whole at " << fraction;
-        EXPECT_GT(box->height(), 3 * layoutMotionRow) << fraction;
-        EXPECT_GT(sections[0]->height(), layoutMotionRow) << "the section that lost a row closes with it" << fraction;
+        // Until what glides with it comes within half a point of its end, where both stand at their ends.
+        if (std::abs(app::motionLookOf(*sections[1]).offset.y()) > 0) {
+            EXPECT_GT(box->height(), 3 * layoutMotionRow) << fraction;
+            EXPECT_GT(sections[0]->height(), layoutMotionRow) << "the section that lost a row closes with it" << fraction;
+        } else {
+            EXPECT_EQ(box->height(), 3 * layoutMotionRow) << fraction;
+        }
         EXPECT_EQ(rows[1][1]->geometry(), laidOut) << "its rows stay where the change put them";
     }
     test::stepMotions(window, 1);

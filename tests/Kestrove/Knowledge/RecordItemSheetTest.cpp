@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace kestrove::test {
@@ -451,9 +452,9 @@ TEST_F(RecordItemSheetTest, TheSheetTakesTheKindsHeightOnItsCurveAsTheWordsCross
     EXPECT_EQ(sheet->actionButton()->text(), QStringLiteral("Propose"));
 }
 
-// The action's old words fade inside its body as it glides to the new words' width, centred in it
-// as its words are: never past its edge as it narrows, never off to one side as it widens.
-TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNarrows)
+// The action keeps the width of its widest words: its old words fade inside its body, centred in it
+// as its words are, never past its edge and never off to one side.
+TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAtTheWidthOfItsWidestWords)
 {
     using namespace std::chrono_literals;
     app::ManualReduceMotion moving(false, QApplication::instance());
@@ -461,7 +462,7 @@ TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNa
     show(ProjectRole::lead);
     answerHeldReads();
     app::StyledButton& action = *sheet->actionButton();
-    // To an open question the action widens to "Raise question"; back to a requirement it narrows.
+    // To an open question it reads "Raise question"; back to a requirement, "Propose".
     for (const int segment : {4, 1}) {
         SCOPED_TRACE(segment);
         const int was = action.width();
@@ -469,8 +470,9 @@ TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNa
         int seen = 0;
         for (int frame = 0; frame < 30; ++frame) {
             playFrame(*executor, animations, 16ms);
+            EXPECT_EQ(action.width(), was) << "frame " << frame;
             auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(action));
-            if (!old || !old->isVisible() || action.width() == was) continue;
+            if (!old || !old->isVisible()) continue;
             ++seen;
             const QRect body = drawnPart(action).drawn;
             const QRect words = drawnPart(*old).drawn;
@@ -480,7 +482,7 @@ TEST_F(RecordItemSheetTest, TheActionsOldWordsFadeCentredInItsBodyAsItWidensOrNa
             const QPoint centre = old->mapTo(sheet, old->pictureArea().center());
             EXPECT_LE(std::abs(centre.x() - body.center().x()), 1) << "frame " << frame;
         }
-        EXPECT_GT(seen, 2) << "the old words fade as the action glides";
+        EXPECT_GT(seen, 2) << "the old words fade";
         for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
     }
 }
@@ -517,9 +519,9 @@ TEST_F(RecordItemSheetTest, TheGoingSwitchIsNeverSeenThroughTheLineThatGlidesInt
 }
 
 // Under Reduce Motion the switch fades in its room while the rest waits where it was drawn: the
-// action, whose words want more room, waits inside the sheet, never drawn past its edge, and takes
-// its new width and place once the room is given back.
-TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetWhileTheSwitchFades)
+// action, whose words change, waits inside the sheet at its width, never drawn past its edge nor
+// over Cancel beside it, and takes its new place once the room is given back.
+TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetAndClearOfCancelWhileTheSwitchFades)
 {
     using namespace std::chrono_literals;
     app::ManualReduceMotion reduce(true, QApplication::instance());
@@ -536,14 +538,18 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionWaitsInsideTheSheetWhileTh
         EXPECT_TRUE(sheet->rect().contains(drawn))
             << "drawn " << drawn.left() << ".." << drawn.right() << " in a sheet " << sheet->width()
             << " wide, frame " << frame;
+        const QRect cancel = drawnPart(*sheet->cancelButton()).drawn;
+        EXPECT_FALSE(drawn.intersects(cancel)) << "the action " << drawn.left() << ".." << drawn.right()
+                                               << " over Cancel " << cancel.left() << ".." << cancel.right()
+                                               << ", frame " << frame;
     }
     EXPECT_EQ(action.text(), QStringLiteral("Raise question"));
-    EXPECT_GT(action.width(), was) << "it took its new width";
+    EXPECT_EQ(action.width(), was) << "it keeps the width of its widest words";
     EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
 }
 
 // Under Reduce Motion the action keeps the width its old words were drawn at while they fade, so
-// they are never seen cut at its sides, and takes the narrower width of its new words once they have.
+// they are never seen cut at its sides, and after they have.
 TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWordsHaveFaded)
 {
     using namespace std::chrono_literals;
@@ -565,7 +571,7 @@ TEST_F(RecordItemSheetTest, UnderReduceMotionTheActionKeepsItsWidthUntilItsOldWo
     }
     EXPECT_GT(fading, 2) << "the old words fade";
     EXPECT_EQ(action.text(), QStringLiteral("Propose"));
-    EXPECT_LT(action.width(), wide) << "it took its new width";
+    EXPECT_EQ(action.width(), wide) << "it keeps the width of its widest words";
     EXPECT_TRUE(sheet->rect().contains(drawnPart(action).drawn));
 }
 
@@ -622,6 +628,21 @@ TEST_F(RecordItemSheetTest, TheConsequencesMarkTurnsWithItsWords)
         EXPECT_EQ(sheet->consequence()->text(), QStringLiteral("Recorded as agreed, attributed to you."));
         EXPECT_EQ(sheet->consequenceSymbol(), "checkmark.seal");
     });
+}
+
+// As the switch goes the sheet shrinks with the buttons that glide up: its bottom edge reaches its
+// end in the frame they are drawn at theirs, never standing a point below them to the last frame.
+TEST_F(RecordItemSheetTest, TheShrinkingSheetsEdgeEndsWithTheButtonsThatGlideUp)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    showForLead();
+    sheet->kindPicker()->segment(4)->click();
+    const auto [heights, tops] = watchSheetFrames(*sheet, *sheet->actionButton(), *executor, animations);
+    ASSERT_LT(heights.back(), heights.front()) << "the sheet shrinks";
+    for (std::size_t frame = 0; frame < tops.size(); ++frame)
+        if (std::round(tops[frame]) == std::round(tops.back()))
+            EXPECT_EQ(heights[frame], heights.back()) << "the action drawn at its end, frame " << frame;
 }
 
 TEST_F(RecordItemSheetTest, AStatementThatWrapsToAnotherLineTakesTheSheetsHeightOnTheCurve)

@@ -399,5 +399,38 @@ TEST_F(NewProjectSheetTest, WhatComesAndGoesTakesTheSheetsHeightOnTheCurve)
     }
 }
 
+// Under Reduce Motion nothing moves: as the code tile's folder panel goes it fades in its room,
+// and the Brief and the buttons below wait where they were drawn, the sheet at its height, until it
+// has faded; then the room closes.
+TEST_F(NewProjectSheetTest, UnderReduceMotionTheFolderPanelFadesInItsRoomBeforeWhatFollowsTakesIt)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    QApplication::setActiveWindow(&sheet);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    AnimationClock animations{*executor};
+    sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+    for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, 16ms);
+    const int tall = sheet.height();
+    const double briefStood = drawnTopIn(*sheet.briefField(), sheet);
+    const double createStood = drawnTopIn(*sheet.createButton(), sheet);
+
+    sheet.workPlaceTiles()->toggle(WorkPlaceChoice::Tile::code);
+    int fading = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        if (frame > 0) playFrame(*executor, animations, 16ms);
+        const QWidget* panel = leavingPicture(sheet);
+        if (!panel || !panel->isVisible() || drawnOpacity(*panel) < 0.05) continue;
+        ++fading;
+        EXPECT_EQ(drawnTopIn(*sheet.briefField(), sheet), briefStood) << "frame " << frame;
+        EXPECT_EQ(drawnTopIn(*sheet.createButton(), sheet), createStood) << "frame " << frame;
+        EXPECT_EQ(sheet.height(), tall) << "frame " << frame;
+    }
+    EXPECT_GT(fading, 2) << "the panel is seen fading";
+    EXPECT_LT(sheet.height(), tall) << "its room closes once it has faded";
+    EXPECT_LT(drawnTopIn(*sheet.briefField(), sheet), briefStood);
+}
+
 } // namespace
 } // namespace kestrove::test
