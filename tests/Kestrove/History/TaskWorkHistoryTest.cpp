@@ -1503,8 +1503,8 @@ TEST_F(TaskWorkHistoryTest, TheFirstPagesLinesFadeInOnceTheLoadingRowHasFaded)
 }
 
 // A reload that drops what stood above the steps (the hand-off card at the top, the work it left
-// open) and brings a human update: the steps it drops fade where they stood on the screen, not
-// where the list's new place would put them.
+// open) and brings a human update: the steps it drops fade from where they stood on the screen, not
+// where the list's new place would put them, and go with their header as it glides there.
 TEST_F(TaskWorkHistoryTest, StepsAReloadDropsFadeWhereTheyStoodAsTheBlocksAboveChange)
 {
     using namespace std::chrono_literals;
@@ -1526,6 +1526,9 @@ TEST_F(TaskWorkHistoryTest, StepsAReloadDropsFadeWhereTheyStoodAsTheBlocksAboveC
     ASSERT_NE(history.handOffCard(), nullptr);
     std::vector<std::pair<QPointer<app::StepRow>, QPointF>> stood;
     for (auto* row : history.stepRows()) stood.emplace_back(row, app::LayoutMotion::drawnAt(*row));
+    QPointer<app::StepsHeader> header = history.stepsHeader();
+    ASSERT_TRUE(header);
+    const QPointF headerStood = app::LayoutMotion::drawnAt(*header);
 
     model->store()->storeHistoryPage(HistoryPage{{update(12, "2026-03-05T09:30:00Z", lee, "Checked the retry."),
                                                   entry(11, "2026-03-05T09:20:00Z", maya, "task.updated", "Four."),
@@ -1534,12 +1537,17 @@ TEST_F(TaskWorkHistoryTest, StepsAReloadDropsFadeWhereTheyStoodAsTheBlocksAboveC
                                      false, std::nullopt, HistoryScope::task(18));
     run();
     ASSERT_EQ(history.handOffCard(), nullptr);
-    playFrame(*executor, animations, 16ms);
+    ASSERT_EQ(history.stepsHeader(), header.data());
     int leaving = 0;
-    for (const auto& [row, was] : stood) {
-        if (!row || !row->isVisible()) continue;
-        ++leaving;
-        EXPECT_NEAR(app::LayoutMotion::drawnAt(*row).y(), was.y(), 1) << row->entryId().value_or(-1);
+    for (int frame = 0; frame < 3; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        const double headerMoved = app::LayoutMotion::drawnAt(*header).y() - headerStood.y();
+        for (const auto& [row, was] : stood) {
+            if (!row || !row->isVisible()) continue;
+            leaving += frame == 0;
+            EXPECT_NEAR(app::LayoutMotion::drawnAt(*row).y() - was.y(), headerMoved, 1)
+                << "row " << row->entryId().value_or(-1) << ", frame " << frame;
+        }
     }
     EXPECT_GT(leaving, 0);
 }

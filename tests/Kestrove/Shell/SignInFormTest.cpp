@@ -621,7 +621,9 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
         // change; under Reduce Motion it waits where it is while the link fades, then stands in its place.
         const QPointF start = drawnAt(email);
         if (!reduce) EXPECT_EQ(start, stood);
-        stepMotions(*form, 0.5);
+        // A quarter in: the field travels only a few points, and on the curve its last half point
+        // is reached well before the end, where it stands at its place.
+        stepMotions(*form, 0.25);
         const QPointF halfway = drawnAt(email);
         const int blockHalfway = passwordBlock->height();
         const QPointF place = email->mapTo(form.get(), QPoint(0, 0));
