@@ -324,6 +324,7 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     stack->addWidget(scroll);
+    stopOnlyWhileItScrolls(*scroll);
     fill();
 }
 

@@ -464,6 +464,7 @@ ProjectBoard::ProjectBoard(AppModel& model, ProjectDetail project, SharedTasks t
         views_->row);
     scroll_->setWidget(views_->row);
     nameScrollStop(*scroll_, qt(projectModeTitle(ProjectMode::board)));
+    stopOnlyWhileItScrolls(*scroll_);
     views_->stack->addWidget(scroll_, 1);
     connect(views_->drag.get(), &PriorityDrag::targetChanged, this, &ProjectBoard::placeInsertionLines);
 

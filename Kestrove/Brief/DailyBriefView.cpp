@@ -135,6 +135,7 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     row->addWidget(column_, 1000, Qt::AlignTop);
     row->addStretch(1);
     setScrolledContent(*scroll_, centring, qt(Copy::Brief::page));
+    stopOnlyWhileItScrolls(*scroll_);
 
     stack_ = new QVBoxLayout(column_);
     stack_->setContentsMargins(48, 18, 48, 48);

@@ -372,6 +372,7 @@ void AddPeopleSheet::refreshPanel()
             // The scroll area follows the list while rows come and go.
             list->installEventFilter(this);
             setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
+            stopOnlyWhileItScrolls(*listScroll_);
             panelColumn_->addWidget(listScroll_);
             listScroll_->show();
             placeRows(*candidates);

@@ -415,6 +415,7 @@ void GuestsSheet::showList()
             stack->setSpacing(2);
             stack->addStretch(1);
             setScrolledContent(*scroll, rows, qt(Copy::Guests::title));
+            stopOnlyWhileItScrolls(*scroll);
             new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, guestsSheetListCurve()});
             listContent_ = scroll;

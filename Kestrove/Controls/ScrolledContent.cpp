@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -38,7 +39,8 @@ void stopOnlyWhileItScrolls(QScrollArea& area)
 {
     const auto follow = [pane = &area] {
         const bool scrolls = pane->verticalScrollBar()->maximum() > 0 || pane->horizontalScrollBar()->maximum() > 0;
-        pane->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+        // A pane on its way out stays out of the Tab chain until it comes back.
+        setFocusPolicyInTabChain(*pane, scrolls ? Qt::StrongFocus : Qt::NoFocus);
     };
     QObject::connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
     QObject::connect(area.horizontalScrollBar(), &QScrollBar::rangeChanged, &area, follow);

@@ -18,9 +18,10 @@ void nameScrollStop(QScrollArea& area, const QString& heardAs);
 // `setWidget` turns the content's own filling on again, so clearing it before that call does nothing.
 void setScrolledContent(QScrollArea& area, QWidget* content, const QString& heardAs);
 
-// For a pane whose content holds controls of its own: it is a Tab stop only while there is something
-// to scroll, since its keys then scroll it; where its content fits, Tab goes straight on to the
-// controls, where it stopped on a pane that did nothing and was heard as an empty pane.
+// A pane is a Tab stop only while there is something to scroll, since its keys then scroll it;
+// where its content fits, Tab goes straight on to the controls it holds, or past it, where it
+// stopped on a pane that did nothing and was heard as an empty pane. Only a pane whose keys do more
+// than scroll (a list that moves a selection) stays a stop throughout.
 void stopOnlyWhileItScrolls(QScrollArea& area);
 
 // Lets `area` show or hide its scroll bars for what its content holds now, in this pass: Qt does it

@@ -91,6 +91,7 @@ QScrollArea* readerScroll(const char* name, QWidget* parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    stopOnlyWhileItScrolls(*scroll);
     return scroll;
 }
 

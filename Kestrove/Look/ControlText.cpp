@@ -111,11 +111,12 @@ QString elidedText(const QFont& font, const QString& text, Qt::TextElideMode mod
 }
 
 // All that QLabel's measures read: the text and how it is set, the font (at the screen's
-// resolution, which the label's font carries), the margins and frame around it.
+// resolution, which the label's font carries), the margins and frame around it, and its least
+// width (QLabel measures its text laid out across it, so a text set off its side measures that wide).
 struct MeasuredLabel::MeasureKey {
     QString text;
     QFont font;
-    std::array<int, 16> shape{};
+    std::array<int, 17> shape{};
     bool operator==(const MeasureKey& other) const
     {
         return shape == other.shape && text == other.text && font == other.font;
@@ -143,7 +144,7 @@ MeasuredLabel::MeasureKey MeasuredLabel::measureKey(int width) const
                       {width, static_cast<int>(textFormat()), wordWrap() ? 1 : 0, static_cast<int>(alignment()),
                        indent(), margin(), margins.left(), margins.top(), margins.right(), margins.bottom(),
                        frameWidth(), static_cast<int>(layoutDirection()), static_cast<int>(textInteractionFlags()),
-                       buddy() != nullptr ? 1 : 0, openExternalLinks() ? 1 : 0, logicalDpiY()}};
+                       buddy() != nullptr ? 1 : 0, openExternalLinks() ? 1 : 0, logicalDpiY(), minimumWidth()}};
 }
 
 namespace {

@@ -132,10 +132,26 @@ public:
         return static_cast<OutOfTabChain*>(view.findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly));
     }
 
+    // The view out of the chain that `widget` is in, or none.
+    static OutOfTabChain* around(QWidget& widget)
+    {
+        for (QWidget* at = &widget; at; at = at->isWindow() ? nullptr : at->parentWidget())
+            if (OutOfTabChain* out = of(*at)) return out;
+        return nullptr;
+    }
+
     void giveBack()
     {
         for (const auto& [widget, policy] : policies_)
             if (widget) widget->setFocusPolicy(policy);
+    }
+
+    // What `widget` takes as it comes back, while it stays out.
+    void giveBackAs(QWidget& widget, Qt::FocusPolicy policy)
+    {
+        std::erase_if(policies_, [&widget](const auto& kept) { return kept.first == &widget; });
+        if (policy != Qt::NoFocus) policies_.emplace_back(&widget, policy);
+        widget.setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
@@ -333,6 +349,14 @@ bool letGoOfFocus(QWidget& going)
 void leaveTabChain(QWidget& leaving)
 {
     if (!OutOfTabChain::of(leaving)) new OutOfTabChain(leaving);
+}
+
+void setFocusPolicyInTabChain(QWidget& widget, Qt::FocusPolicy policy)
+{
+    if (OutOfTabChain* out = OutOfTabChain::around(widget))
+        out->giveBackAs(widget, policy);
+    else
+        widget.setFocusPolicy(policy);
 }
 
 void comeBackToTabChain(QWidget& back)

@@ -78,5 +78,8 @@ bool letGoOfFocus(QWidget& going);
 // back is in it again as it was.
 void leaveTabChain(QWidget& leaving);
 void comeBackToTabChain(QWidget& back);
+// Sets the focus policy of `widget`; inside a view out of the Tab chain, the one it takes as that
+// view comes back, so that it stays out until then.
+void setFocusPolicyInTabChain(QWidget& widget, Qt::FocusPolicy policy);
 
 } // namespace kestrove::app

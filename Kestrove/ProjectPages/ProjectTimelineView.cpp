@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -84,6 +85,7 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     // It takes the focus to scroll by keys: a pane named as its tab.
     setAccessibleName(qt(Copy::Timeline::title));
     AccessibleActions::on(*this).readAs(QAccessible::Pane);
+    stopOnlyWhileItScrolls(*this);
 
     auto* holder = new QWidget(this);
     holder->setAutoFillBackground(false);

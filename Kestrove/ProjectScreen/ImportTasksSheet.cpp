@@ -263,6 +263,7 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         view_ = new ImportRowsView(scroll);
         setScrolledContent(*scroll, view_, qt(Copy::TaskTransfer::importedTasks));
+        stopOnlyWhileItScrolls(*scroll);
         frame->addWidget(scroll);
         setRows(std::move(rows));
     }

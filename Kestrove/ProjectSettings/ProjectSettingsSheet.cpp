@@ -277,6 +277,7 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     contentColumn->addStretch(1);
     setScrolledContent(*scroll_, content, qt(PS::section));
     keepScrollBarsRoom(*scroll_);
+    stopOnlyWhileItScrolls(*scroll_);
     right->addWidget(scroll_, 1);
     right->addWidget(new Hairline(this));
     auto* footer = new QWidget(this);

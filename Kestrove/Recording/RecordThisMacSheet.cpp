@@ -334,6 +334,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     scroller_->viewport()->setAutoFillBackground(false);
     scroller_->setFixedHeight(380);
     setScrolledContent(*scroller_, scrolled, qt(Copy::Recording::thisMacProjects));
+    stopOnlyWhileItScrolls(*scroller_);
     column->addWidget(scroller_);
     column->addWidget(rowsBox_);
 

@@ -60,6 +60,7 @@ QScrollArea* requestsColumnScroll(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stopOnlyWhileItScrolls(*scroll);
     return scroll;
 }
 

@@ -168,6 +168,7 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     column->addStretch(1);
     // Named as the pane above, not as a scroll stop.
     setScrolledContent(*this, content, {});
+    stopOnlyWhileItScrolls(*this);
 }
 
 std::vector<ReviewRunStopRow*> ReviewRunRoute::rows() const

@@ -1,5 +1,7 @@
 #include "Kestrove/ReviewRun/RunPageParts.h"
 
+#include "Kestrove/Controls/ScrolledContent.h"
+
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@ QScrollArea* runScrollArea(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    stopOnlyWhileItScrolls(*scroll);
     return scroll;
 }
 

@@ -362,6 +362,7 @@ void AIUsageSettings::setBody(Body body)
         column_->setSpacing(28);
         setScrolledContent(*scroll, content, qt(Copy::AI::pane));
         keepScrollBarsRoom(*scroll);
+        stopOnlyWhileItScrolls(*scroll);
         shown_ = scroll;
         const auto& store = model_->store();
         const CompanyRef& company = *store->currentCompany();

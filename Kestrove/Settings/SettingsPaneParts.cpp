@@ -30,6 +30,7 @@ QVBoxLayout* settingsPanePage(QWidget& pane, const char* name, SettingsTab tab)
     column->setSpacing(0);
     setScrolledContent(*scroll, content, qt(settingsPaneTitle(tab)));
     keepScrollBarsRoom(*scroll);
+    stopOnlyWhileItScrolls(*scroll);
     return column;
 }
 

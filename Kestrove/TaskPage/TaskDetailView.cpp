@@ -589,6 +589,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     ShadowHost::on(*column_);
     stack_->setSpacing(32);
     setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr), qt(Copy::TaskPage::task));
+    stopOnlyWhileItScrolls(*scroll_);
     frame->addWidget(scroll_, 1);
     scroll_->hide();
 

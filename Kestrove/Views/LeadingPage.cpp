@@ -30,6 +30,7 @@ LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth, c
     // The pane shows its own colour.
     setScrolledContent(*scroll, page, heardAs);
     keepScrollBarsRoom(*scroll);
+    stopOnlyWhileItScrolls(*scroll);
     return {scroll, content};
 }
 

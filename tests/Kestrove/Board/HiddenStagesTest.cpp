@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 
@@ -652,6 +653,44 @@ TEST_F(HiddenStripTest, ThePeekTakesTheFocusOnShowColumnAndGivesItBackToItsRow)
         run();
         EXPECT_FALSE(row->peeking());
         EXPECT_EQ(QApplication::focusWidget(), row);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The peek's list is a Tab stop only while it scrolls, when its keys scroll the cards out of view:
+// where all it holds shows, Tab goes from the heading straight to its cards and lines, where it
+// stopped on a list heard as "Cards" that did nothing.
+TEST_F(HiddenStripTest, ThePeeksListIsATabStopOnlyWhileItScrolls)
+{
+    const struct {
+        const char* name;
+        std::int64_t cards;
+        bool scrolls;
+    } cases[] = {{"a waiting card and two lines", 3, false}, {"more waiting cards than it shows", 12, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unordered_set<std::int64_t> inbox = {2};
+        if (c.scrolls)
+            for (std::int64_t id = 1; id <= c.cards; ++id) inbox.insert(id);
+        app::HiddenStrip strip(input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, c.cards), inbox), drag.seam(),
+                               actions(), executor);
+        strip.show();
+        auto* row = strip.rows().at(0);
+        row->click();
+        run();
+        QWidget* peek = row->peek();
+        ASSERT_NE(peek, nullptr);
+        auto* list = peek->findChild<QScrollArea*>(QStringLiteral("peekList"));
+        ASSERT_NE(list, nullptr);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        ASSERT_EQ(list->verticalScrollBar()->maximum() > 0, c.scrolls);
+        const std::vector<QWidget*> stops = tabStopsIn(*peek);
+        EXPECT_EQ(std::find(stops.begin(), stops.end(), list) != stops.end(), c.scrolls);
+        EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [](QWidget* stop) {
+            return stop->objectName() == QStringLiteral("peekCard");
+        })) << "the cards are reached either way";
+        row->click();
+        run();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -1,5 +1,6 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -192,8 +193,12 @@ TEST_F(KestroveClockTest, TheOldCaptionFadesWhereItStoodWhileTheClockTakesItsNew
         for (int frame = 0; frame < 6 && fading; ++frame) {
             test::playFrame(*executor, animations, 16ms);
             if (!fading || !fading->isVisible()) break;
-            EXPECT_EQ(QRect(fading->mapTo(&view, QPoint()), fading->size()), stood) << "frame " << frame;
-            EXPECT_TRUE(fading->parentWidget()->rect().contains(fading->geometry())) << "nothing of it is cut off";
+            // The old words' picture, not the snapshot around it: that spans the caption as drawn,
+            // which widens at once for longer words.
+            const QRect picture = static_cast<app::ScreenSnapshot*>(fading.data())->pictureArea();
+            EXPECT_EQ(QRect(fading->mapTo(&view, picture.topLeft()), picture.size()), stood) << "frame " << frame;
+            EXPECT_TRUE(fading->rect().contains(picture) && fading->parentWidget()->rect().contains(fading->geometry()))
+                << "nothing of it is cut off";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QAccessible>
@@ -99,6 +100,39 @@ TEST(ScrolledContentTest, AStopIsFramedOnlyWhereTabBringsTheKeyboard)
         area->setFocus(way.reason);
         ASSERT_TRUE(area->hasFocus());
         EXPECT_EQ(drawsFocusMark(*area), way.framed);
+    }
+}
+
+// A pane that stops Tab only while it scrolls, inside a view on its way out of the Tab chain,
+// stays out of it whatever its content does meanwhile, and comes back a stop only if it then
+// scrolls: Tab never lands in what is going, nor on a pane that came back with nothing to scroll.
+TEST(ScrolledContentTest, APaneOutOfTheTabChainComesBackAStopOnlyIfItScrolls)
+{
+    for (const bool grows : {true, false}) {
+        SCOPED_TRACE(grows ? "its content comes to scroll while it is out" : "its content comes to fit while it is out");
+        QWidget window;
+        auto* holder = new QWidget(&window);
+        auto* pane = new QScrollArea(holder);
+        pane->setWidgetResizable(true);
+        auto* content = new QWidget;
+        content->setMinimumHeight(grows ? 10 : 900);
+        app::setScrolledContent(*pane, content, QStringLiteral("Notes"));
+        app::stopOnlyWhileItScrolls(*pane);
+        (new QVBoxLayout(holder))->addWidget(pane);
+        (new QVBoxLayout(&window))->addWidget(holder);
+        window.resize(300, 200);
+        window.show();
+        const auto isStop = [pane] {
+            for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+            return app::takesFocus(*pane);
+        };
+        ASSERT_EQ(isStop(), !grows);
+
+        app::leaveTabChain(*holder);
+        content->setMinimumHeight(grows ? 900 : 10);
+        EXPECT_FALSE(isStop()) << "out of the chain";
+        app::comeBackToTabChain(*holder);
+        EXPECT_EQ(isStop(), grows) << "back in it";
     }
 }
 

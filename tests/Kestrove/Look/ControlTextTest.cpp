@@ -19,6 +19,14 @@
 namespace kestrove::app {
 namespace {
 
+void setLeastWidth(QLabel& label, int width)
+{
+    const QString text = label.text();
+    label.setMinimumWidth(width);
+    label.setText(QString());
+    label.setText(text);
+}
+
 // A kept measure must be QLabel's own for the label as it is now: each change below alters one
 // thing a label's size depends on, and a key that left it out answers with the size before.
 TEST(MeasuredLabel, KeptSizesAreQLabelsOwnAfterEveryChangeOfWhatTheyDependOn)
@@ -30,6 +38,9 @@ TEST(MeasuredLabel, KeptSizesAreQLabelsOwnAfterEveryChangeOfWhatTheyDependOn)
         std::function<void(QLabel&)> apply;
     } steps[] = {
         {"a plain line", [](QLabel&) {}},
+        // QLabel measures again only for a new text: the same one is set again.
+        {"a least width", [](QLabel& label) { setLeastWidth(label, 900); }},
+        {"no least width again", [](QLabel& label) { setLeastWidth(label, 0); }},
         {"word wrap", [](QLabel& label) { label.setWordWrap(true); }},
         {"another text", [&](QLabel& label) { label.setText(sentence + QStringLiteral(" Once more.")); }},
         {"a larger face", [](QLabel& label) { label.setFont(systemFont(20)); }},

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
 #include <QWidget>
@@ -77,6 +79,15 @@ constexpr AuditException auditExceptions[] = {
      "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
+    // Panes whose keys do more than scroll, or that hold the keyboard while nothing else there can.
+    {AuditFault::stopScrollsNothing, "QScrollArea \"projectListScroll\"", "", "",
+     "the Project list's keys move the selection through its rows and open a Task"},
+    {AuditFault::stopScrollsNothing, "QScrollArea \"decisionsQueue\"", "", "",
+     "the decisions queue's keys move through its items"},
+    {AuditFault::stopScrollsNothing, "QScrollArea \"columnList\"", "", "",
+     "a board column's list is where the keyboard stays in the column as a card or its notice goes"},
+    {AuditFault::stopScrollsNothing, "QScrollArea \"taskPagePreviewScroll\"", "", "",
+     "the Task page's preview holds no control: it holds the keyboard on the page until the Task comes"},
 };
 
 std::string auditTypeName(const QObject& object)
@@ -427,6 +438,7 @@ public:
         const std::vector<QWidget*> reached = tabSequence();
         if (reached.size() > 1) walkTabOrder(window_, reached);
         walkFocusSeen(reached);
+        walkStillPanes(reached);
         walkShownTexts();
         walkSpinners();
         walkToldRefusals();
@@ -965,6 +977,17 @@ private:
             if (holder && focusHeardOn(*stop, *holder)) continue;
             add(AuditFault::focusUnseen, *stop,
                 holder ? "inside " + auditTypeName(*holder) + ", which is read without it" : "read nowhere");
+        }
+    }
+
+    void walkStillPanes(const std::vector<QWidget*>& reached)
+    {
+        for (QWidget* stop : reached) {
+            const auto* pane = qobject_cast<QScrollArea*>(stop);
+            if (!pane || pane->verticalScrollBar()->maximum() > 0 || pane->horizontalScrollBar()->maximum() > 0) continue;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+            findings_.push_back({AuditFault::stopScrollsNothing, auditTypeName(*stop) + " " + auditWhereMade(stop),
+                                 face ? face->text(QAccessible::Name).simplified().toStdString() : std::string(), {}});
         }
     }
 
@@ -1601,6 +1624,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::menuHelpNotHeard, "menu item's help not heard"},
         {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
         {AuditFault::focusNotMarked, "focus not marked"},
+        {AuditFault::stopScrollsNothing, "Tab stop scrolls nothing"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";
     if (!finding.detail.empty()) out << " (" << finding.detail << ")";

@@ -124,6 +124,9 @@ enum class AuditFault {
     // Takes Tab and looks the same whether Tab brought the focus there or the focus is elsewhere:
     // a keyboard user cannot see where the keyboard is.
     focusNotMarked,
+    // A scrolling pane Tab stops at while all it holds is in view: its keys scroll nothing, and a
+    // screen reader hears the pane's name and nothing of what it holds.
+    stopScrollsNothing,
 };
 
 struct AuditFinding {

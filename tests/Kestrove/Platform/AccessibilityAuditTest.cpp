@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/AccessibleLink.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -918,6 +920,24 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              field->setAccessibleName(QStringLiteral("Search"));
              field->move(10, 10);
          }, {}},
+        {"scrolling panes: a stop whose content is all in view, a stop whose content scrolls, and one that stops only while it scrolls", [](AuditPage& page) {
+             const struct {
+                 const char* name;
+                 int contentHeight;
+                 bool onlyWhileItScrolls;
+             } panes[] = {{"fits", 40, false}, {"scrolls", 900, false}, {"fitsAndIsNoStop", 40, true}};
+             for (const auto& made : panes) {
+                 auto* pane = new QScrollArea(page.window.get());
+                 pane->setObjectName(QString::fromLatin1(made.name));
+                 pane->setWidgetResizable(true);
+                 pane->setFixedHeight(100);
+                 auto* content = new QWidget;
+                 content->setMinimumHeight(made.contentHeight);
+                 app::setScrolledContent(*pane, content, QStringLiteral("Notes"));
+                 if (made.onlyWhileItScrolls) app::stopOnlyWhileItScrolls(*pane);
+                 page.column->addWidget(pane);
+             }
+         }, {{AuditFault::stopScrollsNothing, "QScrollArea \"fits\""}}},
         {"an overlay over a page held still", [](AuditPage& page) {
              auto* open = new QPushButton(QStringLiteral("Open"), page.window.get());
              open->setEnabled(false);
