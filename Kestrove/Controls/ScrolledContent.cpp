@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -45,56 +43,6 @@ void stopOnlyWhileItScrolls(QScrollArea& area)
     QObject::connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
     QObject::connect(area.horizontalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
     follow();
-}
-
-namespace {
-
-// Gives the content the bar's width as a trailing margin while the bar is hidden, and takes it
-// back as the bar shows: Qt shows or hides the bar and then sizes the content to the viewport in
-// the same pass, so the margin follows before anything is drawn.
-class ScrollBarRoomKeeper final : public QObject {
-public:
-    ScrollBarRoomKeeper(QScrollArea& area, QLayout& layout)
-        : QObject(&area), area_(area), layout_(&layout), trailing_(layout.contentsMargins().right())
-    {
-        area.verticalScrollBar()->installEventFilter(this);
-        follow();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) follow();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void follow()
-    {
-        if (!layout_ || area_.widget() != layout_->parentWidget()) return;
-        QScrollBar* bar = area_.verticalScrollBar();
-        const int room = bar->isVisibleTo(&area_) ? 0 : bar->sizeHint().width();
-        QMargins margins = layout_->contentsMargins();
-        if (margins.right() == trailing_ + room) return;
-        margins.setRight(trailing_ + room);
-        layout_->setContentsMargins(margins);
-        // Laid out now at the width it keeps, not on a later turn at the viewport's new one.
-        if (QWidget* content = area_.widget(); content->isVisible()) layout_->activate();
-    }
-
-    QScrollArea& area_;
-    QPointer<QLayout> layout_;
-    int trailing_;
-};
-
-} // namespace
-
-void keepScrollBarsRoom(QScrollArea& area)
-{
-    QWidget* content = area.widget();
-    if (!content || !content->layout()) return;
-    if (area.style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, area.verticalScrollBar())) return;
-    new ScrollBarRoomKeeper(area, *content->layout());
 }
 
 void takeScrollBarsRoomNow(QScrollArea& area)

@@ -29,11 +29,4 @@ void stopOnlyWhileItScrolls(QScrollArea& area);
 // a frame at the width it had, and then take or give back the bar's room.
 void takeScrollBarsRoomNow(QScrollArea& area);
 
-// Keeps the room of `area`'s vertical scroll bar at the trailing side of its content whether the
-// bar shows or not (its content set, with a layout of its own): what it holds is laid out at one
-// width, so a change whose motion brings or takes away the bar, by what it adds or removes as it
-// glides, does not move everything beside it sideways at once. A style whose bars lie over the
-// content keeps no room.
-void keepScrollBarsRoom(QScrollArea& area);
-
 } // namespace kestrove::app

@@ -361,7 +361,6 @@ void AIUsageSettings::setBody(Body body)
         column_->setContentsMargins(36, 28, 36, 28);
         column_->setSpacing(28);
         setScrolledContent(*scroll, content, qt(Copy::AI::pane));
-        keepScrollBarsRoom(*scroll);
         stopOnlyWhileItScrolls(*scroll);
         shown_ = scroll;
         const auto& store = model_->store();

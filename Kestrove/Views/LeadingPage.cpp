@@ -29,7 +29,6 @@ LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth, c
     row->addStretch(0);
     // The pane shows its own colour.
     setScrolledContent(*scroll, page, heardAs);
-    keepScrollBarsRoom(*scroll);
     stopOnlyWhileItScrolls(*scroll);
     return {scroll, content};
 }

@@ -229,37 +229,6 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     EXPECT_EQ(pane->rowButton(6), nullptr);
 }
 
-// In a window just too short for the pane, a connection that goes takes the scroll bar away as its
-// room closes: the rows beside keep their places and widths, and only what follows the row glides.
-TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
-{
-    app::ManualReduceMotion moving(false, QApplication::instance());
-    enterWorkspace();
-    const auto now = wall->now();
-    QWidget window;
-    auto* pane = &showListedPane(window, 1400, now);
-    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
-    ASSERT_NE(scroll, nullptr);
-    const int chrome = window.height() - scroll->height();
-    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
-    settleLayouts(window);
-    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
-    const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
-    const QRect stood = drawnPart(*below).drawn;
-    std::vector<double> tops;
-    const auto findings = watchChange(window, *executor, [&] {
-        model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
-        run();
-    }, [&] {
-        const QRect drawn = drawnPart(*below).drawn;
-        EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << tops.size();
-        tops.push_back(drawn.top());
-    });
-    EXPECT_EQ(findings, std::vector<std::string>{});
-    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "nothing left to scroll";
-    EXPECT_TRUE(glidesAlong(tops));
-}
-
 // A connection whose plugin is brought up to date, and one that falls behind: its row takes the
 // new version and the fix's coming or going in place, its name and Revoke staying drawn whole, the
 // explanation fading in or leaving its picture fading where it stood, as the row below glides.
