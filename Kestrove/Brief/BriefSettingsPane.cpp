@@ -151,6 +151,7 @@ void BriefSettingsPane::build()
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
     setScrolledContent(*scroll, content, qt(Copy::BriefSettings::brief));
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
 
     // Without settings: one text, in a panel of the form's own.

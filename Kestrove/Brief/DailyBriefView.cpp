@@ -135,6 +135,7 @@ DailyBriefView::DailyBriefView(AppModel& model, QWidget* parent)
     row->addWidget(column_, 1000, Qt::AlignTop);
     row->addStretch(1);
     setScrolledContent(*scroll_, centring, qt(Copy::Brief::page));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
 
     stack_ = new QVBoxLayout(column_);

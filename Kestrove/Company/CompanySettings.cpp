@@ -822,6 +822,7 @@ CompanySettings::CompanySettings(AppModel& model, QWidget* parent) : QWidget(par
     column_->setSpacing(0);
     // The pane paints its own background.
     setScrolledContent(*scroll_, content, qt(Copy::Company::company));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
 
     {

@@ -1,11 +1,14 @@
 #include "Kestrove/Controls/ScrolledContent.h"
 
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Look/AppStyle.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -37,8 +40,11 @@ void stopOnlyWhileItScrolls(QScrollArea& area)
 {
     const auto follow = [pane = &area] {
         const bool scrolls = pane->verticalScrollBar()->maximum() > 0 || pane->horizontalScrollBar()->maximum() > 0;
+        const bool wasStop = pane->focusPolicy() != Qt::NoFocus;
         // A pane on its way out stays out of the Tab chain until it comes back.
         setFocusPolicyInTabChain(*pane, scrolls ? Qt::StrongFocus : Qt::NoFocus);
+        // One that held the keyboard when its content came to fit gives it on, as Tab would.
+        if (wasStop && !scrolls) moveOnFromFormerStop(*pane);
     };
     QObject::connect(area.verticalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
     QObject::connect(area.horizontalScrollBar(), &QScrollBar::rangeChanged, &area, follow);
@@ -50,6 +56,48 @@ void takeScrollBarsRoomNow(QScrollArea& area)
     if (QWidget* content = area.widget(); content && content->layout()) content->layout()->activate();
     // The scroll area measures its content, and shows or hides its bars, on a layout request of
     // its own.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(&area, &request);
+}
+
+namespace {
+
+// The application's style, but for a scroll bar that its area lays over the view rather than
+// beside it, drawn as ever.
+class BarOverContentStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ScrollView_ScrollBarOverlap) {
+            const int overlap = QProxyStyle::pixelMetric(metric, option, widget);
+            return overlap > 0 ? overlap : QProxyStyle::pixelMetric(PM_ScrollBarExtent, option, widget);
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* barOverContentStyle()
+{
+    // One for the application, over a style of its own (a proxy owns its base); it goes with the
+    // application.
+    static QPointer<BarOverContentStyle> style;
+    if (!style) {
+        style = new BarOverContentStyle(makeAppStyle());
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
+
+void layScrollBarOverContent(QScrollArea& area)
+{
+    // The area asks the bar's own style whether the bar lies over the view.
+    area.verticalScrollBar()->setStyle(barOverContentStyle());
+    // Laid out again now where it shows already; else as it first shows.
+    if (!area.isVisible()) return;
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&area, &request);
 }

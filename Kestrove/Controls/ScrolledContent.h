@@ -29,4 +29,11 @@ void stopOnlyWhileItScrolls(QScrollArea& area);
 // a frame at the width it had, and then take or give back the bar's room.
 void takeScrollBarsRoomNow(QScrollArea& area);
 
+// Lays `area`'s vertical scroll bar over the trailing side of its view, where the content keeps a
+// margin at least the bar's width, instead of beside it: the content is laid out at the whole width
+// of the view whether the bar shows or not, so a change that brings or takes away the bar moves
+// nothing beside it, whichever turn Qt shows or hides the bar on, and the margins stay even where
+// nothing scrolls. A style whose bars already lie over the content is left as it is.
+void layScrollBarOverContent(QScrollArea& area);
+
 } // namespace kestrove::app

@@ -178,6 +178,7 @@ CompanyDashboard::CompanyDashboard(AppModel& model, QWidget* parent) : QWidget(p
     row->addWidget(column, 1000, Qt::AlignTop);
     row->addStretch(1);
     setScrolledContent(*scroll, centring, qt(Copy::dashboardPage));
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
 
     // The route strips reach `ProjectRoute::bleed` past the column on each side; everything

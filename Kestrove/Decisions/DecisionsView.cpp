@@ -362,6 +362,7 @@ DecisionsView::DecisionsView(AppModel& model, QWidget* parent)
     content->addWidget(rows_);
     content->addStretch(1);
     setScrolledContent(*queue_, queueContent_, qt(Copy::decisionsQueue));
+    layScrollBarOverContent(*queue_);
     glide_ = new GlideNamespace(*rows_);
 
     // Leaving a Review run fades it where it stood while the queue and the pane fade back in.

@@ -346,6 +346,16 @@ bool letGoOfFocus(QWidget& going)
     return true;
 }
 
+void moveOnFromFormerStop(QWidget& former)
+{
+    if (former.window()->focusWidget() != &former) return;
+    if (QWidget* first = firstControlIn(former); first && first != &former) {
+        first->setFocus(movedFocusReason());
+        return;
+    }
+    handOnFocus(former);
+}
+
 void leaveTabChain(QWidget& leaving)
 {
     if (!OutOfTabChain::of(leaving)) new OutOfTabChain(leaving);

@@ -73,6 +73,12 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* 
 // (above) once the heir is there.
 bool letGoOfFocus(QWidget& going);
 
+// For a view that has just stopped being a Tab stop (its focus policy now none) while it holds the
+// keyboard itself: Qt leaves the keyboard on it, where Tab no longer comes. It goes on as Tab would
+// have taken it from there, to the first control the view holds, else to what follows it, and a
+// screen reader is told where; a control within the view that holds it keeps it.
+void moveOnFromFormerStop(QWidget& former);
+
 // A view on its way out, still drawn as it slides or fades away, is out of the Tab chain: neither
 // Tab nor a window taking the keyboard again gives the focus into what is going. One that comes
 // back is in it again as it was.

@@ -114,6 +114,7 @@ ProjectTimelineView::ProjectTimelineView(AppModel& model, ProjectDetail project,
     leading->addWidget(content_, 1);
     leading->addStretch(0);
     setWidget(holder);
+    layScrollBarOverContent(*this);
     // On the scroll area itself, so the cards' stagger outlives a rebuilt content widget.
     TimelineCardMotion::on(*this);
 

@@ -276,6 +276,7 @@ ProjectSettingsSheet::ProjectSettingsSheet(AppModel& model, std::int64_t project
     contentColumn->addLayout(bodyColumn_);
     contentColumn->addStretch(1);
     setScrolledContent(*scroll_, content, qt(PS::section));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     right->addWidget(scroll_, 1);
     right->addWidget(new Hairline(this));

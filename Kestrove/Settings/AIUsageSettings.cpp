@@ -361,6 +361,7 @@ void AIUsageSettings::setBody(Body body)
         column_->setContentsMargins(36, 28, 36, 28);
         column_->setSpacing(28);
         setScrolledContent(*scroll, content, qt(Copy::AI::pane));
+        layScrollBarOverContent(*scroll);
         stopOnlyWhileItScrolls(*scroll);
         shown_ = scroll;
         const auto& store = model_->store();

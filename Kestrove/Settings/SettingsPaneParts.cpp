@@ -29,6 +29,7 @@ QVBoxLayout* settingsPanePage(QWidget& pane, const char* name, SettingsTab tab)
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
     setScrolledContent(*scroll, content, qt(settingsPaneTitle(tab)));
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
     return column;
 }

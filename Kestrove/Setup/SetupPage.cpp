@@ -96,6 +96,7 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     bodyRow->addWidget(columnWidget, 1);
     bodyRow->addStretch(0);
     setScrolledContent(*scroll_, body_, qt(Copy::Setup::page));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     outer->addWidget(scroll_, 1);
 

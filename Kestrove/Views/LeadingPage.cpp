@@ -29,6 +29,7 @@ LeadingPage makeLeadingPage(QWidget& owner, const QString& name, int maxWidth, c
     row->addStretch(0);
     // The pane shows its own colour.
     setScrolledContent(*scroll, page, heardAs);
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
     return {scroll, content};
 }

@@ -17,10 +17,14 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -587,6 +591,43 @@ TEST_F(LabelsCardTest, TheBoxMakesAndGivesBackRoomOnTheCurve)
     // What stays moves on the curve and what goes is seen going.
     for (const auto& [name, change] : changes)
         EXPECT_EQ(watchChange(*sheet, *executor, change), std::vector<std::string>{}) << name;
+}
+
+// In a sheet just too short for its section, a label that goes takes the scroll bar away as the
+// card closes its room, and one that comes brings it back: the cards keep their places and widths
+// throughout, and with nothing to scroll they stand as far from either side of the sheet's pane.
+TEST_F(LabelsCardTest, AScrollBarThatComesOrGoesWithALabelLeavesTheCardsInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    app::setMotionExecutor(*sheet, executor);
+    auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("projectSettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    // The room the section needs at the pane's width.
+    const int needs = std::max(scroll->widget()->minimumSizeHint().height(),
+                               scroll->widget()->heightForWidth(scroll->viewport()->width()));
+    sheet->setFixedHeight(needs - 10 + sheet->height() - scroll->height());
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    const auto labelled = three();
+    const struct {
+        const char* what;
+        std::vector<TaskLabel> labels;
+        bool scrolls;
+    } changes[] = {{"a label goes", {labelled[0], labelled[2]}, false}, {"it comes back", labelled, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*labels).drawn;
+        int frame = 0;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { labels->setLabels(change.labels, {}, true); }, [&] {
+            const QRect drawn = drawnPart(*labels).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        }), std::vector<std::string>{});
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(labels->mapTo(scroll, QPoint(0, 0)), labels->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LabelsCardMotionTest, ::testing::Bool(),

@@ -21,11 +21,6 @@ const std::vector<KnownMotion>& knownMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "",
-         "the day label narrows with the scroll bar that comes"},
-        {"jumps", "QWidget#decisionsHeader", true, "13-decisions-taken-over-",
-         "the header's lines narrow at once with the scroll bar that comes, while the header's own width "
-         "follows the change's curve"},
         {"jumps", "QMainWindow#main > QMenuBar", false, "after start",
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",

@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Settings/AgentSettingsFixtures.h"
 
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -227,6 +229,71 @@ TEST_F(AgentSettingsTest, AConnectionThatGoesFadesWholeInsideItsCard)
     EXPECT_TRUE(glidesAlong(edges)) << "the card closes on a curve";
     EXPECT_TRUE(glidesAlong(glides)) << "the sections below glide up";
     EXPECT_EQ(pane->rowButton(6), nullptr);
+}
+
+// In a window just too short for the pane, a connection that goes takes the scroll bar away as its
+// room closes: the rows beside keep their places and widths, only what follows the row glides, and
+// with nothing left to scroll they stand as far from either side of the pane.
+TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    QWidget window;
+    auto* pane = &showListedPane(window, 1400, now);
+    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int chrome = window.height() - scroll->height();
+    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
+    settleLayouts(window);
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
+    const QRect stood = drawnPart(*below).drawn;
+    std::vector<double> tops;
+    const auto findings = watchChange(window, *executor, [&] {
+        model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
+        run();
+    }, [&] {
+        const QRect drawn = drawnPart(*below).drawn;
+        EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << tops.size();
+        tops.push_back(drawn.top());
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "nothing left to scroll";
+    EXPECT_TRUE(glidesAlong(tops));
+    const QRect inPane(below->mapTo(scroll, QPoint(0, 0)), below->size());
+    EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+}
+
+// The pane holding the keyboard in a window just too short for it: the connection that goes leaves
+// nothing to scroll, so the pane is no Tab stop any more, and the keyboard goes on to the first stop
+// Tab reaches in it, not left on a pane Tab no longer comes to.
+TEST_F(AgentSettingsTest, ThePaneHandsOnTheKeyboardWhenARowThatGoesLeavesNothingToScroll)
+{
+    app::ManualReduceMotion reduced(true, QApplication::instance());
+    enterWorkspace();
+    const auto now = wall->now();
+    QWidget window;
+    auto* pane = &showListedPane(window, 1400, now);
+    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const int chrome = window.height() - scroll->height();
+    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
+    settleLayouts(window);
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    scroll->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(scroll->hasFocus()) << "a stop while it scrolls";
+
+    model->store()->setAgentConnections({agentSettingsConnection(5, "Claude Code", now, "1.4.0")});
+    run();
+    settleLayouts(window);
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "nothing left to scroll";
+    const std::vector<QWidget*> stops = tabStopsIn(window);
+    ASSERT_FALSE(stops.empty());
+    EXPECT_NE(stops.front(), scroll);
+    EXPECT_EQ(QApplication::focusWidget(), stops.front());
 }
 
 // A connection whose plugin is brought up to date, and one that falls behind: its row takes the

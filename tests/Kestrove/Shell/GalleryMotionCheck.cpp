@@ -28,44 +28,19 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::FocusPanel#focusPanel > kestrove::app::Hairline", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
-         "the rule under the focus panel's header widens with the scroll bar that goes as the list gets shorter, at once "
-         "as the platform's own scroll bars give their room"},
-        {"jumps", "QWidget#routeStrips > kestrove::app::ProjectRoute", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
-         "the route strips widen with the scroll bar that goes as the focus list gets shorter, at once as the platform's "
-         "own scroll bars give their room, and their stops spread with them"},
-        {"jumps", "kestrove::app::KestroveSign#dashboardSign > kestrove::app::(anonymous namespace)::AsOfNote", false, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
-         "the as-of note at the sign's trailing end moves with the width the page takes at once as the scroll bar goes "
-         "when the focus list gets shorter, as the platform's own scroll bars give their room"},
-        {"jumps", "kestrove::app::SignalBoard#signalBoard", true, "CompanyDashboardGallery.ThePageOnSampleDataLoadingAndEmptyInBothAppearances",
-         "the signal board's cells share out the width the page takes at once as the scroll bar goes when the focus "
-         "list gets shorter, as the platform's own scroll bars give their room"},
-        {"jumps", "kestrove::app::RuledLabel#ruledLabel > kestrove::app::RollingLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "the total stands at the trailing end of the queue's header, which narrows and widens at once by the scroll "
-         "bar that comes and goes as another bucket's rows take their room, as the platform's own scroll bars do"},
-        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::KestroveSign#setupSign", true, "SetupJourneyGallery.EachStopBesideTheRail",
-         "the connect stop's page grows past the view as an agent's steps open: the sign narrows at once by the scroll "
-         "bar that comes, as the platform's own scroll bars take their room; whether it grows past in the frames "
-         "watched follows when the agents' statuses come in",
-         true},
-        {"jumps", "QScrollArea#setupPageScroll > QWidget#qt_scrollarea_viewport > kestrove::app::SetupChoiceCard#agentRow", true, "SetupJourneyGallery.EachStopBesideTheRail",
-         "the agents' cards narrow at once by the scroll bar that comes as the connect stop's page grows past the view, "
-         "as the platform's own scroll bars take their room; whether it grows past in the frames watched follows "
-         "when the agents' statuses come in",
-         true},
         {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
          "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
-        {"jumps", "QWidget#decisionsHeader > kestrove::app::RollingLabel#decisionsCountLine", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "the count line widens at once by the scroll bar that goes as another bucket's shorter rows close their "
-         "room, as the platform's own scroll bars give their room"},
-        {"jumps", "DecisionsQueueSection#decisionsDay > kestrove::app::DayLabel", false, "DecisionsGallery.TheScreenInEachBucketAndStateInBothAppearances",
-         "the day label narrows and widens with the scroll bar that comes and goes, its words wrapping"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
          "so nothing seen moves"},
         {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "the foot's note narrows with the scroll bar that comes"},
+         "the foot's note narrows at once by the room \"Earlier\" takes as it shows at the foot's end, once there "
+         "is an older page to load"},
+        {"jumps", "kestrove::app::CompanySettings#companySettings > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
+         "the gallery gives the pane, a window of its own, its page's height in one step; the keyboard, which the "
+         "pane held as a Tab stop while it scrolled, goes on to the company name field as the page comes to fit, and "
+         "the field's focus ring fades in meanwhile"},
         {"jumps", "kestrove::app::WorkspaceView > QWidget#toastSlot", false, "ToastGallery.ThreeToastsOverTheWorkspaceAndOneDismissed",
          "the toasts' slot draws nothing and shows only where its toasts are drawn: it takes at once the room they "
          "rise through and gives it back once they have gone, while they glide and fade in it, so nothing seen moves"},
