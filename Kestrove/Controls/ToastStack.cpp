@@ -138,10 +138,13 @@ public:
 };
 
 // A toast's way in (up from the bottom edge while fading in) and out (shrinking to 96 % about
-// its centre while fading out).
+// its centre while fading out). Under Reduce Motion it only fades, where it stands.
 class ToastTransition final : public QGraphicsEffect {
 public:
-    ToastTransition(bool entering, QObject* parent) : QGraphicsEffect(parent), entering_(entering) {}
+    ToastTransition(bool entering, bool moves, QObject* parent)
+        : QGraphicsEffect(parent), entering_(entering), moves_(moves)
+    {
+    }
 
     void setProgress(double progress)
     {
@@ -152,6 +155,7 @@ public:
     // Where it draws its toast of `frame` (in the toast's coordinates), and how opaque.
     std::pair<QRectF, double> drawn(const QRectF& frame) const
     {
+        if (!moves_) return {frame, entering_ ? progress_ : 1 - progress_};
         if (entering_) return {frame.translated(0, (1 - progress_) * (frame.height() + bottomPadding)), progress_};
         const double scale = 1 - 0.04 * progress_;
         const QPointF centre = frame.center();
@@ -161,7 +165,7 @@ public:
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        return entering_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
+        return entering_ && moves_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
     }
 
     void draw(QPainter* painter) override
@@ -170,7 +174,9 @@ protected:
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
-        if (entering_) {
+        if (!moves_) {
+            painter->setOpacity(entering_ ? progress_ : 1 - progress_);
+        } else if (entering_) {
             painter->setOpacity(progress_);
             painter->translate(0, (1 - progress_) * (source.height() + bottomPadding));
         } else {
@@ -188,17 +194,19 @@ private:
     // From below the stack's padding, out of sight at the window's edge.
     static constexpr double bottomPadding = 22;
     bool entering_;
+    bool moves_;
     double progress_ = 0;
 };
 
 // Runs the transition under the model's animation of its list: the standard one, or the reduced
-// one under Reduce Motion (toasts keep their transitions then). A toast that has left is deleted.
+// one under Reduce Motion, read now. A toast that has left is deleted.
 void transition(QWidget& widget, bool entering, std::function<void()> ended)
 {
-    auto* effect = new ToastTransition(entering, &widget);
+    const bool reduce = reducesMotion();
+    auto* effect = new ToastTransition(entering, !reduce, &widget);
     widget.setGraphicsEffect(effect);
     auto* animation = new QVariantAnimation(&widget);
-    const auto& timing = motion(Animation::standard(), reducesMotion());
+    const auto& timing = motion(Animation::standard(), reduce);
     animation->setDuration(durationMs(timing));
     animation->setEasingCurve(easingCurve(timing));
     animation->setStartValue(0.0);
