@@ -29,6 +29,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 namespace kestrove::app {
@@ -399,11 +400,26 @@ void ToastStack::follow()
 void ToastStack::place()
 {
     const auto& toasts = model_.toasts();
-    std::vector<std::pair<std::string, QWidget*>> next;
+    const auto listed = [&toasts](const std::string& id) {
+        return std::any_of(toasts.begin(), toasts.end(), [&](const Toast& t) { return t.id == id; });
+    };
+    // Under Reduce Motion nothing moves: what goes fades in its room, and only once it has faded do
+    // the toasts that stay take their places and the new ones fade in at theirs.
+    const bool waits = isVisible() && reducesMotion();
+    if (!waits) liftFading();
+    bool going = false;
     for (auto& entry : shown_) {
-        const bool kept = std::any_of(toasts.begin(), toasts.end(), [&](const Toast& t) { return t.id == entry.first; });
-        if (!kept) leave(entry.second);
+        if (listed(entry.first)) continue;
+        leave(entry.second, waits);
+        going = true;
     }
+    if (waits && (going || leaving_ > 0)) {
+        std::erase_if(shown_, [&](const auto& entry) { return !listed(entry.first); });
+        waitsForFade_ = true;
+        emit toastsChanged();
+        return;
+    }
+    std::vector<std::pair<std::string, QWidget*>> next;
     for (std::size_t index = 0; index < toasts.size(); ++index) {
         const auto& toast = toasts[index];
         const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const auto& e) { return e.first == toast.id; });
@@ -437,23 +453,44 @@ void ToastStack::place()
     emit toastsChanged();
 }
 
-void ToastStack::leave(QWidget* toast)
+void ToastStack::leave(QWidget* toast, bool inRoom)
 {
     // Out of the column at once, so the others glide into its room; it fades where it stood, and
     // the stack keeps its height until it has gone, so its owner shows it whole.
     const QRect at = toast->geometry();
     if (isVisible()) setMinimumHeight(std::max(minimumHeight(), height()));
-    column_->removeWidget(toast);
-    toast->setGeometry(at);
+    if (inRoom) {
+        fadingInRoom_.emplace_back(toast);
+    } else {
+        column_->removeWidget(toast);
+        toast->setGeometry(at);
+    }
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     ++leaving_;
     transition(*toast, false, [this] {
         if (--leaving_ > 0) return;
+        fadingInRoom_.clear();
         setMinimumHeight(0);
         column_->setContentsMargins(0, 0, 0, shown_.empty() ? 0 : 22);
         updateGeometry();
+        if (std::exchange(waitsForFade_, false)) {
+            follow();
+            return;
+        }
         emit toastsChanged();
     });
+}
+
+void ToastStack::liftFading()
+{
+    waitsForFade_ = false;
+    for (const auto& toast : fadingInRoom_) {
+        if (!toast) continue;
+        const QRect at = toast->geometry();
+        column_->removeWidget(toast);
+        toast->setGeometry(at);
+    }
+    fadingInRoom_.clear();
 }
 
 } // namespace kestrove::app

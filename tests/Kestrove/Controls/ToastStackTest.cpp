@@ -536,6 +536,48 @@ TEST_F(ToastSlotTest, UnderReduceMotionAToastOnlyFadesWhereItStands)
     }
 }
 
+// Under Reduce Motion a toast that goes fades in its room: the toasts that stay take their places,
+// and one that comes fades in, only once it has faded, so no toast is ever drawn over another.
+TEST_F(ToastSlotTest, UnderReduceMotionWhatStaysAndComesWaitsTillWhatGoesHasFaded)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    app::WorkspaceView& view = showWorkspace();
+    ASSERT_TRUE(stack);
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a fourth toast pushes out the first", [this] { model->showToast("Four.", Tone::positive); }},
+        {"the middle one is dismissed", [this] { model->dismissToast(model->toasts()[1].id); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto standing = model->toasts();
+        for (const auto& toast : standing) model->dismissToast(toast.id);
+        frames(20);
+        for (const char* message : {"One.", "Two.", "Three."}) {
+            model->showToast(message, Tone::positive);
+            frames(20);
+        }
+        change();
+        bool fadingSeen = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            frames(1);
+            std::vector<QRectF> seen;
+            for (const auto& toast : stack->drawnToasts()) {
+                if (toast.opacity <= 0.01) continue;
+                fadingSeen = fadingSeen || toast.opacity < 0.8;
+                for (const QRectF& other : seen)
+                    EXPECT_FALSE(other.intersects(toast.frame)) << "drawn over another, frame " << frame;
+                seen.push_back(toast.frame);
+            }
+        }
+        EXPECT_TRUE(fadingSeen);
+        EXPECT_EQ(stack->shownIds().size(), model->toasts().size()) << "each toast of the list shows in the end";
+    }
+    (void)view;
+}
+
 // Toasts over the sample workspace as they stand at the window's foot, one with an action, and
 // the column once the middle one was dismissed, in both appearances.
 using ToastGallery = SampleGalleryTest;
