@@ -83,7 +83,7 @@ void CardDrawnItem::paint(QPainter& painter, const QWidget& host) const
 {
     if (!paint_ || frame_.isEmpty()) return;
     painter.save();
-    paint_(painter, QRectF(frame_), host);
+    paint_(painter, drawnFrame(), host);
     painter.restore();
 }
 

@@ -6,9 +6,12 @@
 // the card.
 
 #include <QLayoutItem>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QPainter;
 class QWidget;
@@ -40,6 +43,12 @@ public:
 
     const QString& help() const noexcept { return help_; }
     void paint(QPainter& painter, const QWidget& host) const;
+    // What the item shows, the same for the same part of a card drawn from another record.
+    const std::string& key() const noexcept { return key_; }
+    void setKey(std::string key) { key_ = std::move(key); }
+    // How far off its place it is drawn while it glides there.
+    void setShift(QPointF shift) { shift_ = shift; }
+    QRectF drawnFrame() const { return QRectF(frame_).translated(shift_); }
 
 private:
     CardDrawnItem(QSize hint, bool fills, Paint paint, QString help);
@@ -52,6 +61,8 @@ private:
     mutable int lastWidth_ = -1;
     mutable int lastHeight_ = 0;
     QRect frame_;
+    std::string key_;
+    QPointF shift_;
 };
 
 } // namespace kestrove::app

@@ -471,9 +471,10 @@ TaskCard::TaskCard(AppModel& model, TaskCardInputs inputs, const CardClock& cloc
 
 TaskCard::~TaskCard() = default;
 
-CardDrawnItem* TaskCard::keep(CardDrawnItem* item, Qt::Alignment alignment)
+CardDrawnItem* TaskCard::keep(CardDrawnItem* item, std::string key, Qt::Alignment alignment)
 {
     item->setAlignment(alignment);
+    item->setKey(std::move(key));
     drawnItems_.push_back(item);
     return item;
 }
@@ -514,7 +515,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
                                      painter.drawEllipse(QRectF(frame.center() - QPointF(3.5, 3.5), QSizeF(7, 7)));
                                  },
                                  qt(content_.labelHelp)),
-                             Qt::AlignVCenter));
+                             "label", Qt::AlignVCenter));
     }
     discovered_ = nullptr;
     if (content_.discovered) {
@@ -531,7 +532,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
     }
     column->addLayout(topRow);
 
-    title_ = keep(taskCardTitle(content_.title));
+    title_ = keep(taskCardTitle(content_.title), "title");
     column->addItem(title_);
 
     if (content_.deliverable) {
@@ -543,8 +544,9 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
                                             [letter, route](QPainter& painter, const QRectF& frame, const QWidget&) {
                                                 paintLineBullet(painter, frame, letter, route);
                                             }),
+                           "deliverableBullet", Qt::AlignVCenter));
+        line->addItem(keep(taskCardLine(content_.deliverable->second, systemFont(11), P::text3), "deliverable",
                            Qt::AlignVCenter));
-        line->addItem(keep(taskCardLine(content_.deliverable->second, systemFont(11), P::text3), Qt::AlignVCenter));
         column->addLayout(line);
     }
 
@@ -556,7 +558,8 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
         for (const auto& signal : content_.lines)
             lines->addItem(keep(taskCardMarks({MarkPiece::symbol(signal.symbol, 10.5, signal.colour, 1.3, 12),
                                            MarkPiece::text(signal.text, systemFont(11.5), signal.colour)},
-                                          6, qt(signal.help))));
+                                          6, qt(signal.help)),
+                               "signal " + signal.text));
         if (content_.smallChanges) {
             smallChanges_ = kept.smallChanges ? kept.smallChanges : new SmallChangesCounter(*content_.smallChanges, true, this);
             smallChanges_->setMaintenance(*content_.smallChanges);
@@ -586,7 +589,7 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
                                          MarkPiece::text(content_.checklist->text,
                                                          systemFont(10.5, QFont::Medium, FontDesign::monospaced), ink)},
                                         4),
-                              Qt::AlignVCenter));
+                              "checklist", Qt::AlignVCenter));
         }
         // Only a fresh step is ever shown in the slot: a card without one draws its quiet line
         // itself.
@@ -618,12 +621,12 @@ void TaskCard::build(AppModel& model, const CardClock& clock, const Kept& kept)
             row->addWidget(agentSlot_, 1, Qt::AlignVCenter);
         } else if (content_.timeInStage) {
             quietLine_ = keep(taskCardLine(*content_.timeInStage, systemFont(11.5), P::text3, qt(content_.timeInStageHelp)),
-                              Qt::AlignVCenter);
+                              "quiet", Qt::AlignVCenter);
             row->addItem(quietLine_);
         } else {
             row->addStretch(1);
         }
-        if (content_.owners) row->addItem(keep(taskCardOwners(*content_.owners), Qt::AlignVCenter));
+        if (content_.owners) row->addItem(keep(taskCardOwners(*content_.owners), "owners", Qt::AlignVCenter));
         column->addLayout(row);
     }
 
@@ -683,6 +686,7 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     const auto fadesOut = [&](QWidget* part, QWidget* keptPart, const Animation& fading) {
         if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), fading, face_);
     };
+    fadesOut(cover_, kept.cover, change);
     fadesOut(processing_, kept.processing, change);
     fadesOut(changeMark_, kept.changeMark, markChange);
     if (agentSlot_ && !kept.agentSlot) fadesOut(agentSlot_->line(), nullptr, change);
@@ -701,6 +705,17 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     }
     const std::set<QWidget*> keeps{kept.identifier, kept.discovered, kept.pullRequest, kept.smallChanges, kept.cover,
                                    kept.processing,  kept.agentSlot,  kept.review,      kept.changeMark};
+    // Where what stays was drawn: the new record's layout may move it, and it glides there.
+    const bool glides = onScreen && !standsStill(change, reducesMotion());
+    std::map<QWidget*, QPoint> partsStood;
+    std::map<std::string, QPointF> itemsStood;
+    if (glides) {
+        for (QWidget* part : keeps)
+            if (part && !part->isHidden()) partsStood.emplace(part, part->pos());
+        for (const auto* item : drawnItems_) itemsStood.try_emplace(item->key(), item->drawnFrame().topLeft());
+    }
+    // The items it glides go with the layout.
+    if (itemsGlide_) stopAnimations(*itemsGlide_);
     delete face_->layout();
     drawnItems_.clear();
     title_ = nullptr;
@@ -710,7 +725,9 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     build(model, clock, kept);
     for (auto* child : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) child->show();
+    if (glides) glidePartsFrom(partsStood, itemsStood, change);
     if (onScreen) {
+        if (cover_ && cover_ != kept.cover) ShiftFade{}.insert(*cover_, change);
         if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
         if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, markChange);
         if (agentSlot_ && agentSlot_ != kept.agentSlot) {
@@ -719,6 +736,34 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
         }
     }
     face_->update();
+}
+
+void TaskCard::glidePartsFrom(const std::map<QWidget*, QPoint>& partsStood,
+                              const std::map<std::string, QPointF>& itemsStood, const Animation& animation)
+{
+    auto* column = face_->layout();
+    if (!column) return;
+    // Placed now as the next layout pass places them: the card is given the height they need, on
+    // its holder's curve, and the room it has beyond them stays below them.
+    const int width = face_->width();
+    column->setGeometry(QRect(0, 0, width, std::max(face_->height(), column->totalHeightForWidth(width))));
+    for (const auto& [part, stood] : partsStood)
+        if (part->parentWidget() == face_) slideFrom(*part, QPointF(stood - part->pos()), animation);
+    std::vector<std::pair<CardDrawnItem*, QPointF>> moved;
+    for (auto* item : drawnItems_) {
+        const auto stood = itemsStood.find(item->key());
+        if (stood == itemsStood.end()) continue;
+        const QPointF offset = stood->second - QPointF(item->geometry().topLeft());
+        if (offset.manhattanLength() < 0.5) continue;
+        item->setShift(offset);
+        moved.emplace_back(item, offset);
+    }
+    if (moved.empty()) return;
+    if (!itemsGlide_) itemsGlide_ = new QObject(this);
+    animate(itemsGlide_, animation, 0, 1, 0, [this, moved](double left) {
+        for (const auto& [item, offset] : moved) item->setShift(offset * left);
+        face_->update();
+    });
 }
 
 QString TaskCard::spokenNow() const
@@ -902,7 +947,7 @@ void TaskCard::paintFace(QPainter& painter)
     std::size_t key = qHashMulti(0, built_, width(), height(), ratio, frame.top(), level, selection, surface.rgba(),
                                  border.rgba(), resolve(P::text1, *this).rgba());
     for (const auto* item : drawnItems_) {
-        const QRect cell = item->geometry();
+        const QRectF cell = item->drawnFrame();
         key = qHashMulti(key, cell.x(), cell.y(), cell.width(), cell.height());
     }
     const auto paintAtRest = [&](QPainter& target) {

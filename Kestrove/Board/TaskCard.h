@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,7 +222,11 @@ private:
     };
     void build(AppModel& model, const CardClock& clock, const Kept& kept);
     QString spokenNow() const;
-    CardDrawnItem* keep(CardDrawnItem* item, Qt::Alignment alignment = {});
+    CardDrawnItem* keep(CardDrawnItem* item, std::string key, Qt::Alignment alignment = {});
+    // Glides the parts a new record left on the card from where they were drawn (`partsStood`,
+    // `itemsStood`) to the places its layout gives them now.
+    void glidePartsFrom(const std::map<QWidget*, QPoint>& partsStood, const std::map<std::string, QPointF>& itemsStood,
+                        const Animation& animation);
     void paintFace(QPainter& painter);
     void applyLift();
     double liftShown() const;
@@ -249,6 +254,8 @@ private:
     int built_ = 0;
     // Owned by the card's layouts.
     std::vector<CardDrawnItem*> drawnItems_;
+    // Owns the glide of the drawn items a new record moved.
+    QObject* itemsGlide_ = nullptr;
     CardDrawnItem* title_ = nullptr;
     // The time in stage, while the card draws it itself (no slot).
     CardDrawnItem* quietLine_ = nullptr;

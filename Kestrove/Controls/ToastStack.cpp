@@ -29,6 +29,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 
 namespace kestrove::app {
@@ -138,10 +139,13 @@ public:
 };
 
 // A toast's way in (up from the bottom edge while fading in) and out (shrinking to 96 % about
-// its centre while fading out).
+// its centre while fading out). Under Reduce Motion it only fades, where it stands.
 class ToastTransition final : public QGraphicsEffect {
 public:
-    ToastTransition(bool entering, QObject* parent) : QGraphicsEffect(parent), entering_(entering) {}
+    ToastTransition(bool entering, bool moves, QObject* parent)
+        : QGraphicsEffect(parent), entering_(entering), moves_(moves)
+    {
+    }
 
     void setProgress(double progress)
     {
@@ -152,6 +156,7 @@ public:
     // Where it draws its toast of `frame` (in the toast's coordinates), and how opaque.
     std::pair<QRectF, double> drawn(const QRectF& frame) const
     {
+        if (!moves_) return {frame, entering_ ? progress_ : 1 - progress_};
         if (entering_) return {frame.translated(0, (1 - progress_) * (frame.height() + bottomPadding)), progress_};
         const double scale = 1 - 0.04 * progress_;
         const QPointF centre = frame.center();
@@ -161,7 +166,7 @@ public:
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        return entering_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
+        return entering_ && moves_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
     }
 
     void draw(QPainter* painter) override
@@ -170,7 +175,9 @@ protected:
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
-        if (entering_) {
+        if (!moves_) {
+            painter->setOpacity(entering_ ? progress_ : 1 - progress_);
+        } else if (entering_) {
             painter->setOpacity(progress_);
             painter->translate(0, (1 - progress_) * (source.height() + bottomPadding));
         } else {
@@ -188,17 +195,19 @@ private:
     // From below the stack's padding, out of sight at the window's edge.
     static constexpr double bottomPadding = 22;
     bool entering_;
+    bool moves_;
     double progress_ = 0;
 };
 
 // Runs the transition under the model's animation of its list: the standard one, or the reduced
-// one under Reduce Motion (toasts keep their transitions then). A toast that has left is deleted.
+// one under Reduce Motion, read now. A toast that has left is deleted.
 void transition(QWidget& widget, bool entering, std::function<void()> ended)
 {
-    auto* effect = new ToastTransition(entering, &widget);
+    const bool reduce = reducesMotion();
+    auto* effect = new ToastTransition(entering, !reduce, &widget);
     widget.setGraphicsEffect(effect);
     auto* animation = new QVariantAnimation(&widget);
-    const auto& timing = motion(Animation::standard(), reducesMotion());
+    const auto& timing = motion(Animation::standard(), reduce);
     animation->setDuration(durationMs(timing));
     animation->setEasingCurve(easingCurve(timing));
     animation->setStartValue(0.0);
@@ -391,11 +400,26 @@ void ToastStack::follow()
 void ToastStack::place()
 {
     const auto& toasts = model_.toasts();
-    std::vector<std::pair<std::string, QWidget*>> next;
+    const auto listed = [&toasts](const std::string& id) {
+        return std::any_of(toasts.begin(), toasts.end(), [&](const Toast& t) { return t.id == id; });
+    };
+    // Under Reduce Motion nothing moves: what goes fades in its room, and only once it has faded do
+    // the toasts that stay take their places and the new ones fade in at theirs.
+    const bool waits = isVisible() && reducesMotion();
+    if (!waits) liftFading();
+    bool going = false;
     for (auto& entry : shown_) {
-        const bool kept = std::any_of(toasts.begin(), toasts.end(), [&](const Toast& t) { return t.id == entry.first; });
-        if (!kept) leave(entry.second);
+        if (listed(entry.first)) continue;
+        leave(entry.second, waits);
+        going = true;
     }
+    if (waits && (going || leaving_ > 0)) {
+        std::erase_if(shown_, [&](const auto& entry) { return !listed(entry.first); });
+        waitsForFade_ = true;
+        emit toastsChanged();
+        return;
+    }
+    std::vector<std::pair<std::string, QWidget*>> next;
     for (std::size_t index = 0; index < toasts.size(); ++index) {
         const auto& toast = toasts[index];
         const auto found = std::find_if(shown_.begin(), shown_.end(), [&](const auto& e) { return e.first == toast.id; });
@@ -429,23 +453,44 @@ void ToastStack::place()
     emit toastsChanged();
 }
 
-void ToastStack::leave(QWidget* toast)
+void ToastStack::leave(QWidget* toast, bool inRoom)
 {
     // Out of the column at once, so the others glide into its room; it fades where it stood, and
     // the stack keeps its height until it has gone, so its owner shows it whole.
     const QRect at = toast->geometry();
     if (isVisible()) setMinimumHeight(std::max(minimumHeight(), height()));
-    column_->removeWidget(toast);
-    toast->setGeometry(at);
+    if (inRoom) {
+        fadingInRoom_.emplace_back(toast);
+    } else {
+        column_->removeWidget(toast);
+        toast->setGeometry(at);
+    }
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     ++leaving_;
     transition(*toast, false, [this] {
         if (--leaving_ > 0) return;
+        fadingInRoom_.clear();
         setMinimumHeight(0);
         column_->setContentsMargins(0, 0, 0, shown_.empty() ? 0 : 22);
         updateGeometry();
+        if (std::exchange(waitsForFade_, false)) {
+            follow();
+            return;
+        }
         emit toastsChanged();
     });
+}
+
+void ToastStack::liftFading()
+{
+    waitsForFade_ = false;
+    for (const auto& toast : fadingInRoom_) {
+        if (!toast) continue;
+        const QRect at = toast->geometry();
+        column_->removeWidget(toast);
+        toast->setGeometry(at);
+    }
+    fadingInRoom_.clear();
 }
 
 } // namespace kestrove::app

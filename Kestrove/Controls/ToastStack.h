@@ -2,6 +2,7 @@
 
 // The workspace's toasts, oldest on top and newest at the bottom, as the model lists them.
 
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -50,12 +51,19 @@ signals:
 private:
     void follow();
     void place();
-    void leave(QWidget* toast);
+    // `inRoom`: it fades in its room, which the column keeps till it has faded.
+    void leave(QWidget* toast, bool inRoom);
+    // Takes the toasts fading in their rooms out of the column, where they go on fading.
+    void liftFading();
 
     AppModel& model_;
     LayoutMotion* motion_ = nullptr;
     // The toasts still fading out.
     int leaving_ = 0;
+    // Under Reduce Motion those fading in their rooms, and whether the toasts that stay and come
+    // wait for them to have faded.
+    std::vector<QPointer<QWidget>> fadingInRoom_;
+    bool waitsForFade_ = false;
     QVBoxLayout* column_ = nullptr;
     // The toast widgets in the column, by id, top to bottom.
     std::vector<std::pair<std::string, QWidget*>> shown_;

@@ -16,6 +16,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Board/PriorityDrag.h"
 #include "Kestrove/Board/Shake.h"
+#include "Kestrove/Board/CardDrawnItem.h"
 #include "Kestrove/Board/TaskCard.h"
 #include "Kestrove/ProjectScreen/ProjectView.h"
 #include "Kestrove/Board/CaptureCard.h"
@@ -1917,6 +1918,89 @@ TEST_F(ProjectBoardTest, ACardTakesANewRecordInPlaceWithItsMarksFadingAndItsFram
     stepMotions(*board, 1);
     EXPECT_EQ(slot->height(), restHeight);
     EXPECT_EQ(board->cardRect(2).top(), belowTop);
+}
+
+// A new record that gives a card a part above others (its image, "Processing" over its footer)
+// or takes one away moves what stays below it: that glides to its new place as the frame grows or
+// shrinks, the image fading in and out where it stands; under Reduce Motion the parts take their
+// places at once and the image only fades.
+TEST_F(ProjectBoardTest, WhatStaysOnACardGlidesAsANewRecordGivesOrTakesAPartAboveIt)
+{
+    QTest::qWait(400);
+    run();
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    TaskImage image;
+    image.id = 9;
+    image.filename = "sketch.png";
+    image.contentType = "image/png";
+    image.byteSize = 10;
+    struct Case {
+        const char* name;
+        std::function<void(TaskSummary&)> before;
+        std::function<void(TaskSummary&)> edit;
+        // The part that moves: the identifier, or the footer's checklist the card draws itself.
+        bool checklist;
+        bool imageFades;
+    };
+    const std::vector<Case> cases = {
+        {"an image comes", [](TaskSummary&) {}, [&](TaskSummary& task) { task.images = std::vector<TaskImage>{image}; },
+         false, true},
+        {"the image goes", [&](TaskSummary& task) { task.images = std::vector<TaskImage>{image}; },
+         [](TaskSummary& task) { task.images.reset(); }, false, true},
+        {"Processing comes over the footer", [](TaskSummary& task) { task.checklist = {1, 3}; },
+         [](TaskSummary& task) { task.processing = true; }, true, false},
+        {"Processing goes over the footer", [](TaskSummary& task) { task.checklist = {1, 3}; task.processing = true; },
+         [](TaskSummary& task) { task.processing = false; }, true, false},
+    };
+    const auto shown = [&](const Case& c, bool edited) {
+        auto changed = tasks;
+        c.before(changed[0]);
+        if (edited) c.edit(changed[0]);
+        board->setInputs(project, changed);
+    };
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", Reduce Motion" : ""));
+            shown(c, false);
+            stepMotions(*board, 1);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto* card = dynamic_cast<app::TaskCard*>(board->cardView(1));
+            ASSERT_NE(card, nullptr);
+            const auto drawnTop = [&]() -> double {
+                if (!c.checklist) {
+                    const QWidget* identifier = card->identifierText();
+                    return identifier->mapTo(card, QPoint()).y() + app::motionLookOf(*identifier).offset.y();
+                }
+                for (const auto* item : card->drawnItems())
+                    if (item->key() == "checklist") return item->drawnFrame().top();
+                return -1;
+            };
+            std::vector<double> tops;
+            bool imageFading = false;
+            const auto seen = [&] {
+                tops.push_back(drawnTop());
+                for (auto* part : card->findChildren<QWidget*>()) {
+                    const bool picture = part->objectName() == QLatin1String("leavingPicture");
+                    if (!part->isVisible() || (!picture && !part->inherits("kestrove::app::TaskCardImage"))) continue;
+                    const double opacity = app::motionLookOf(*part).opacity;
+                    imageFading = imageFading || (opacity > 0.2 && opacity < 0.8);
+                }
+            };
+            EXPECT_EQ(watchChange(*board, *executor, [&] { shown(c, true); }, seen, reduced), std::vector<std::string>{});
+            ASSERT_EQ(board->cardView(1), card) << "the same card takes the new record";
+            ASSERT_GE(tops.size(), 2u);
+            EXPECT_GT(std::abs(tops.back() - tops.front()), 10) << "the part moves";
+            if (reduced) {
+                EXPECT_EQ(tops[1], tops.back()) << "it takes its place as the change is made";
+            } else {
+                EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
+            }
+            if (c.imageFades) EXPECT_TRUE(imageFading);
+        }
+    }
 }
 
 // What `list` draws from `card`'s frame edge down to the foot of `below` as it is drawn now, with

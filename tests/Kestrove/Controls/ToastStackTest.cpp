@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -479,6 +480,102 @@ TEST_F(ToastSlotTest, AToastComingUnderAnotherLeavesBothWholeAsTheOneAboveGlides
         for (const auto& toast : standing) model->dismissToast(toast.id);
         frames(30);
     }
+}
+
+// Under Reduce Motion nothing moves: a toast fades in and out where it stands, neither rising from
+// the window's edge nor shrinking, shown by its slot all along, in the workspace and over a
+// Settings pane alike.
+TEST_F(ToastSlotTest, UnderReduceMotionAToastOnlyFadesWhereItStands)
+{
+    enterWorkspace();
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> owners = {
+        {"workspace", [this] { return std::make_unique<app::WorkspaceView>(*model); }},
+        {"settings",
+         [this] {
+             model->setSettingsTab(app::SettingsTab::account);
+             return std::make_unique<app::SettingsView>(*model);
+         }},
+    };
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    for (const auto& [name, make] : owners) {
+        SCOPED_TRACE(name);
+        const auto owner = make();
+        owner->resize(1000, 700);
+        owner->show();
+        frames(2);
+        app::ToastStack* toasts = nullptr;
+        for (auto* each : owner->findChildren<app::ToastStack*>())
+            if (each->isVisible()) toasts = each;
+        ASSERT_TRUE(toasts);
+        QWidget* toastSlot = toasts->parentWidget();
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(comes ? "comes" : "goes");
+            if (comes) model->showToast("Saved.", Tone::positive);
+            else model->dismissToast(model->toasts().front().id);
+            std::vector<QRectF> places;
+            bool midway = false;
+            for (int frame = 0; frame < 12; ++frame) {
+                frames(1);
+                const auto drawn = toasts->drawnToasts();
+                if (drawn.empty()) break;
+                ASSERT_EQ(drawn.size(), 1u);
+                const QPointF at = toasts->mapTo(owner.get(), QPoint());
+                places.push_back(drawn.front().frame.translated(at));
+                midway = midway || (drawn.front().opacity > 0.2 && drawn.front().opacity < 0.8);
+                const QPoint centre = toasts->mapTo(toastSlot, drawn.front().frame.center().toPoint());
+                EXPECT_TRUE(toastSlot->mask().contains(centre)) << "shown, frame " << frame;
+            }
+            ASSERT_GE(places.size(), 3u);
+            for (const QRectF& place : places) EXPECT_EQ(place, places.front());
+            EXPECT_TRUE(midway) << "seen fading";
+            frames(20);
+        }
+    }
+}
+
+// Under Reduce Motion a toast that goes fades in its room: the toasts that stay take their places,
+// and one that comes fades in, only once it has faded, so no toast is ever drawn over another.
+TEST_F(ToastSlotTest, UnderReduceMotionWhatStaysAndComesWaitsTillWhatGoesHasFaded)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    app::WorkspaceView& view = showWorkspace();
+    ASSERT_TRUE(stack);
+    const auto frames = [this](int count) {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a fourth toast pushes out the first", [this] { model->showToast("Four.", Tone::positive); }},
+        {"the middle one is dismissed", [this] { model->dismissToast(model->toasts()[1].id); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto standing = model->toasts();
+        for (const auto& toast : standing) model->dismissToast(toast.id);
+        frames(20);
+        for (const char* message : {"One.", "Two.", "Three."}) {
+            model->showToast(message, Tone::positive);
+            frames(20);
+        }
+        change();
+        bool fadingSeen = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            frames(1);
+            std::vector<QRectF> seen;
+            for (const auto& toast : stack->drawnToasts()) {
+                if (toast.opacity <= 0.01) continue;
+                fadingSeen = fadingSeen || toast.opacity < 0.8;
+                for (const QRectF& other : seen)
+                    EXPECT_FALSE(other.intersects(toast.frame)) << "drawn over another, frame " << frame;
+                seen.push_back(toast.frame);
+            }
+        }
+        EXPECT_TRUE(fadingSeen);
+        EXPECT_EQ(stack->shownIds().size(), model->toasts().size()) << "each toast of the list shows in the end";
+    }
+    (void)view;
 }
 
 // Toasts over the sample workspace as they stand at the window's foot, one with an action, and
