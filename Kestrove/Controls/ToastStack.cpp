@@ -29,8 +29,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
-#include <utility>
 #include <functional>
+#include <utility>
 
 namespace kestrove::app {
 namespace {
@@ -139,13 +139,10 @@ public:
 };
 
 // A toast's way in (up from the bottom edge while fading in) and out (shrinking to 96 % about
-// its centre while fading out). Under Reduce Motion it only fades, where it stands.
+// its centre while fading out), under Reduce Motion too.
 class ToastTransition final : public QGraphicsEffect {
 public:
-    ToastTransition(bool entering, bool moves, QObject* parent)
-        : QGraphicsEffect(parent), entering_(entering), moves_(moves)
-    {
-    }
+    ToastTransition(bool entering, QObject* parent) : QGraphicsEffect(parent), entering_(entering) {}
 
     void setProgress(double progress)
     {
@@ -156,7 +153,6 @@ public:
     // Where it draws its toast of `frame` (in the toast's coordinates), and how opaque.
     std::pair<QRectF, double> drawn(const QRectF& frame) const
     {
-        if (!moves_) return {frame, entering_ ? progress_ : 1 - progress_};
         if (entering_) return {frame.translated(0, (1 - progress_) * (frame.height() + bottomPadding)), progress_};
         const double scale = 1 - 0.04 * progress_;
         const QPointF centre = frame.center();
@@ -166,7 +162,7 @@ public:
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override
     {
-        return entering_ && moves_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
+        return entering_ ? rect.adjusted(0, 0, 0, rect.height() + bottomPadding) : rect;
     }
 
     void draw(QPainter* painter) override
@@ -175,9 +171,7 @@ protected:
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
         const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
         painter->save();
-        if (!moves_) {
-            painter->setOpacity(entering_ ? progress_ : 1 - progress_);
-        } else if (entering_) {
+        if (entering_) {
             painter->setOpacity(progress_);
             painter->translate(0, (1 - progress_) * (source.height() + bottomPadding));
         } else {
@@ -195,19 +189,18 @@ private:
     // From below the stack's padding, out of sight at the window's edge.
     static constexpr double bottomPadding = 22;
     bool entering_;
-    bool moves_;
     double progress_ = 0;
 };
 
 // Runs the transition under the model's animation of its list: the standard one, or the reduced
-// one under Reduce Motion, read now. A toast that has left is deleted.
+// one under Reduce Motion, read now (toasts keep their transitions then). A toast that has left is
+// deleted.
 void transition(QWidget& widget, bool entering, std::function<void()> ended)
 {
-    const bool reduce = reducesMotion();
-    auto* effect = new ToastTransition(entering, !reduce, &widget);
+    auto* effect = new ToastTransition(entering, &widget);
     widget.setGraphicsEffect(effect);
     auto* animation = new QVariantAnimation(&widget);
-    const auto& timing = motion(Animation::standard(), reduce);
+    const auto& timing = motion(Animation::standard(), reducesMotion());
     animation->setDuration(durationMs(timing));
     animation->setEasingCurve(easingCurve(timing));
     animation->setStartValue(0.0);

@@ -482,10 +482,9 @@ TEST_F(ToastSlotTest, AToastComingUnderAnotherLeavesBothWholeAsTheOneAboveGlides
     }
 }
 
-// Under Reduce Motion nothing moves: a toast fades in and out where it stands, neither rising from
-// the window's edge nor shrinking, shown by its slot all along, in the workspace and over a
-// Settings pane alike.
-TEST_F(ToastSlotTest, UnderReduceMotionAToastOnlyFadesWhereItStands)
+// Under Reduce Motion a toast keeps its way in and out, on the reduced curve, shown by its slot all
+// along, in the workspace and over a Settings pane alike.
+TEST_F(ToastSlotTest, UnderReduceMotionAToastKeepsItsTransitionInsideItsSlot)
 {
     enterWorkspace();
     app::ManualReduceMotion reduce(true, QApplication::instance());
@@ -529,7 +528,8 @@ TEST_F(ToastSlotTest, UnderReduceMotionAToastOnlyFadesWhereItStands)
                 EXPECT_TRUE(toastSlot->mask().contains(centre)) << "shown, frame " << frame;
             }
             ASSERT_GE(places.size(), 3u);
-            for (const QRectF& place : places) EXPECT_EQ(place, places.front());
+            if (comes) EXPECT_GT(places.front().top(), places.back().top()) << "rises as it fades in";
+            else EXPECT_LT(places.back().width(), places.front().width()) << "shrinks as it fades out";
             EXPECT_TRUE(midway) << "seen fading";
             frames(20);
         }
