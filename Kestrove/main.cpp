@@ -30,6 +30,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("com.kestrove.Kestrove"));
     kestrove::app::AccessibleActions::install();
     kestrove::app::keepTabInReadingOrder();
+    kestrove::app::openMenusByShiftF10();
 
     // The desktop hands opened kestrove: links over as arguments.
     QStringList links = QApplication::arguments().mid(1);

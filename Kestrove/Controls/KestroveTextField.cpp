@@ -80,7 +80,8 @@ ControlLook textFieldChrome(bool focused)
     return look;
 }
 
-QKeySequence revealKey() { return QKeySequence(Qt::ALT | Qt::Key_F8); }
+// Not Alt+F8, which GNOME's window manager keeps for resizing the window: the field would never hear it.
+QKeySequence revealKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P); }
 
 EyeButtonFace eyeButtonFace(bool revealed)
 {

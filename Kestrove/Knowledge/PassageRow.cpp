@@ -15,7 +15,6 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -175,18 +174,6 @@ void PassageRow::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(padding + labelWidth, height() / 2))
                                                                 : event->globalPos());
     event->accept();
-}
-
-void PassageRow::keyPressEvent(QKeyEvent* event)
-{
-    // Shift+F10 asks for the menu as the menu key does, which many keyboards lack.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QPoint at(padding + labelWidth, height() / 2);
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
-        contextMenuEvent(&request);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PassageRow::focusInEvent(QFocusEvent* event)

@@ -31,7 +31,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
@@ -513,13 +512,6 @@ bool Sidebar::keyPressed(std::size_t at, QWidget& view, const QKeyEvent& event)
 {
     if (pressesControl(event)) {
         static_cast<QAbstractButton&>(view).click();
-        return true;
-    }
-    // Shift+F10 opens the row's menu, as the menu key does, by the row.
-    if (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier) {
-        const QPoint middle = view.rect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, view.mapToGlobal(middle));
-        QApplication::sendEvent(&view, &menu);
         return true;
     }
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;

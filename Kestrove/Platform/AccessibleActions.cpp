@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -25,6 +26,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHash>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -2036,6 +2038,45 @@ void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence
 void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key, std::function<void()> run)
 {
     giveFieldKey(field, [name] { return name; }, key, std::move(run));
+}
+
+namespace {
+
+class ShiftF10Menus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* view = qobject_cast<QWidget*>(watched);
+        if (!view || key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        // Asked of the view the key came to, whose request goes on to the views around it as the
+        // menu key's does: not again of each view round the focus as the key passes on to it.
+        if (const QWidget* focus = view->window()->focusWidget(); focus && focus != view && view->isAncestorOf(focus))
+            return false;
+        if (!view->isEnabled()) return false;
+        // Where Qt places the menu key's request: the insertion point of a field, a view's middle.
+        const QPoint at = view->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, view->mapToGlobal(at), key->modifiers());
+        QApplication::sendEvent(view, &request);
+        if (!request.isAccepted()) return false;
+        key->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void openMenusByShiftF10()
+{
+    static QPointer<ShiftF10Menus> menus;
+    if (menus || !qApp) return;
+    menus = new ShiftF10Menus(qApp);
+    qApp->installEventFilter(menus);
 }
 
 void readAsLink(QWidget& link) { AccessibleActions::on(link).readAs(QAccessible::Link); }

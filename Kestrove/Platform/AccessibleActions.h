@@ -236,6 +236,11 @@ void pressesBeside(QLineEdit& field, QAbstractButton& button, const QKeySequence
 // field offers it as an action under `name`, the key its binding, as a keyed button tells its key.
 void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key, std::function<void()> run);
 
+// Shift+F10 asks the view the keyboard is on for its menu from here on, as the menu key does: many
+// keyboards have no menu key, and Qt turns that key alone into the request. A view that shows no
+// menu leaves the key as it was. Called as soon as the application exists.
+void openMenusByShiftF10();
+
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
 // the line while the control tells it: the help is heard once, with the control it is about.
 void describeByLine(QLabel& line, QWidget& control);

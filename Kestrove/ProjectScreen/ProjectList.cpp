@@ -859,17 +859,13 @@ bool ProjectList::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    // The menu key (which the platform turns into a menu request) and Shift+F10 open the selected
-    // row's menu by the row, as a right click on it does: the rows take no focus of their own.
+    // The menu key and Shift+F10 (which the platform and the app turn into a menu request) open the
+    // selected row's menu by the row, as a right click on it does: the rows take no focus of their own.
     if (watched == scroll_ && event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
         return openSelectedRowMenu();
     if (watched != scroll_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
-        key->setAccepted(openSelectedRowMenu());
-        return true;
-    }
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     bool handled = false;
     switch (key->key()) {

@@ -78,6 +78,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     kestrove::app::AccessibleActions::install();
     kestrove::app::keepTabInReadingOrder();
+    kestrove::app::openMenusByShiftF10();
     // As the app starts, so that what a test shows does not depend on whether a test before it made
     // an app: the app's style, font, palette and screens.
     kestrove::app::prepareApplication();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -429,6 +430,28 @@ TEST_F(HiddenStripTest, RowsFollowTheHiddenStagesAndKeepTheirState)
     EXPECT_TRUE(calls.empty());
     run();
     EXPECT_EQ(calls, (std::vector<std::string>{"show all"}));
+}
+
+// A row's menu, which a right click opens, opens from the keyboard beside the row by Shift+F10 as by
+// the menu key, on a keyboard that has none; its "Show column" brings the column back.
+TEST_F(HiddenStripTest, ShiftF10OpensTheRowsMenuBesideIt)
+{
+    app::HiddenStrip strip(input({hiddenReview}, hiddenTasksIn(hiddenReview, 1, 2)), drag.seam(), actions(), executor);
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    app::HiddenRow* row = strip.rows().at(0);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().front()->text().toStdString(), "Show column");
+    EXPECT_TRUE(QRect(row->mapToGlobal(QPoint(0, 0)), row->size()).contains(menu->pos())) << "it opens by the row";
+    EXPECT_FALSE(row->peeking()) << "the key asks for the menu, not a look";
+    menu->actions().front()->trigger();
+    menu->close();
+    run();
+    EXPECT_EQ(calls, (std::vector<std::string>{"show Review"}));
 }
 
 // A stage hidden beside one already hidden brings its row in fading on the board's curve, the rows

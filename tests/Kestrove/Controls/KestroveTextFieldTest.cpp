@@ -219,7 +219,7 @@ TEST_F(TextFieldTest, TheEyesKeyInTheFieldShowsAndHidesTheText)
     EXPECT_FALSE(eyeRead->state().checkable);
     EXPECT_EQ(eyeRead->text(QAccessible::Name), QStringLiteral("Show password"));
 
-    QTest::keyClick(line, Qt::Key_F8, Qt::AltModifier);
+    QTest::keyClick(line, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(password->revealed());
     EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(eyeRead->role(), QAccessible::Button);

@@ -259,6 +259,26 @@ QStringList auditBoundKeys(QAccessibleInterface& face)
     return keys;
 }
 
+// Whether GNOME, the desktop a screen reader's user runs Orca on, keeps `key` for itself: the
+// window manager's own keys as it ships them, and every chord with Super, which the shell takes.
+bool auditDesktopTakes(const QString& key)
+{
+    const QKeySequence told(key, QKeySequence::NativeText);
+    if (told.count() != 1 || told[0].key() == Qt::Key_unknown) return false;
+    if (told[0].keyboardModifiers() & Qt::MetaModifier) return true;
+    static const QStringList taken{
+        QStringLiteral("Alt+F2"), QStringLiteral("Alt+F4"), QStringLiteral("Alt+F5"), QStringLiteral("Alt+F6"),
+        QStringLiteral("Alt+F7"), QStringLiteral("Alt+F8"), QStringLiteral("Alt+F10"), QStringLiteral("Shift+Alt+F6"),
+        QStringLiteral("Alt+Tab"), QStringLiteral("Shift+Alt+Tab"), QStringLiteral("Alt+Esc"), QStringLiteral("Shift+Alt+Esc"),
+        QStringLiteral("Alt+Space"), QStringLiteral("Ctrl+Alt+Tab"), QStringLiteral("Ctrl+Alt+Esc"),
+        QStringLiteral("Ctrl+Alt+Up"), QStringLiteral("Ctrl+Alt+Down"), QStringLiteral("Ctrl+Alt+Left"),
+        QStringLiteral("Ctrl+Alt+Right"), QStringLiteral("Ctrl+Alt+Del"),
+    };
+    return std::any_of(taken.begin(), taken.end(), [&](const QString& each) {
+        return QKeySequence(each, QKeySequence::PortableText) == told;
+    });
+}
+
 // The word of `text` that says a fold is open or shut, which an expandable element's state says.
 QString auditFoldWord(const QString& text)
 {
@@ -585,6 +605,11 @@ private:
                     break;
                 }
         }
+        for (const QString& key : auditBoundKeys(*face))
+            if (auditDesktopTakes(key)) {
+                add(AuditFault::keyTakenByDesktop, *face, "tells \"" + key.toStdString() + "\" as its key");
+                break;
+            }
         for (const QAccessible::Text text : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
             if (const QString said = face->text(text); auditHoldsMacKeys(said)) {
                 add(AuditFault::macKeysHeard, *face, "says \"" + said.simplified().toStdString() + "\"");
@@ -1615,6 +1640,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::shownNotHeard, "shown, not heard"},
         {AuditFault::heardInCapitals, "heard in capitals"},
         {AuditFault::keyInWords, "key in words"},
+        {AuditFault::keyTakenByDesktop, "key taken by the desktop"},
         {AuditFault::rowNotTold, "row not told"},
         {AuditFault::sheetNameReadAgain, "sheet's name read again"},
         {AuditFault::descriptionNotHeard, "description not heard"},

@@ -92,6 +92,9 @@ enum class AuditFault {
     // "Ctrl+Backspace"): a screen reader reads it sign by sign, and says it once more where the
     // element tells it as the key binding of its action. Its key belongs in that binding alone.
     keyInWords,
+    // Tells a key that the desktop keeps for itself (GNOME's window manager resizes the window on
+    // Alt+F8): the key never reaches the app, and a user who presses it as told gets something else.
+    keyTakenByDesktop,
     // Words told in capitals, as they are drawn ("PROJECTS", "WAITS ON YOU"): a voice spells out
     // capitals letter by letter. A code, a key or an acronym is no word.
     heardInCapitals,

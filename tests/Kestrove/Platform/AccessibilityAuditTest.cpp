@@ -429,6 +429,28 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              picture->setToolTip(QStringLiteral("Open (KV)"));
              page.column->addWidget(picture);
          }, {{AuditFault::keyInWords, "QPushButton"}, {AuditFault::keyInWords, "QPushButton"}, {AuditFault::keyInWords, "QPushButton"}}},
+        {"keys the desktop keeps for itself, told as a control's or a field's", [](AuditPage& page) {
+             // GNOME resizes the window on Alt+F8 and shows the activities on Super.
+             auto* field = new QLineEdit(page.window.get());
+             field->setAccessibleName(QStringLiteral("Password"));
+             auto* eye = new QPushButton(QStringLiteral("Show password"), page.window.get());
+             eye->setAccessibleName(eye->text());
+             eye->setFocusPolicy(Qt::NoFocus);
+             app::pressesBeside(*field, *eye, QKeySequence(Qt::ALT | Qt::Key_F8));
+             page.column->addWidget(field);
+             page.column->addWidget(eye);
+             auto* overview = new QPushButton(QStringLiteral("Overview"), page.window.get());
+             app::tellKey(*overview, QKeySequence(Qt::META | Qt::Key_O));
+             page.column->addWidget(overview);
+             // Keys that reach the app pass.
+             auto* refresh = new QPushButton(QStringLiteral("Refresh"), page.window.get());
+             app::tellKey(*refresh, QKeySequence(Qt::CTRL | Qt::Key_R));
+             page.column->addWidget(refresh);
+             auto* inspector = new QPushButton(QStringLiteral("Show Inspector"), page.window.get());
+             app::tellKey(*inspector, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+             page.column->addWidget(inspector);
+         }, {{AuditFault::keyTakenByDesktop, "QLineEdit"}, {AuditFault::keyTakenByDesktop, "QPushButton"},
+             {AuditFault::keyTakenByDesktop, "QPushButton"}}},
         {"a note made before the field above it, in a box read as Qt reads one", [](AuditPage& page) {
              auto* box = new QGroupBox(QStringLiteral("Brand"), page.window.get());
              auto* note = new QLabel(QStringLiteral("Shown on white"), box);
