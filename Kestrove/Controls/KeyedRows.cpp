@@ -492,8 +492,21 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
 {
     const auto found = leaving_.find(id);
     if (found != leaving_.end() && found->second == &gone) leaving_.erase(found);
-    // One that kept its room as it faded gives it back now, at once.
+    // One that kept its room as it faded gives it back now: at once where the list stands still,
+    // else on the list's curve, what stays gliding into it.
     const bool keptRoom = layout_.indexOf(&gone) >= 0 || keptRooms_.count(&gone);
+    const QWidget* box = layout_.parentWidget();
+    if (keptRoom && motion_.leavingKeepsRoom && glide_ && box && box->isVisible() &&
+        !standsStill(motion_.animation, reducesMotion())) {
+        glide_->play(motion_.animation, [this, &gone] {
+            dropStandIn(gone);
+            layout_.removeWidget(&gone);
+            gone.hide();
+        });
+        gone.deleteLater();
+        hideIfEmpty();
+        return;
+    }
     dropStandIn(gone);
     layout_.removeWidget(&gone);
     gone.hide();
@@ -509,6 +522,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     // it fades and giving it back at once as it goes; on a curve kept under Reduce Motion its room
     // closes on it, as without.
     const bool still = standsStill(motion_.animation, reduce);
+    // A leaving row laid out in the box keeps its room while it fades.
+    const bool keepsRooms = still || motion_.leavingKeepsRoom;
     const std::set<RowKey> listed(ids.begin(), ids.end());
     // A leaving row its owner deleted is forgotten, and so is its picture.
     for (auto it = leaving_.begin(); it != leaving_.end();) it = it->second ? std::next(it) : leaving_.erase(it);
@@ -638,7 +653,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     std::set<QWidget*> keepsRoom;
     for (const auto& [id, row] : leaving_) {
         if (!row) continue;
-        if (still && layout_.indexOf(row) >= 0) keepsRoom.insert(row.data());
+        if (keepsRooms && layout_.indexOf(row) >= 0) keepsRoom.insert(row.data());
         layout_.removeWidget(row);
         if (const auto was = stood.find(row.data()); was != stood.end() && !keepsRoom.count(row.data()))
             row->setGeometry(was->second);
@@ -702,7 +717,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     }
     // The room closes on the change's curve as the rows fade; one the closing box would cut off
     // fades outside it where it stood. One that keeps its room is laid out in the box.
-    const bool closes = !still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
+    const bool closes = !keepsRooms && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) { return entry.second; });
     const int room = closes ? std::max(0, oldExtent - newExtent) : 0;
     for (const auto& [id, row] : leaving_)
         if (row && stood.count(row.data()) && !keepsRoom.count(row.data())) standIn(*row, room);
@@ -712,7 +727,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         if (stood.count(row) && !layout_.parentWidget()->rect().contains(keyedRowsDrawnIn(*row))) standIn(*row, 0, true);
     // Measured whole by a motion around, the room is given back now and closes on that one's curve,
     // with what that one moves beside the box.
-    if (slack_) giveBackRoom(still || (glide_ && glide_->sizedAround()) ? 0 : room);
+    if (slack_) giveBackRoom(keepsRooms || (glide_ && glide_->sizedAround()) ? 0 : room);
 }
 
 void KeyedRows::standIn(QWidget& row, int room, bool keepsRoom)

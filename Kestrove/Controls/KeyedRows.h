@@ -67,6 +67,10 @@ struct KeyedRowsMotion {
     // sight: for rows that slide away sideways as others drop in at their place, whose words would
     // lie over each other; elsewhere what comes fades in as what goes slides away.
     bool comesOnceLeavingFaded = false;
+    // A leaving row keeps its room until it has faded, which then closes on the change's curve: for
+    // a list that something outside any glide follows (a note under the column), which would pass
+    // over the rows while they fade.
+    bool leavingKeepsRoom = false;
 };
 
 class KeyedRows final : public QObject {

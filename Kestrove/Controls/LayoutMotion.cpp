@@ -709,6 +709,15 @@ void layoutMotionGlidingNeighbours(const QWidget& view, const QWidget* holder, s
     }
 }
 
+// Where `widget` draws what it holds, in its own frame: its rectangle without the padding it and
+// its layout keep around that (a row's inset above its words).
+QRect layoutMotionPaddedIn(const QWidget& widget)
+{
+    QMargins padding = widget.contentsMargins();
+    if (const QLayout* layout = widget.layout()) padding += layout->contentsMargins();
+    return widget.rect().marginsRemoved(padding);
+}
+
 // What goes is too faint to be seen from this opacity on.
 constexpr double layoutMotionUnseen = 0.05;
 
@@ -807,8 +816,10 @@ void LayoutMotion::keepClearOfNeighbours(QWidget& view, const QWidget* holder)
         const QPointF origin = drawnAt(*guarded) - motionLookOf(*guarded).offset;
         std::vector<const QWidget*> neighbours;
         layoutMotionGlidingNeighbours(*guarded, held, neighbours);
+        // Hidden only under what a neighbour holds: under its padding, which draws nothing, the
+        // view would be seen cut by an edge that is not there.
         for (const QWidget* neighbour : neighbours)
-            within -= QRect((drawnAt(*neighbour) - origin).toPoint(), neighbour->size());
+            within -= layoutMotionPaddedIn(*neighbour).translated((drawnAt(*neighbour) - origin).toPoint());
         return within;
     });
 }

@@ -130,11 +130,16 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
         return rows;
     };
     const Animation list = Animation::standard().keepingCurve();
-    cardRows_ = keyedPart(KeyedRows::Motion{cardMotion, list});
+    // The note below the column follows the lists' rooms, no glide of theirs: a row that goes keeps
+    // its room until it has faded, so that the note never passes over it.
+    KeyedRows::Motion cards{cardMotion, list};
+    cards.leavingKeepsRoom = true;
+    cardRows_ = keyedPart(cards);
     cardList_ = static_cast<QWidget*>(cardRows_->parent());
     // A row that comes later rises as the staggered entrance does.
-    sourceRows_ = keyedPart(
-        KeyedRows::Motion{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, list});
+    KeyedRows::Motion rows{ShiftFade{QSizeF(0, StaggeredAppear::rise), QSizeF(0, 0)}, list};
+    rows.leavingKeepsRoom = true;
+    sourceRows_ = keyedPart(rows);
     list_->hide();
     cardList_->installEventFilter(this);
     static_cast<QWidget*>(sourceRows_->parent())->installEventFilter(this);
@@ -163,7 +168,9 @@ KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
     resultStack_->setSpacing(resultSpacing);
     // The list shows while it holds a row: the rows that go fade where they stood, on their own,
     // before it goes.
-    resultRows_ = new KeyedRows(*resultStack_, 0, KeyedRows::Motion{ShiftFade{}, Animation::standard()});
+    KeyedRows::Motion results{ShiftFade{}, Animation::standard()};
+    results.leavingKeepsRoom = true;
+    resultRows_ = new KeyedRows(*resultStack_, 0, results);
     resultList_->hide();
     resultList_->installEventFilter(this);
     searchColumn->addWidget(resultList_);

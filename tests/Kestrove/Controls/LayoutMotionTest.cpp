@@ -709,6 +709,77 @@ TEST(LayoutMotionDrawingTest, WhatGoesFadesWholeWhereItStoodWhileItsRoomCloses)
     }
 }
 
+// Paints `colour` below its first `blank` points, its padding, and nothing above.
+class InkedBelow final : public QWidget {
+public:
+    InkedBelow(QColor colour, int blank, QWidget* parent) : QWidget(parent), colour_(colour)
+    {
+        setFixedHeight(layoutMotionRow);
+        setContentsMargins(0, blank, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(contentsRect(), colour_); }
+
+private:
+    QColor colour_;
+};
+
+// What comes or goes beside a row or section that glides across its room is hidden only under what
+// that one holds: under its padding it is seen, not cut off by an edge that is not there.
+TEST(LayoutMotionDrawingTest, WhatComesOrGoesIsHiddenOnlyUnderWhatAGlidingNeighbourHolds)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    for (const bool comes : {true, false})
+        for (const bool section : {true, false}) {
+            SCOPED_TRACE(std::string(comes ? "a row comes where the one below glides away"
+                                           : "a row goes where the one below glides in") +
+                         (section ? ", a section holding it" : ""));
+            QWidget window;
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            window.setPalette(palette);
+            QVBoxLayout* column = layoutMotionColumn(window);
+            auto* box = new QWidget(&window);
+            QVBoxLayout* rows = layoutMotionColumn(*box);
+            rows->addWidget(new InkedBelow(Qt::green, 0, box));
+            auto* changing = new InkedBelow(Qt::blue, 0, box);
+            rows->addWidget(changing);
+            changing->setVisible(!comes);
+            // A row below with its padding on top, or a section padded on top holding one.
+            constexpr int blank = 12;
+            QWidget* below = nullptr;
+            if (section) {
+                below = new QWidget(box);
+                QVBoxLayout* inSection = layoutMotionColumn(*below);
+                inSection->setContentsMargins(0, blank, 0, 0);
+                auto* held = new InkedBelow(Qt::red, 0, below);
+                held->setFixedHeight(layoutMotionRow - blank);
+                inSection->addWidget(held);
+            } else {
+                below = new InkedBelow(Qt::red, blank, box);
+            }
+            rows->addWidget(below);
+            column->addWidget(box);
+            column->addStretch(1);
+            LayoutMotion motion(*box);
+            ASSERT_NO_FATAL_FAILURE(layoutMotionShow(window));
+
+            motion.play(app::Animation::gentle(), [&] { changing->setVisible(comes); });
+            test::stepMotions(window, 0.1);
+            QApplication::processEvents();
+            const int top = below->mapTo(&window, app::motionLookOf(*below).offset.toPoint()).y();
+            ASSERT_GT(top, layoutMotionRow) << "what is below glides";
+            ASSERT_LT(top + blank, 2 * layoutMotionRow) << "across the room";
+            const QImage drawn = window.grab().toImage();
+            const QColor padding = drawn.pixelColor(100, top + blank / 2);
+            EXPECT_GT(padding.blue() - padding.red(), 20) << "seen under the padding: " << padding.name().toStdString();
+            EXPECT_EQ(drawn.pixelColor(100, top + blank + 2), QColor(Qt::red)) << "hidden under what that holds";
+            test::stepMotions(window, 1);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // What goes fades as it was drawn, though what comes takes the room it had: laid out beside what
 // came, the part that went would be drawn squeezed into what is left.
 TEST(LayoutMotionDrawingTest, WhatGoesFadesAtTheSizeItWasDrawnWhereWhatComesTakesItsRoom)

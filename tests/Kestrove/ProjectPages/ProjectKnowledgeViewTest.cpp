@@ -448,6 +448,43 @@ TEST_F(ProjectKnowledgeViewTest, ANewAgreedRowComesInWholeAsTheOpenQuestionsGlid
     EXPECT_TRUE(glidesAlong(questionTops)) << ::testing::PrintToString(questionTops);
 }
 
+// A newly agreed item listed above one already agreed comes in whole as that row glides down out of
+// its place: the row gliding away hides none of it under its padding, so the rule along the new
+// row's foot is seen in every frame where it is not under that row's words.
+TEST_F(ProjectKnowledgeViewTest, ANewAgreedRowAboveAnotherKeepsItsRuleAsThatOneGlidesDown)
+{
+    const auto agreed = knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted);
+    hold({readSource(61, "Lobby workshop notes")}, {agreed});
+    show();
+    endLoad();
+    stepMotions(*window, 1);
+    std::vector<bool> ruled;
+    const auto found = watchChange(
+        *window, *executor,
+        [&] {
+            model->store()->editKnowledgeItems(
+                [&](auto& table) { table[7] = {knowledgeTestItem(5, "D-0", KnowledgeItemStatus::accepted), agreed}; });
+            run();
+        },
+        [&] {
+            if (page->agreedRows().size() < 2) return;
+            QWidget* row = page->agreedRows().front();
+            QWidget* below = page->agreedRows()[1];
+            if (!row->isVisible() || drawnOpacity(*row) < 0.3) return;
+            const QRect drawn = drawnPart(*row).drawn;
+            if (drawn.bottom() + 1 >= drawnPart(*below).drawn.top() + below->layout()->contentsMargins().top()) return;
+            // Halfway across, against the blank page margin on the same line.
+            const QImage frame = window->grab().toImage();
+            bool seen = false;
+            for (int y = drawn.bottom() - 1; y <= drawn.bottom() + 1; ++y)
+                seen = seen || frame.pixel(drawn.center().x(), y) != frame.pixel(10, y);
+            ruled.push_back(seen);
+        });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_GT(ruled.size(), 4u) << "the row is seen coming in";
+    EXPECT_EQ(ruled, std::vector<bool>(ruled.size(), true)) << "the rule seen, frame by frame";
+}
+
 // The first card that comes over the page's settled rows opens its room on the curve: each row
 // keeps its height in every frame, gliding down, and nothing on the page jumps.
 TEST_F(ProjectKnowledgeViewTest, TheFirstCardOpensItsRoomOverRowsThatKeepTheirHeight)
@@ -1403,15 +1440,69 @@ TEST_F(ProjectKnowledgeViewTest, AFinishedSearchsNoteAndResultsFadeIntoEachOther
                 EXPECT_TRUE(std::any_of(goingSeen.begin(), goingSeen.end(), [](double seen) { return seen > 0.2 && seen < 0.8; }))
                     << "seen fading where it stood: " << ::testing::PrintToString(goingSeen);
             EXPECT_TRUE(glidesAlong(comingSeen)) << ::testing::PrintToString(comingSeen);
-            // Results that give way to the note close their room before the note opens its own:
-            // what stands below glides up, then down.
-            const auto turn = change.before.empty() || !change.after.empty()
-                                  ? below.end()
-                                  : std::min_element(below.begin(), below.end()) + 1;
-            if (!reduced) {
-                EXPECT_TRUE(glidesAlong({below.begin(), turn})) << ::testing::PrintToString(below);
-                if (turn != below.end()) EXPECT_TRUE(glidesAlong({turn - 1, below.end()})) << ::testing::PrintToString(below);
+            // Results that give way to the note keep their room while they fade; then their room
+            // closes as the note's opens: what stands below glides once, to where it ends.
+            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// Rows that go from the sources column keep their room while they fade: the note under the column,
+// which follows the lists' rooms, never passes over one still seen; it glides up once they have gone.
+TEST_F(ProjectKnowledgeViewTest, TheNoteUnderTheColumnNeverPassesOverARowThatGoes)
+{
+    const std::vector<KnowledgeSource> three{readSource(61, "Lobby workshop notes"), readSource(62, "Site survey"),
+                                             readSource(63, "Budget")};
+    for (const bool reduced : {false, true})
+        for (const bool search : {true, false}) {
+            SCOPED_TRACE(std::string(search ? "a narrower answer" : "sources removed") + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold(three, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+            show();
+            endLoad();
+            auto* column = page->sourcesColumn();
+            if (search) {
+                page->toggleSearch();
+                run();
+                typeAndAnswer("bo", {passageFound(1, "First"), passageFound(2, "Second"), passageFound(3, "Third")});
             }
+            stepMotions(*window, 1);
+            std::vector<QPointer<QWidget>> going;
+            if (search) going.assign(column->results().begin() + 1, column->results().end());
+            else going.assign(column->rows().begin() + 1, column->rows().end());
+            ASSERT_EQ(going.size(), 2u);
+            if (search) {
+                type("a");
+                advance(260ms);
+            }
+            std::vector<double> below;
+            int seenGoing = 0;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    if (search)
+                        transport->respond(HTTPMethod::get, searchPath, 200, searchAnswer({passageFound(1, "First")}).dump());
+                    else
+                        model->store()->editKnowledgeSources([&](auto& table) { table[7] = {three.front()}; });
+                    run();
+                },
+                [&] {
+                    const double top = drawnTopIn(*column->note(), *window);
+                    below.push_back(top);
+                    for (const auto& row : going) {
+                        if (!row || !row->isVisible() || drawnOpacity(*row) < 0.05) continue;
+                        ++seenGoing;
+                        EXPECT_LT(drawnRegion(*row).boundingRect().bottom(), top)
+                            << "the note over a row seen at " << drawnOpacity(*row) << ", frame " << below.size();
+                    }
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_GT(seenGoing, 4) << "the rows are seen fading";
+            EXPECT_LT(below.back(), below.front()) << "the note takes their room";
+            if (!reduced) EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            answerEveryHeldRequest(*transport, *executor);
             window.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
