@@ -524,8 +524,11 @@ TEST_F(ToastSlotTest, UnderReduceMotionAToastKeepsItsTransitionInsideItsSlot)
                 const QPointF at = toasts->mapTo(owner.get(), QPoint());
                 places.push_back(drawn.front().frame.translated(at));
                 midway = midway || (drawn.front().opacity > 0.2 && drawn.front().opacity < 0.8);
-                const QPoint centre = toasts->mapTo(toastSlot, drawn.front().frame.center().toPoint());
-                EXPECT_TRUE(toastSlot->mask().contains(centre)) << "shown, frame " << frame;
+                // It rises from out of sight below the stack: what of it is inside the stack is shown.
+                const QRect inStack = drawn.front().frame.toAlignedRect() & toasts->rect();
+                if (!inStack.isEmpty())
+                    EXPECT_TRUE(toastSlot->mask().contains(toasts->mapTo(toastSlot, inStack.center())))
+                        << "shown, frame " << frame;
             }
             ASSERT_GE(places.size(), 3u);
             if (comes) EXPECT_GT(places.front().top(), places.back().top()) << "rises as it fades in";
