@@ -2169,6 +2169,38 @@ TEST_F(DecisionsViewTest, UnderReduceMotionASwitchThatBringsTheRunEntryMovesNoth
     }
 }
 
+// Switching buckets, a day heading that comes in where a row of the bucket left still fades waits
+// until that row has faded from sight: the words of the two never lie over each other, though the
+// days glide meanwhile.
+TEST_F(DecisionsViewTest, ADayThatComesOnASwitchIsNotSeenOverARowThatGoes)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunScreens screens;
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    {
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+    }
+    std::vector<std::map<std::string, DecisionsSeenPart>> frames;
+    watchChange(*view, *executor, [&] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+                [&] { frames.push_back(decisionsSeenParts(*view)); });
+    ASSERT_GT(frames.size(), 4u);
+    const auto& before = frames.front();
+    const auto& after = frames.back();
+    ASSERT_TRUE(after.count("day EARLIER") && !before.count("day EARLIER")) << "the Earlier day comes";
+    for (std::size_t frame = 1; frame + 1 < frames.size(); ++frame)
+        for (const auto& [coming, day] : frames[frame]) {
+            if (coming.rfind("day ", 0) != 0 || before.count(coming) || day.opacity <= 0.05) continue;
+            for (const auto& [going, row] : frames[frame]) {
+                if (going.rfind("row ", 0) != 0 || after.count(going) || row.opacity <= 0.05) continue;
+                EXPECT_FALSE(day.seen.intersects(row.seen))
+                    << coming << " at " << day.opacity << " over " << going << " at " << row.opacity << ", frame " << frame;
+            }
+        }
+}
+
 // Where the queue column shows the selection highlight: the top and bottom of the run of its
 // tinted pixels down the column near the rows' right edge; none where it shows none.
 std::optional<std::pair<int, int>> decisionsHighlightSeen(const QImage& shot, int x)
