@@ -37,13 +37,32 @@ void GlideNamespace::leave(RowButton& row)
 
 bool GlideNamespace::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &space_ || event->type() != QEvent::Paint || !sliding_) return false;
+    if (watched != &space_ || event->type() != QEvent::Paint) return false;
+    // A glide that ended on a row still fading in goes on being drawn beneath it, whole, until it
+    // is in: the highlight does not dip to the row's opacity as it arrives.
+    if (!sliding_ && carried_ != nullptr && carried_ == last_ && carried_->selected() && space_.isAncestorOf(carried_)) {
+        QPainter painter(&space_);
+        painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+        // At the row's place, which it drops into as it fades in.
+        paintSelectionHighlight(painter, frameOf(*carried_), radius_, space_);
+        // Once it is in, it draws the highlight itself from the next turn on, the space and it
+        // drawing it by turns, never both.
+        if (!drawnFaded(*carried_))
+            QMetaObject::invokeMethod(this, [this, row = carried_] {
+                if (row == nullptr || row != carried_) return;
+                carried_ = nullptr;
+                updateThroughLooks(*row);
+            }, Qt::QueuedConnection);
+        return false;
+    }
+    carried_ = nullptr;
+    if (!sliding_) return false;
     // Each row draws its share of the sliding highlight; the space draws what lies between them
     // (the gaps between rows, the room a leaving row gives back), behind whatever is there, so
     // the highlight moves as one piece.
     QRegion between(sliding_->toAlignedRect());
     for (const auto& row : rows_)
-        if (row != nullptr && space_.isAncestorOf(row) && row->isVisibleTo(&space_))
+        if (row != nullptr && space_.isAncestorOf(row) && row->isVisibleTo(&space_) && !drawnFaded(*row))
             between -= frameOf(*row).translated(drawnShiftOf(*row)).toRect();
     between &= static_cast<QPaintEvent*>(event)->region();
     if (between.isEmpty()) return false;
@@ -55,7 +74,25 @@ bool GlideNamespace::eventFilter(QObject* watched, QEvent* event)
 
 QRectF GlideNamespace::frameOf(const RowButton& row) const
 {
+    // One on its way out may stand outside the space, where it fades.
+    if (!space_.isAncestorOf(&row))
+        return QRectF(QRect(row.mapTo(row.window(), QPoint()) - space_.mapTo(space_.window(), QPoint()), row.size()));
     return QRectF(QRect(row.mapTo(&space_, QPoint(0, 0)), row.size()));
+}
+
+bool GlideNamespace::carries(const RowButton& row) const
+{
+    return carried_ == &row && row.selected();
+}
+
+bool GlideNamespace::drawnFaded(const QWidget& row) const
+{
+    // A row fading in or out would fade its share of the highlight with it: the space draws that
+    // share beneath it, whole, so that the highlight glides as one piece onto a row that comes.
+    double opacity = 1;
+    for (const QWidget* at = &row; at != nullptr && at != &space_; at = at->parentWidget())
+        opacity *= motionLookOf(*at).opacity;
+    return opacity < 0.999;
 }
 
 QPointF GlideNamespace::drawnShiftOf(const QWidget& row) const
@@ -72,6 +109,7 @@ void GlideNamespace::selected(RowButton& row, bool slide)
 {
     const auto previous = last_;
     last_ = &row;
+    carried_ = nullptr;
     if (!slide || previous == nullptr || previous == &row) {
         if (animation_ != nullptr) animation_->stop();
         sliding_.reset();
@@ -96,6 +134,7 @@ void GlideNamespace::selected(RowButton& row, bool slide)
             repaintRows();
         });
         connect(animation_, &QVariantAnimation::finished, this, [this] {
+            carried_ = target_ != nullptr && space_.isAncestorOf(target_) && drawnFaded(*target_) ? target_ : nullptr;
             sliding_.reset();
             repaintRows();
         });
@@ -246,7 +285,9 @@ void RowButton::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
     const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
-    if (sliding) {
+    if ((sliding && style_.glide->drawnFaded(*this)) || (style_.glide != nullptr && style_.glide->carries(*this))) {
+        // The space draws the highlight beneath.
+    } else if (sliding) {
         // Every row of the list draws its share of the sliding highlight, where the row is drawn.
         const QPointF offset =
             QPointF(mapTo(&style_.glide->space(), QPoint(0, 0))) + style_.glide->drawnShiftOf(*this);

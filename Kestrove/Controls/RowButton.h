@@ -39,6 +39,10 @@ private:
     // `row` became selected: slide from the last selected row unless `slide` is false.
     void selected(RowButton& row, bool slide);
     QRectF frameOf(const RowButton& row) const;
+    // Whether `row` is drawn fading, by its own look or one of its holders'.
+    bool drawnFaded(const QWidget& row) const;
+    // Whether the space draws the highlight of `row`, a glide having ended on it as it fades in.
+    bool carries(const RowButton& row) const;
     // How far `row` is drawn off its place in the space by the motion looks it and its holders
     // are drawn with.
     QPointF drawnShiftOf(const QWidget& row) const;
@@ -48,6 +52,8 @@ private:
     std::vector<QPointer<RowButton>> rows_;
     QPointer<RowButton> last_;
     QPointer<RowButton> target_;
+    // The row a glide ended on while it still fades in.
+    QPointer<RowButton> carried_;
     std::optional<QRectF> sliding_;
     std::optional<QRectF> drawn_;  // the sliding frame the rows were last asked to draw
     QRectF from_;

@@ -233,6 +233,39 @@ Task<void> acceptOneOfBatch(QPointer<AppModel> model, SettledProposal proposal,
     if (ok) accepted->push_back(std::move(proposal));
 }
 
+// `next` without what it brings that `shown` lacks: its entries, days, transcripts and the Review
+// run entry that come, what stays in the records and order of `next`. Sets `brings` and `takes` to
+// whether `next` adds to or takes from `shown`.
+DecisionsPage decisionsWithoutComing(const DecisionsPage& shown, DecisionsPage next, bool& brings, bool& takes)
+{
+    brings = takes = false;
+    const auto kept = [&](auto& list, const auto& was, const auto& idOf) {
+        std::set<std::string> before;
+        for (const auto& one : was) before.insert(idOf(one));
+        std::set<std::string> after;
+        for (const auto& one : list) after.insert(idOf(one));
+        takes = takes || std::any_of(before.begin(), before.end(), [&](const std::string& id) { return !after.contains(id); });
+        const auto coming = std::remove_if(list.begin(), list.end(), [&](const auto& one) { return !before.contains(idOf(one)); });
+        brings = brings || coming != list.end();
+        list.erase(coming, list.end());
+    };
+    kept(next.transcripts, shown.transcripts, [](const CallTranscript& transcript) { return transcriptInboxKey(transcript.id); });
+    const auto dayOf = [](const DecisionsSection& section) { return std::to_string(static_cast<int>(section.day)); };
+    for (DecisionsSection& section : next.sections) {
+        const auto was = std::find_if(shown.sections.begin(), shown.sections.end(),
+                                      [&](const DecisionsSection& old) { return old.day == section.day; });
+        if (was != shown.sections.end())
+            kept(section.entries, was->entries, [](const InboxEntry& entry) { return entry.id(); });
+    }
+    kept(next.sections, shown.sections, dayOf);
+    if (next.reviewRunCount && !shown.reviewRunCount) {
+        brings = true;
+        next.reviewRunCount.reset();
+    }
+    takes = takes || (shown.reviewRunCount && !next.reviewRunCount);
+    return next;
+}
+
 } // namespace
 
 DecisionsSlots& DecisionsSlots::installed()
@@ -256,6 +289,9 @@ struct DecisionsView::Remembered {
     std::map<std::string, QPointer<QWidget>> places;
     std::optional<std::int64_t> reviewCount;
     CurrentRowTeller current;
+    // Under Reduce Motion what comes waits while what went still fades: the turn of that wait.
+    int heldTurn = 0;
+    bool holding = false;
 };
 
 namespace {
@@ -549,6 +585,7 @@ void DecisionsView::choose(const std::string& key)
 void DecisionsView::pickBucket(InboxBucket bucket)
 {
     if (bucket == selection_->bucket) return;
+    glide_->setAnimation(Animation::brisk());
     setSelection(decisionsSelectBucket(queue(), bucket), &Animation::brisk());
 }
 
@@ -616,6 +653,17 @@ void DecisionsView::render(const Animation* switchCurve)
 {
     const auto now = queue();
     DecisionsPage next = decisionsPage(now, *selection_);
+    // Under Reduce Motion nothing moves: what goes fades where it stands, everything else holding
+    // still around it, and only once it has faded does the rest take its new place, what comes
+    // fading in there. Taken at once, what comes would push what stays onto what still fades.
+    const bool reduce = reducesMotion();
+    bool brings = false;
+    bool takes = false;
+    if (reduce && remembered_->rowsBuilt && !opening_ && rows_->isVisible()) {
+        DecisionsPage held = decisionsWithoutComing(*page_, next, brings, takes);
+        if (brings && (takes || remembered_->holding)) next = std::move(held);
+    }
+    const bool holds = brings && (takes || remembered_->holding);
     const bool rowsChanged = !remembered_->rowsBuilt || next.transcripts != page_->transcripts ||
                              next.sections != page_->sections;
     const bool paneChanged = !remembered_->paneBuilt || next.pane != page_->pane || next.paneKey != page_->paneKey;
@@ -624,7 +672,6 @@ void DecisionsView::render(const Animation* switchCurve)
     // Each number rolls on the curve of what changed it: the inbox's own changes on the queue's,
     // another bucket on its switch's (at once for a bucket taken at once); nothing rolls as the
     // screen opens.
-    const bool reduce = reducesMotion();
     const Animation atOnce{Animation::brisk().curve, 0};
     const bool switches = selection_->bucket != picker_->bucket();
     const Animation& inboxCurve = opening_ ? atOnce : motion(Animation::gentle(), reduce);
@@ -672,6 +719,17 @@ void DecisionsView::render(const Animation* switchCurve)
         buildPane();
     else if (auto* detail = dynamic_cast<DecisionDetail*>(pane_))
         reloadPane(*detail, now);
+    if (holds && (takes || !remembered_->holding)) {
+        // What went fades on the short ease-in-out; what comes follows as it ends.
+        remembered_->holding = true;
+        const int turn = ++remembered_->heldTurn;
+        QPointer<DecisionsView> self(this);
+        animate(this, Animation::reducedMotion(), 0, 0, 1, [](double) {}, [self, turn] {
+            if (!self || self->remembered_->heldTurn != turn) return;
+            self->remembered_->holding = false;
+            self->render();
+        });
+    }
     update();
 }
 
@@ -728,11 +786,16 @@ void DecisionsView::buildRows()
             else
                 for (const InboxItem& item : std::get<InboxBatch>(entry.value).items) staying.insert(item.key);
         }
+    // A row that takes the highlight from one that goes (another bucket's first) is made without
+    // it, and takes it once made, so that it glides there from where the one that goes held it.
+    bool handsOn = false;
     for (const auto& [key, place] : remembered_->places)
         if (RowButton* row = rowButtonAt(remembered_->places, key); row != nullptr && !staying.contains(key)) {
+            handsOn = handsOn || (row->selected() && selected && staying.contains(*selected));
             row->leaveGlide();
             row->setSelected(false);
         }
+    const std::optional<std::string> madeSelected = handsOn ? std::nullopt : selected;
 
     // The focus stays on the queue while the arrows move the selection: the selected row is read
     // as where the keyboard is.
@@ -747,7 +810,7 @@ void DecisionsView::buildRows()
             ids,
             [&](const RowKey& id, std::size_t index) -> QWidget* {
                 const std::string key = std::get<std::string>(id);
-                auto* row = new TranscriptQueueRow(page_->transcripts[index], selected == key, glide_,
+                auto* row = new TranscriptQueueRow(page_->transcripts[index], madeSelected == key, glide_,
                                                    [this, key] { choose(key); }, &section);
                 row->setNow(now);
                 readInQueue(*row->button());
@@ -768,7 +831,7 @@ void DecisionsView::buildRows()
                 const InboxEntry& entry = group.entries[index];
                 if (const auto* item = std::get_if<InboxItem>(&entry.value)) {
                     const std::string key = item->key;
-                    auto* row = new QueueRow(*item, selected == key, glide_, [this, key] { choose(key); }, &section);
+                    auto* row = new QueueRow(*item, madeSelected == key, glide_, [this, key] { choose(key); }, &section);
                     readInQueue(*row->button());
                     return row;
                 }
@@ -862,9 +925,25 @@ void DecisionsView::buildRows()
             for (QWidget* entry : static_cast<DecisionsQueueSection&>(*day).entries().leaving()) fading.push_back(entry);
         const bool reduce = reducesMotion();
         const Animation& moving = motion(Animation::gentle(), reduce);
+        // Where they are drawn as the change starts, or where they end: the days glide meanwhile.
+        const auto meets = [&fading](const QWidget& day) {
+            const auto spans = [](const QWidget& widget) {
+                const QSizeF size(widget.size());
+                return std::pair{QRectF(LayoutMotion::drawnAt(widget), size),
+                                 QRectF(QPointF(widget.mapTo(widget.window(), QPoint())), size)};
+            };
+            const auto comes = spans(day);
+            return std::any_of(fading.begin(), fading.end(), [&](const QWidget* entry) {
+                if (!entry->isVisible() || entry->window() != day.window()) return false;
+                const auto goes = spans(*entry);
+                return goes.first.intersects(comes.first) || goes.first.intersects(comes.second) ||
+                       goes.second.intersects(comes.first) || goes.second.intersects(comes.second);
+            });
+        };
         for (QWidget* day : comingDays)
-            if (const double wait = waitForLeavingToFade(*day, fading, moving); wait > 0)
-                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving, wait);
+            if (meets(*day))
+                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving,
+                                LayoutMotion::untilFaded(moving));
     }
 
     remembered_->rows.clear();
@@ -889,6 +968,7 @@ void DecisionsView::buildRows()
             }
         }
     }
+    if (handsOn) showSelection();
 }
 
 void DecisionsView::showSelection()

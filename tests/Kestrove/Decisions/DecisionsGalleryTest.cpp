@@ -78,6 +78,8 @@ TEST_F(DecisionsGallery, TheScreenInEachBucketAndStateInBothAppearances)
 
             screen.pickBucket(InboxBucket::review);
             screen.choose("readiness_reassessment-52");
+            // Under Reduce Motion the rows of the bucket come once those of the one left have faded.
+            settle(0);
             EXPECT_EQ(screen.page().sections.size(), 4u) << "today, yesterday, this week and earlier";
             save(frame, QStringLiteral("review"), appearance);
 
@@ -86,6 +88,8 @@ TEST_F(DecisionsGallery, TheScreenInEachBucketAndStateInBothAppearances)
             save(frame, QStringLiteral("answer"), appearance);
 
             screen.pickBucket(InboxBucket::decide);
+            settle(0);
+            ASSERT_EQ(screen.batchCards().size(), 1u);
             screen.batchCards()[0]->acceptAllButton()->click();
             ASSERT_TRUE(screen.confirmation());
             app::forceAppearance(*screen.confirmation(), appearance);

@@ -47,6 +47,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -2003,10 +2005,10 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
             const double belowDay = frameOf(*going.front()).top() - decisionsDrawnAt(*day, *view).y();
             view->bucketPicker()->segment(InboxBucket::review)->click();
             run();
-            const auto coming = view->queueRows();
-            ASSERT_EQ(coming.size(), c.comes);
             bool goneSeenFading = false;
             for (int frame = 0; frame < 40; ++frame) {
+                // Under Reduce Motion they may be made only once the ones that go have faded.
+                const auto coming = view->queueRows();
                 for (std::size_t i = 0; i < going.size(); ++i) {
                     const auto& row = going[i];
                     if (!row || !row->isVisible()) continue;
@@ -2028,6 +2030,8 @@ TEST_F(DecisionsViewTest, EntriesThatComeWhereOthersGoWaitUntilThoseHaveFaded)
                 playFrames(animations, 1);
             }
             EXPECT_TRUE(goneSeenFading) << "the entries that go are seen fading";
+            const auto coming = view->queueRows();
+            ASSERT_EQ(coming.size(), c.comes);
             for (app::QueueRow* other : coming) EXPECT_DOUBLE_EQ(drawnOpacity(*other), 1) << "the ones that come are in";
             view.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -2076,6 +2080,173 @@ TEST_F(DecisionsViewTest, ThePaneThatGoesFadesOnTheCurveOfWhatItShowed)
         stepMotions(*view, 1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// What the queue shows of each day heading, row and the Review run entry, by what it shows.
+struct DecisionsSeenPart {
+    QRect seen;
+    double opacity = 0;
+};
+std::map<std::string, DecisionsSeenPart> decisionsSeenParts(QWidget& view)
+{
+    std::map<std::string, DecisionsSeenPart> parts;
+    for (QWidget* widget : view.findChildren<QWidget*>()) {
+        std::string name;
+        if (auto* label = dynamic_cast<app::DayLabel*>(widget))
+            name = "day " + label->text().toUpper().toStdString();
+        else if (auto* row = dynamic_cast<app::QueueRow*>(widget))
+            name = "row " + row->item().key;
+        else if (dynamic_cast<app::TranscriptQueueRow*>(widget))
+            name = "transcript row";
+        else if (widget->objectName() == QLatin1String("decisionsReviewEntry"))
+            name = "review run entry";
+        if (name.empty() || !widget->isVisible() || drawnOpacity(*widget) <= 0.02) continue;
+        if (const QRect seen = decisionsSeenIn(*widget, view); !seen.isEmpty()) parts[name] = {seen, drawnOpacity(*widget)};
+    }
+    return parts;
+}
+
+// Under Reduce Motion a switch of buckets that brings or takes the Review run entry: what comes or
+// goes fades where it stands, never moving; what stays (the day headings) stands where it stood or
+// where it ends, taking that place at once and for good; and no frame shows one part over another,
+// a heading on a row that fades or a row that comes on one that goes.
+TEST_F(DecisionsViewTest, UnderReduceMotionASwitchThatBringsTheRunEntryMovesNothingAndLaysNothingOverAnother)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    DecisionsRunScreens screens;
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    const struct {
+        const char* what;
+        InboxBucket from;
+        InboxBucket to;
+    } cases[] = {{"to Review", InboxBucket::decide, InboxBucket::review},
+                 {"back to Decide", InboxBucket::review, InboxBucket::decide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showSettledOn(inbox, c.from == InboxBucket::decide ? "decision-5" : "review-1");
+        {
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+        }
+        std::vector<std::map<std::string, DecisionsSeenPart>> frames;
+        watchChange(*view, *executor, [&] { view->bucketPicker()->segment(c.to)->click(); },
+                    [&] { frames.push_back(decisionsSeenParts(*view)); }, true);
+        ASSERT_GT(frames.size(), 4u);
+        std::map<std::string, std::vector<std::pair<std::size_t, DecisionsSeenPart>>> paths;
+        for (std::size_t frame = 0; frame < frames.size(); ++frame)
+            for (const auto& [name, part] : frames[frame]) paths[name].emplace_back(frame, part);
+        ASSERT_TRUE(paths.count("review run entry")) << "the entry comes or goes";
+        for (const auto& [name, path] : paths) {
+            const bool fades = std::any_of(path.begin(), path.end(), [](const auto& at) { return at.second.opacity < 0.98; });
+            bool ended = false;
+            for (const auto& [frame, part] : path) {
+                if (fades) {
+                    EXPECT_EQ(part.seen.topLeft(), path.front().second.seen.topLeft())
+                        << name << " moves as it fades, frame " << frame;
+                    continue;
+                }
+                const QPoint at = part.seen.topLeft();
+                EXPECT_TRUE(at == path.front().second.seen.topLeft() || at == path.back().second.seen.topLeft())
+                    << name << " between its places at " << at.y() << ", frame " << frame;
+                if (ended) EXPECT_EQ(at, path.back().second.seen.topLeft()) << name << " goes back, frame " << frame;
+                ended = ended || at == path.back().second.seen.topLeft();
+            }
+        }
+        for (std::size_t frame = 0; frame < frames.size(); ++frame)
+            for (auto one = frames[frame].begin(); one != frames[frame].end(); ++one)
+                for (auto other = std::next(one); other != frames[frame].end(); ++other)
+                    EXPECT_FALSE(one->second.seen.intersects(other->second.seen))
+                        << one->first << " and " << other->first << " over each other, frame " << frame;
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Switching buckets, a day heading that comes in where a row of the bucket left still fades waits
+// until that row has faded from sight: the words of the two never lie over each other, though the
+// days glide meanwhile.
+TEST_F(DecisionsViewTest, ADayThatComesOnASwitchIsNotSeenOverARowThatGoes)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunScreens screens;
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    {
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+    }
+    std::vector<std::map<std::string, DecisionsSeenPart>> frames;
+    watchChange(*view, *executor, [&] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+                [&] { frames.push_back(decisionsSeenParts(*view)); });
+    ASSERT_GT(frames.size(), 4u);
+    const auto& before = frames.front();
+    const auto& after = frames.back();
+    ASSERT_TRUE(after.count("day EARLIER") && !before.count("day EARLIER")) << "the Earlier day comes";
+    for (std::size_t frame = 1; frame + 1 < frames.size(); ++frame)
+        for (const auto& [coming, day] : frames[frame]) {
+            if (coming.rfind("day ", 0) != 0 || before.count(coming) || day.opacity <= 0.05) continue;
+            for (const auto& [going, row] : frames[frame]) {
+                if (going.rfind("row ", 0) != 0 || after.count(going) || row.opacity <= 0.05) continue;
+                EXPECT_FALSE(day.seen.intersects(row.seen))
+                    << coming << " at " << day.opacity << " over " << going << " at " << row.opacity << ", frame " << frame;
+            }
+        }
+}
+
+// Where the queue column shows the selection highlight: the top and bottom of the run of its
+// tinted pixels down the column near the rows' right edge; none where it shows none.
+std::optional<std::pair<int, int>> decisionsHighlightSeen(const QImage& shot, int x)
+{
+    std::optional<std::pair<int, int>> run;
+    for (int y = 0; y < shot.height(); ++y) {
+        const QColor pixel = shot.pixelColor(x, y);
+        if (pixel.red() - pixel.blue() < 12) continue;
+        if (!run) run = std::pair{y, y};
+        run->second = y;
+    }
+    return run;
+}
+
+// Switching buckets, the highlight glides from the entry that held it to the new bucket's first,
+// seen whole in every frame on its way, not gone with the row that goes and back with the one
+// that comes.
+TEST_F(DecisionsViewTest, TheHighlightGlidesToTheFirstEntryOfTheBucketSwitchedTo)
+{
+    app::ManualReduceMotion still(false, QApplication::instance());
+    DecisionsRunScreens screens;
+    Inbox inbox = viewInbox();
+    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    showSettledOn(inbox, "decision-5");
+    {
+        AnimationClock animations{*executor};
+        playFrames(animations, 40);
+    }
+    const int x = view->queueColumn()->mapTo(view.get(), QPoint(app::DecisionsView::queueWidth - 20, 0)).x();
+    std::vector<std::optional<std::pair<int, int>>> seen;
+    watchChange(*view, *executor, [&] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
+                [&] { seen.push_back(decisionsHighlightSeen(view->grab().toImage(), x)); });
+    ASSERT_GT(seen.size(), 6u);
+    ASSERT_TRUE(seen.front() && seen.back());
+    ASSERT_EQ(selected(), "review-1");
+    const int from = seen.front()->first;
+    const int to = seen.back()->first;
+    const int height = seen.front()->second - seen.front()->first;
+    ASSERT_GT(from - to, 40) << "the first entry to review stands higher";
+    int between = 0;
+    for (std::size_t frame = 0; frame < seen.size(); ++frame) {
+        ASSERT_TRUE(seen[frame]) << "no highlight seen, frame " << frame;
+        EXPECT_NEAR(seen[frame]->second - seen[frame]->first, height, 3) << "seen whole, frame " << frame;
+        if (seen[frame]->first < from - 4 && seen[frame]->first > to + 4) ++between;
+    }
+    EXPECT_GE(between, 2) << "seen on its way";
 }
 
 } // namespace
