@@ -709,6 +709,14 @@ void layoutMotionGlidingNeighbours(const QWidget& view, const QWidget* holder, s
     }
 }
 
+// What comes whose entrance has not begun: a change around made before its first frame (one made
+// while its change was, measuring it whole, or one of the next turn taking its room) asks again.
+std::vector<QPointer<QWidget>>& layoutMotionComingWhenClear()
+{
+    static auto* const coming = new std::vector<QPointer<QWidget>>;
+    return *coming;
+}
+
 // What goes is too faint to be seen from this opacity on.
 constexpr double layoutMotionUnseen = 0.05;
 
@@ -1662,17 +1670,6 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
     return until;
 }
 
-namespace {
-
-// What came while a change around was being made, to ask once that one has measured it whole.
-std::vector<QPointer<QWidget>>& layoutMotionComingWhenClear()
-{
-    static auto* const coming = new std::vector<QPointer<QWidget>>;
-    return *coming;
-}
-
-} // namespace
-
 void LayoutMotion::comeWhenClear(QWidget& view)
 {
     // Under Reduce Motion what comes already waits for what goes, and what holds it may still take
@@ -1689,6 +1686,8 @@ void LayoutMotion::comeWhenClear(QWidget& view)
             }
             around.push_back(motion);
         }
+    auto& coming = layoutMotionComingWhenClear();
+    if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
     // Carried by what holds it as it would wait, it would fade in on the way instead of at its place.
     for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
         if (!motionLookOf(*at).offset.isNull()) return;
@@ -1702,14 +1701,13 @@ void LayoutMotion::comeWhenClearWithin()
 {
     auto& coming = layoutMotionComingWhenClear();
     if (coming.empty()) return;
+    // Asked with no wait, an entrance that has begun is not held: it is asked no more.
+    std::erase_if(coming, [](const QPointer<QWidget>& view) { return !view || !holdEntranceUntil(*view, 0); });
     std::vector<QPointer<QWidget>> asked;
-    std::erase_if(coming, [&](const QPointer<QWidget>& view) {
-        if (view && !container_.isAncestorOf(view)) return false;
-        if (view) asked.push_back(view);
-        return true;
-    });
+    for (const auto& view : coming)
+        if (container_.isAncestorOf(view) && view->isVisible()) asked.push_back(view);
     for (const auto& view : asked)
-        if (view && view->isVisible()) comeWhenClear(*view);
+        if (view) comeWhenClear(*view);
 }
 
 void LayoutMotion::rememberDrawn()
@@ -1980,4 +1978,3 @@ bool LayoutMotion::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace kestrove::app
-
