@@ -1694,7 +1694,8 @@ void LayoutMotion::comeWhenClear(QWidget& view)
     double until = 0;
     bool atPlace = false;
     for (const auto* motion : around) until = std::max(until, motion->acrossFor(view, atPlace));
-    if (until > 0) holdEntranceUntil(view, until, atPlace);
+    // What is across it for less than a frame is never drawn there.
+    if (until >= 0.016) holdEntranceUntil(view, until, atPlace);
 }
 
 void LayoutMotion::comeWhenClearWithin()
