@@ -718,6 +718,14 @@ QRect layoutMotionPaddedIn(const QWidget& widget)
     return widget.rect().marginsRemoved(padding);
 }
 
+// What comes whose entrance has not begun: a change around made before its first frame (one made
+// while its change was, measuring it whole, or one of the next turn taking its room) asks again.
+std::vector<QPointer<QWidget>>& layoutMotionComingWhenClear()
+{
+    static auto* const coming = new std::vector<QPointer<QWidget>>;
+    return *coming;
+}
+
 // What goes is too faint to be seen from this opacity on.
 constexpr double layoutMotionUnseen = 0.05;
 
@@ -1530,10 +1538,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // The curve runs to its end even where no size follows it, so that a change made inside
     // meanwhile joins the glides.
     const bool sizes = follows || !boxes_.empty();
-    if (!sizes && !moved && pictures.empty() && waiting_.empty()) return;
+    if (!sizes && !moved && pictures.empty() && waiting_.empty()) {
+        if (!encloser) comeWhenClearWithin();
+        return;
+    }
     running_ = true;
     animation_ = animation;
     const QSize from = followsFrom;
+    pinFrom_ = follows ? followsFrom : QSize();
+    wait_ = holds ? -1 : wait;
     animate(
         this, moving, wait, 0, 1,
         [this, from, size, holds, follows, sizes, cut](double progress) {
@@ -1561,6 +1574,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             release();
             comeIn();
         });
+    if (!encloser) comeWhenClearWithin();
 }
 
 void LayoutMotion::claimPicture(QWidget* gone)
@@ -1597,6 +1611,115 @@ void LayoutMotion::comeIn()
 {
     for (const auto& widget : std::exchange(waiting_, {}))
         if (widget) changeLook(*widget, motionLookOf(*widget), {}, motion(animation_, reducesMotion()));
+}
+
+double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
+{
+    // Held still, nothing glides or grows across it on the way.
+    if (!running_ || wait_ < 0) return 0;
+    const Animation& moving = motion(animation_, reducesMotion());
+    const QEasingCurve curve = easingCurve(moving);
+    constexpr int steps = 100;
+    const auto at = [&](int step) { return wait_ + moving.duration * step / steps; };
+    const QRectF room(drawnAt(view) - motionLookOf(view).offset, QSizeF(view.size()));
+    double until = 0;
+    // The edge of a box holding it, growing across it: until the box holds it whole.
+    const auto edge = [&](const QWidget& box, QSize from, QSize to) {
+        if (!box.isAncestorOf(&view)) return;
+        const QRect inBox(view.mapTo(&box, QPoint(0, 0)), view.size());
+        // Sized as the frames size it, it holds what of it lies within its end size.
+        const QSize needs = QSize(inBox.right() + 1, inBox.bottom() + 1).boundedTo(to);
+        const auto holds = [&](int step) {
+            const QSize size = layoutMotionBetween(from, to, curve.valueForProgress(double(step) / steps));
+            return (size.width() >= needs.width() || inBox.left() >= to.width()) &&
+                   (size.height() >= needs.height() || inBox.top() >= to.height());
+        };
+        if (holds(0)) return;
+        // Shifted past the edge it waits for, it would be cut by that edge as it comes in.
+        const QRect shifted = inBox.translated(motionLookOf(view).offset.toPoint());
+        if (shifted.right() + 1 > to.width() || shifted.bottom() + 1 > to.height()) atPlace = true;
+        for (int step = 1; step <= steps; ++step)
+            if (holds(step) || step == steps) {
+                until = std::max(until, at(step));
+                return;
+            }
+    };
+    for (const Box& box : boxes_)
+        if (box.widget) edge(*box.widget, box.from, box.to);
+    if (pinned_ && pinFrom_.isValid()) edge(container_, pinFrom_, target_);
+    // The fading picture of what went, lying over it.
+    for (const auto& picture : fading_) {
+        if (!picture || !picture->isVisible() || !container_.isAncestorOf(picture)) continue;
+        QRegion over(QRect(drawnAt(*picture).toPoint(), picture->size()));
+        if (!picture->mask().isEmpty()) over &= picture->mask().translated(drawnAt(*picture).toPoint());
+        if (over.intersects(room.toAlignedRect())) until = std::max(until, layoutMotionUntilFaded(moving));
+    }
+    // A neighbour gliding through it to a place beside it.
+    std::vector<const QWidget*> neighbours;
+    layoutMotionGlidingNeighbours(view, nullptr, neighbours);
+    for (const QWidget* neighbour : neighbours) {
+        if (!container_.isAncestorOf(neighbour)) continue;
+        const QPointF offset = motionLookOf(*neighbour).offset;
+        const QRectF now(drawnAt(*neighbour), QSizeF(neighbour->size()));
+        const auto crosses = [&](int step) {
+            const QRectF there = now.translated(-offset * curve.valueForProgress(double(step) / steps));
+            const QRectF both = there & room;
+            return both.width() > 0.5 && both.height() > 0.5;
+        };
+        // One gliding away from its room the way it comes in itself makes way for it: it follows.
+        const QPointF own = motionLookOf(view).offset;
+        if (crosses(steps) || (crosses(0) && QPointF::dotProduct(offset, own) > 0)) continue;
+        for (int step = steps - 1; step >= 0; --step)
+            if (crosses(step)) {
+                until = std::max(until, at(step + 1));
+                // Its own shift would carry it over where that one stands at its end.
+                const QRectF over = now.translated(-offset) & room.translated(own);
+                if (over.width() > 0.5 && over.height() > 0.5) atPlace = true;
+                break;
+            }
+    }
+    return until;
+}
+
+void LayoutMotion::comeWhenClear(QWidget& view)
+{
+    // Under Reduce Motion what comes already waits for what goes, and what holds it may still take
+    // its new place on the curve, which would carry it while it fades in later.
+    if (!comesIn(view) || reducesMotion()) return;
+    std::vector<const LayoutMotion*> around;
+    for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // One still making its change measures it whole at its end, and asks then.
+            if (motion->changing_) {
+                layoutMotionComingWhenClear().emplace_back(&view);
+                return;
+            }
+            around.push_back(motion);
+        }
+    auto& coming = layoutMotionComingWhenClear();
+    if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
+    // Carried by what holds it as it would wait, it would fade in on the way instead of at its place.
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        if (!motionLookOf(*at).offset.isNull()) return;
+    double until = 0;
+    bool atPlace = false;
+    for (const auto* motion : around) until = std::max(until, motion->acrossFor(view, atPlace));
+    // What is across it for less than a frame is never drawn there.
+    if (until >= 0.016) holdEntranceUntil(view, until, atPlace);
+}
+
+void LayoutMotion::comeWhenClearWithin()
+{
+    auto& coming = layoutMotionComingWhenClear();
+    if (coming.empty()) return;
+    // Asked with no wait, an entrance that has begun is not held: it is asked no more.
+    std::erase_if(coming, [](const QPointer<QWidget>& view) { return !view || !holdEntranceUntil(*view, 0); });
+    std::vector<QPointer<QWidget>> asked;
+    for (const auto& view : coming)
+        if (container_.isAncestorOf(view) && view->isVisible()) asked.push_back(view);
+    for (const auto& view : asked)
+        if (view) comeWhenClear(*view);
 }
 
 void LayoutMotion::rememberDrawn()

@@ -108,6 +108,10 @@ public:
     // the size it was drawn with till then too. For one that would be seen through what takes its
     // room (a see-through box), cut at that one's edge.
     static void setKeepsRoomUntilFaded(QWidget& widget);
+    // `view` (a kept list's row), whose entrance has just begun, waits unseen while something is across its room in the
+    // changes playing around it (a neighbour gliding through it, the growing edge of a box that holds
+    // it, the fading picture of what went there), then comes in whole on its own curve.
+    static void comeWhenClear(QWidget& view);
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);
@@ -199,6 +203,12 @@ private:
     void claimPicture(QWidget* gone);
     // Fades in what waited for the fade of what went.
     void comeIn();
+    // How long from now something this change moves stays across `view`'s room; `atPlace` set where
+    // its own shift would carry it past an edge it waits for.
+    double acrossFor(const QWidget& view, bool& atPlace) const;
+    // What came inside by an entrance of its own while this one made its change waits till its
+    // room is clear.
+    void comeWhenClearWithin();
 
     QWidget& container_;
     Options options_;
@@ -244,6 +254,9 @@ private:
     bool staticContents_ = false;
     Qt::Orientations axes_;
     QSize target_;
+    // The size the container's size follows the curve from, and how long the curve waits first.
+    QSize pinFrom_;
+    double wait_ = 0;
     // The size the container is pinned at now: a bound other than it was set by the owner.
     QSize pinnedAt_;
     QSize minimum_;

@@ -170,6 +170,8 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
 // On a change of look that fades its view in to rest.
 constexpr const char* motionLookComesIn = "kestroveMotionLookComesIn";
+// On an entrance held back until its room was clear: it comes in at its place.
+constexpr const char* motionLookAtPlace = "kestroveMotionLookAtPlace";
 
 // Qt paints no background under a widget it takes for opaque (one that fills its own room), and
 // takes the opaque widgets inside a view drawn through an effect for such too: a faded or shifted
@@ -614,9 +616,11 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     change->setEndValue(1.0);
     change->setDuration(std::max(1, milliseconds(animation.duration)));
     change->setEasingCurve(easingCurve(animation));
-    QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, from, to](const QVariant& value) {
+    QObject::connect(change, &QVariantAnimation::valueChanged, &view, [guarded, group, from, to](const QVariant& value) {
         if (!guarded) return;
-        if (auto* effect = MotionEffect::of(*guarded)) effect->setLook(between(from, to, value.toDouble()));
+        MotionLook look = between(from, to, value.toDouble());
+        if (group->property(motionLookAtPlace).toBool()) look.offset = {};
+        if (auto* effect = MotionEffect::of(*guarded)) effect->setLook(look);
     });
     QObject::connect(group, &QAbstractAnimation::finished, &view, [guarded, to, done = std::move(done)] {
         if (guarded && to == MotionLook{}) {
@@ -752,6 +756,32 @@ bool comesIn(const QWidget& view)
                                                                                   Qt::FindDirectChildrenOnly))
             if (running->state() == QAbstractAnimation::Running && running->property(motionLookComesIn).toBool())
                 return true;
+    return false;
+}
+
+bool holdEntranceUntil(QWidget& view, double seconds, bool atPlace)
+{
+    for (auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                        Qt::FindDirectChildrenOnly)) {
+        if (running->state() != QAbstractAnimation::Running || !running->property(motionLookComesIn).toBool())
+            continue;
+        if (running->currentTime() > 0) return false;
+        int waits = 0;
+        for (int i = 0; i < running->animationCount(); ++i) {
+            const auto* delay = dynamic_cast<const MotionDelay*>(running->animationAt(i));
+            if (!delay) break;
+            waits += delay->duration();
+        }
+        // Put before the delay it has, which has not begun either: the group plays it next.
+        if (const int more = milliseconds(seconds) - waits; more > 0) running->insertAnimation(0, new MotionDelay(more));
+        if (!atPlace) return true;
+        running->setProperty(motionLookAtPlace, true);
+        if (MotionLook look = motionLookOf(view); !look.offset.isNull()) {
+            look.offset = {};
+            setMotionLook(view, look);
+        }
+        return true;
+    }
     return false;
 }
 

@@ -208,6 +208,9 @@ void settleLook(QWidget& view);
 bool comesIn(const QWidget& view);
 // Stops any change of `view`'s look and draws it with `look` until told otherwise.
 void holdLook(QWidget& view, const MotionLook& look);
+// Holds an entrance of `view` that has not drawn a frame yet at its first look until `seconds`
+// from now, its curve then played whole (`atPlace`, without its shift); true where one is held so.
+bool holdEntranceUntil(QWidget& view, double seconds, bool atPlace = false);
 // While its look changes, `view` is drawn only within what `within` answers (in its own frame),
 // asked each time it is drawn.
 void drawLookWithin(QWidget& view, std::function<QRegion()> within);

@@ -395,6 +395,46 @@ TEST_F(MenuBarPanelTest, TheFirstAgentFadesInAndTheLastFadesOutWhatWaitsGliding)
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
+// A new agent's row comes in whole: while the section's edge grows across its room, or the row it
+// comes above glides down through it, it waits unseen, and then fades in on its own curve.
+TEST_F(MenuBarPanelTest, ANewAgentsRowWaitsUnseenWhileAnythingIsAcrossItsRoomThenFadesInWhole)
+{
+    AnimationClock animations{*executor};
+    enterWorkspace();
+    const auto staying = menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z");
+    // Listed by identifier: the new row comes above the one there, or below it.
+    for (const char* identifier : {"KV-1", "KV-4"}) {
+        SCOPED_TRACE(identifier);
+        auto overview = menuBarOverview({staying});
+        model->store()->setOverview(overview);
+        model->store()->setReceivedInbox(menuBarInbox(2));
+        app::MenuBarPanel panel(*model, updater, [] {});
+        panel.show();
+        panel.adjustSize();
+        QApplication::sendPostedEvents();
+        const QPointer<app::MenuBarRow> kept = panel.agentsSection()->buttons().front();
+        const QWidget* heading = panel.agentsSection()->findChild<QWidget*>(QStringLiteral("agentsHeading"));
+        overview.yourAgents->push_back(menuBarAgent(identifier, "Codex", AgentStepWord::pushed, "2026-03-05T09:59:00Z"));
+        model->store()->setOverview(overview);
+        QPointer<app::MenuBarRow> fresh;
+        for (auto* row : panel.agentsSection()->buttons())
+            if (row != kept) fresh = row;
+        ASSERT_TRUE(fresh && kept);
+        std::vector<double> opacities;
+        for (int frame = 0; frame < 40; ++frame) {
+            const double opacity = drawnOpacity(*fresh);
+            opacities.push_back(opacity);
+            if (opacity > 0) EXPECT_NEAR(seenShare(*fresh, {kept, heading}), 1, 0.01) << "frame " << frame;
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+        }
+        EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.15 && o < 0.85; }))
+            << ::testing::PrintToString(opacities);
+        EXPECT_DOUBLE_EQ(opacities.back(), 1);
+    }
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
 // An update that arrives while the panel is open fades in as its room opens: the rule and the footer
 // glide down and the window grows with them. A later one only changes the version its row shows.
 TEST_F(MenuBarPanelTest, AnUpdateArrivingWhileThePanelIsOpenOpensItsRoomAndALaterOneKeepsItsRow)

@@ -118,6 +118,20 @@ inline QRegion drawnRegion(const QWidget& view)
     return region;
 }
 
+// How much of `view`'s drawn rectangle is seen, 0 to 1: what the widgets holding it and its mask
+// leave of it, less what `over` (neighbours, pictures) draw across it.
+inline double seenShare(const QWidget& view, const std::vector<const QWidget*>& over = {})
+{
+    const QRect drawn = drawnPart(view).drawn;
+    if (drawn.isEmpty()) return 0;
+    QRegion seen = drawnRegion(view);
+    for (const QWidget* other : over)
+        if (other && other->isVisible()) seen -= drawnRegion(*other);
+    double area = 0;
+    for (const QRect& part : seen) area += double(part.width()) * part.height();
+    return area / (double(drawn.width()) * drawn.height());
+}
+
 // Runs the motions under `root` to their end; true when `view` went with them.
 template <class View> bool goneAfterMotions(QObject& root, const QPointer<View>& view)
 {
