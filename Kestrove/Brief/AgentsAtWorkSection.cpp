@@ -47,6 +47,9 @@ AgentsAtWorkSection::AgentsAtWorkSection(Open open, QWidget* parent) : QWidget(p
     column->setSpacing(0);
     KeyedRowsMotion motion;
     motion.fadesOnly = [](const RowKey& id) { return id == agentsHeadingKey(); };
+    // An agent that comes where another goes waits until that one's words have faded: the two never
+    // lie over each other.
+    motion.comesOnceLeavingFaded = true;
     list_ = new KeyedRows(*column, 0, std::move(motion));
     // The menu-bar panel fits its height to what it shows in its own motion.
     list_->hidesEmptyBox();

@@ -264,8 +264,12 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
         });
 
     // Down to the workspace block's sections, so that the agents' section comes and goes there, its
-    // room and the space beside it opening and closing as what waits glides.
-    motion_ = new LayoutMotion(*this, {2});
+    // room and the space beside it opening and closing as what waits glides. A list's row that goes
+    // gives its room back within the panel's change, so that the window closes with it.
+    LayoutMotion::Options sections;
+    sections.depth = 2;
+    sections.closesRoomsWithin = true;
+    motion_ = new LayoutMotion(*this, sections);
     connect(&model_, &AppModel::changed, this, &MenuBarPanel::refresh);
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, &MenuBarPanel::refresh);
     connect(&updater_, &AppUpdater::pendingChanged, this, &MenuBarPanel::refresh);
@@ -285,6 +289,18 @@ void MenuBarPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), resolve(Tokens::Palette::surface, *this));
+}
+
+bool MenuBarPanel::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A window does not shrink with what it lays out: where a list closes a row's room by itself
+    // (on its own curve, or at once as the row's fade ends under Reduce Motion), the panel follows
+    // it, so that it never keeps room that shows nothing. Its own changes size it on their curve.
+    if (event->type() == QEvent::LayoutRequest && built_ && isVisible() && !motion_->playing() &&
+        sizeHint().height() != height())
+        adjustSize();
+    return handled;
 }
 
 void MenuBarPanel::showEvent(QShowEvent* event)

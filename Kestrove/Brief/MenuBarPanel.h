@@ -120,6 +120,7 @@ public:
     const std::vector<MenuBarRow*>& waitingRows() const noexcept { return waitingRows_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Navigation/ConnectionLine.h"
 #include "Kestrove/Navigation/UpdateCard.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/KestroveTime.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -432,6 +433,96 @@ TEST_F(MenuBarPanelTest, ANewAgentsRowWaitsUnseenWhileAnythingIsAcrossItsRoomThe
             << ::testing::PrintToString(opacities);
         EXPECT_DOUBLE_EQ(opacities.back(), 1);
     }
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// A row that goes while another stays (an agent of two, an item of three) closes its room with the
+// window: the panel shrinks on the rows' curve, or under Reduce Motion at once as the row's fade
+// ends, and ends at its content's height; the row above it stays where it stood.
+TEST_F(MenuBarPanelTest, ARowThatGoesClosesThePanelWithItsRoom)
+{
+    const auto agents = [](std::size_t count) {
+        std::vector<AgentAtWork> listed{menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z"),
+                                        menuBarAgent("KV-4", "Codex", AgentStepWord::pushed, "2026-03-05T09:58:00Z")};
+        listed.resize(count);
+        return listed;
+    };
+    struct Case {
+        const char* name;
+        bool agentGoes;
+        bool reduce;
+    } cases[] = {{"an agent", true, false}, {"an agent", true, true}, {"an item", false, false}, {"an item", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.reduce ? ", Reduce Motion" : ""));
+        app::ManualReduceMotion reduceMotion(c.reduce, QApplication::instance());
+        AnimationClock animations{*executor};
+        enterWorkspace();
+        model->store()->setOverview(menuBarOverview(agents(2)));
+        model->store()->setReceivedInbox(menuBarInbox(3));
+        app::MenuBarPanel panel(*model, updater, [] {});
+        panel.show();
+        panel.adjustSize();
+        QApplication::sendPostedEvents();
+        ASSERT_EQ(panel.agentsSection()->buttons().size(), 2u);
+        ASSERT_EQ(panel.waitingRows().size(), 3u);
+        const QPointer<QWidget> staying =
+            c.agentGoes ? static_cast<QWidget*>(panel.agentsSection()->buttons().front()) : panel.waitingRows().front();
+        const double stood = menuBarDrawnTop(*staying);
+        const int opened = panel.height();
+
+        if (c.agentGoes)
+            model->store()->setOverview(menuBarOverview(agents(1)));
+        else
+            model->store()->setReceivedInbox(menuBarInbox(2));
+        std::vector<double> heights{static_cast<double>(opened)};
+        std::vector<double> stayingTops;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+            heights.push_back(panel.height());
+            ASSERT_TRUE(staying);
+            stayingTops.push_back(menuBarDrawnTop(*staying));
+        }
+        EXPECT_EQ(panel.height(), panel.sizeHint().height()) << "no room is kept that shows nothing";
+        EXPECT_LT(panel.height(), opened);
+        if (!c.reduce) EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+        EXPECT_EQ(stayingTops, std::vector<double>(stayingTops.size(), stood)) << "the row above stays where it stood";
+    }
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// One agent going as another comes at its place: the newcomer fades in once the other's words have
+// faded, so that the two never show at once over each other.
+TEST_F(MenuBarPanelTest, AnAgentTakingAnothersPlaceComesInOnceThatOneHasFaded)
+{
+    AnimationClock animations{*executor};
+    enterWorkspace();
+    model->store()->setOverview(
+        menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z")}));
+    app::MenuBarPanel panel(*model, updater, [] {});
+    panel.show();
+    panel.adjustSize();
+    QApplication::sendPostedEvents();
+    const QPointer<QWidget> going = panel.agentsSection()->buttons().front();
+    const double place = menuBarDrawnTop(*going);
+
+    model->store()->setOverview(
+        menuBarOverview({menuBarAgent("KV-5", "Codex", AgentStepWord::pushed, "2026-03-05T09:59:00Z")}));
+    ASSERT_EQ(panel.agentsSection()->buttons().size(), 1u);
+    const QPointer<QWidget> coming = panel.agentsSection()->buttons().front();
+    ASSERT_NE(coming.data(), going.data());
+    const auto seen = [](const QPointer<QWidget>& row) { return row && row->isVisible() ? drawnOpacity(*row) : 0.0; };
+    std::vector<std::pair<double, double>> both;
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        QApplication::sendPostedEvents();
+        both.emplace_back(seen(going), seen(coming));
+    }
+    EXPECT_TRUE(std::none_of(both.begin(), both.end(), [](const auto& seen) { return seen.first > 0.1 && seen.second > 0.1; }))
+        << "old and new words at once: " << ::testing::PrintToString(both);
+    ASSERT_TRUE(coming);
+    EXPECT_DOUBLE_EQ(drawnOpacity(*coming), 1);
+    EXPECT_DOUBLE_EQ(menuBarDrawnTop(*coming), place);
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
