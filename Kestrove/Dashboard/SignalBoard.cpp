@@ -178,7 +178,27 @@ void SignalCell::setCount(std::optional<std::int64_t> count)
     content.label = face_.label;
     display_->setContent(std::move(content));
     setAccessibleName(qs(face_.label + ", " + (face_.loading ? std::string("Loading") : face_.digits) + ", " + face_.caption));
-    placeDisplay();
+    // A tile that comes or goes fades in the display as its row takes the new width on the curve:
+    // the name and caption beside it glide with its edge, where they moved a tile's width at once.
+    // Under Reduce Motion they take their place as the change is made.
+    static const QString name = QStringLiteral("displayWidthGlide");
+    QObject* owner = findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (!owner) {
+        owner = new QObject(this);
+        owner->setObjectName(name);
+    }
+    stopAnimations(*owner);
+    const double to = display_->sizeHint().width();
+    if (isVisible() && displayWidth_ > 0 && displayWidth_ != to && !reducesMotion()) {
+        animate(owner, Animation::standard(), 0, displayWidth_, to, [this](double width) {
+            displayWidth_ = width;
+            placeDisplay();
+            update();
+        });
+    } else {
+        displayWidth_ = to;
+        placeDisplay();
+    }
     updateGeometry();
     update();
 }
@@ -186,7 +206,8 @@ void SignalCell::setCount(std::optional<std::int64_t> count)
 void SignalCell::placeDisplay()
 {
     const QSize hint = display_->sizeHint();
-    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2, hint.width(), hint.height());
+    display_->setGeometry(static_cast<int>(signalCellPadding), (height() - hint.height()) / 2,
+                          static_cast<int>(std::lround(displayWidth_)), hint.height());
 }
 
 void SignalCell::resizeEvent(QResizeEvent* event)
@@ -258,9 +279,7 @@ void SignalCell::paintEvent(QPaintEvent*)
     paintBar(board_.shownBar(), board_.barOpacity());
     painter.setClipping(false);
 
-    const QSize flap = display_->sizeHint();
-
-    const double left = signalCellPadding + flap.width() + 12;
+    const double left = signalCellPadding + displayWidth_ + 12;
     const double right = width() - signalCellPadding;
     const QFontMetricsF nameMetrics(signalNameFont());
     const QFontMetricsF captionMetrics(captionFont());

@@ -91,6 +91,9 @@ private:
     OverviewSignal signal_;
     SignalCellFace face_;
     FlapDisplay* display_ = nullptr;
+    // The width the tiles are drawn at: it follows the curve to a count of more or fewer digits,
+    // the name and caption beside them moving with it.
+    double displayWidth_ = 0;
     bool selected_ = false;
     double selectedWash_ = 0;
     double hover_ = 0;

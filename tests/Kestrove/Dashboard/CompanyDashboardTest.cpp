@@ -31,6 +31,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -430,6 +432,77 @@ TEST_F(CompanyDashboardTest, TheFocusBarGoesOnFromWhereItIsDrawnAsTheBoardResize
         EXPECT_EQ(std::pair(board.shownBar().left(), board.shownBar().width()), underCell(OverviewSignal::blocked));
         EXPECT_FALSE(board.leavingBar());
     }
+}
+
+// The first overview makes the page grow past the view: its scroll bar comes over the page's margin,
+// so the signal board keeps its width and no cell moves, where they moved sideways in one frame.
+TEST_F(CompanyDashboardTest, TheBoardsCellsStandStillAsTheFirstOverviewBringsTheScrollBar)
+{
+    AnimationClock animations{*executor};
+    show();
+    auto* bar = page->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_FALSE(bar->isVisible());
+    const auto drawnLeft = [this](const QWidget& view) {
+        double left = view.mapTo(page.get(), QPoint()).x();
+        for (const QWidget* at = &view; at != page.get(); at = at->parentWidget()) left += app::motionLookOf(*at).offset.x();
+        return left;
+    };
+    std::vector<const QWidget*> cells;
+    for (const auto signal : app::overviewSignals) cells.push_back(page->board()->cell(signal));
+    cells.push_back(page->board()->agentsCell());
+    ASSERT_NE(cells.back(), nullptr);
+    std::vector<std::vector<double>> lefts(cells.size());
+    std::vector<double> widths;
+    const auto record = [&] {
+        for (std::size_t i = 0; i < cells.size(); ++i) lefts[i].push_back(drawnLeft(*cells[i]));
+        widths.push_back(page->board()->width());
+    };
+    record();
+    model->store()->setOverview(dashboardOverviewOf({1, 2, 3}));
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        QApplication::sendPostedEvents();
+        record();
+    }
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(widths, std::vector<double>(widths.size(), widths.front()));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(lefts[i], std::vector<double>(lefts[i].size(), lefts[i].front())) << i;
+}
+
+
+// A count of two digits arrives on a cell that showed one tile loading: the tiles' row widens on the
+// curve, and the dot, the name and the caption painted beside it glide with its edge, where they
+// moved a tile's width in one frame.
+TEST_F(CompanyDashboardTest, ACellsWordsGlideWithItsTilesToACountOfMoreDigits)
+{
+    AnimationClock animations{*executor};
+    app::SignalBoard board(*model);
+    app::setMotionExecutor(board, executor);
+    board.resize(1100, 110);
+    board.show();
+    QApplication::sendPostedEvents();
+    auto* cell = board.cell(OverviewSignal::inReview);
+    // Where the cell's dot is painted: the first column holding its colour, #FF8A50.
+    const auto dotLeft = [cell] {
+        const QImage image = cell->grab().toImage();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.red() > 200 && colour.green() > 100 && colour.green() < 170 && colour.blue() < 120)
+                    return static_cast<double>(x) / image.devicePixelRatio();
+            }
+        return -1.0;
+    };
+    std::vector<double> dots{dotLeft()};
+    ASSERT_GT(dots.front(), 0);
+    board.setBoard(Board{2, 34, 0, 7, 1});
+    for (int frame = 0; frame < 20; ++frame) {
+        playFrame(*executor, animations, 16ms);
+        dots.push_back(dotLeft());
+    }
+    EXPECT_TRUE(glidesAlong(dots)) << ::testing::PrintToString(dots);
+    EXPECT_EQ(cell->display()->width(), cell->display()->sizeHint().width());
 }
 
 // The app with its command-line tool inside, where this Mac's recording can be set up.
