@@ -652,9 +652,19 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     // A leaving row fades where it stood, out of the layout; standing still, one that was laid out
     // keeps its room in it, so that nothing takes its place under it before it has gone.
     std::set<QWidget*> keepsRoom;
+    // Where the list asks it, a row that comes at the place of one that goes takes that place at
+    // once, unseen until the other has faded there: standing still, the two would show their words
+    // at once, one under the other.
+    std::set<const QWidget*> placeTaken;
+    if (still && motion_.comesOnceLeavingFaded)
+        for (std::size_t i = 0; i < before.size() && i < rows.size(); ++i)
+            if (made.count(rows[i]) && std::any_of(leaving_.begin(), leaving_.end(), [&](const auto& entry) {
+                    return entry.second == before[i];
+                }))
+                placeTaken.insert(before[i]);
     for (const auto& [id, row] : leaving_) {
         if (!row) continue;
-        if (keepsRooms && layout_.indexOf(row) >= 0) keepsRoom.insert(row.data());
+        if (keepsRooms && layout_.indexOf(row) >= 0 && !placeTaken.count(row.data())) keepsRoom.insert(row.data());
         layout_.removeWidget(row);
         if (const auto was = stood.find(row.data()); was != stood.end() && !keepsRoom.count(row.data()))
             row->setGeometry(was->second);

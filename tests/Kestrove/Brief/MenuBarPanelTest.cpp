@@ -491,38 +491,47 @@ TEST_F(MenuBarPanelTest, ARowThatGoesClosesThePanelWithItsRoom)
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
-// One agent going as another comes at its place: the newcomer fades in once the other's words have
-// faded, so that the two never show at once over each other.
+// One agent going as another comes at its place: the newcomer fades in there once the other's words
+// have faded, so that the two never show at once, with or without Reduce Motion, and the panel keeps
+// its height.
 TEST_F(MenuBarPanelTest, AnAgentTakingAnothersPlaceComesInOnceThatOneHasFaded)
 {
-    AnimationClock animations{*executor};
-    enterWorkspace();
-    model->store()->setOverview(
-        menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z")}));
-    app::MenuBarPanel panel(*model, updater, [] {});
-    panel.show();
-    panel.adjustSize();
-    QApplication::sendPostedEvents();
-    const QPointer<QWidget> going = panel.agentsSection()->buttons().front();
-    const double place = menuBarDrawnTop(*going);
-
-    model->store()->setOverview(
-        menuBarOverview({menuBarAgent("KV-5", "Codex", AgentStepWord::pushed, "2026-03-05T09:59:00Z")}));
-    ASSERT_EQ(panel.agentsSection()->buttons().size(), 1u);
-    const QPointer<QWidget> coming = panel.agentsSection()->buttons().front();
-    ASSERT_NE(coming.data(), going.data());
-    const auto seen = [](const QPointer<QWidget>& row) { return row && row->isVisible() ? drawnOpacity(*row) : 0.0; };
-    std::vector<std::pair<double, double>> both;
-    for (int frame = 0; frame < 30; ++frame) {
-        playFrame(*executor, animations, 16ms);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        AnimationClock animations{*executor};
+        enterWorkspace();
+        model->store()->setOverview(
+            menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:58:00Z")}));
+        app::MenuBarPanel panel(*model, updater, [] {});
+        panel.show();
+        panel.adjustSize();
         QApplication::sendPostedEvents();
-        both.emplace_back(seen(going), seen(coming));
+        const QPointer<QWidget> going = panel.agentsSection()->buttons().front();
+        const double place = menuBarDrawnTop(*going);
+        const int height = panel.height();
+
+        model->store()->setOverview(
+            menuBarOverview({menuBarAgent("KV-5", "Codex", AgentStepWord::pushed, "2026-03-05T09:59:00Z")}));
+        ASSERT_EQ(panel.agentsSection()->buttons().size(), 1u);
+        const QPointer<QWidget> coming = panel.agentsSection()->buttons().front();
+        ASSERT_NE(coming.data(), going.data());
+        const auto seen = [](const QPointer<QWidget>& row) { return row && row->isVisible() ? drawnOpacity(*row) : 0.0; };
+        std::vector<std::pair<double, double>> both;
+        std::vector<int> heights;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            QApplication::sendPostedEvents();
+            both.emplace_back(seen(going), seen(coming));
+            heights.push_back(panel.height());
+        }
+        EXPECT_TRUE(std::none_of(both.begin(), both.end(), [](const auto& seen) { return seen.first > 0.1 && seen.second > 0.1; }))
+            << "old and new words at once: " << ::testing::PrintToString(both);
+        EXPECT_EQ(heights, std::vector<int>(heights.size(), height));
+        ASSERT_TRUE(coming);
+        EXPECT_DOUBLE_EQ(drawnOpacity(*coming), 1);
+        EXPECT_DOUBLE_EQ(menuBarDrawnTop(*coming), place);
     }
-    EXPECT_TRUE(std::none_of(both.begin(), both.end(), [](const auto& seen) { return seen.first > 0.1 && seen.second > 0.1; }))
-        << "old and new words at once: " << ::testing::PrintToString(both);
-    ASSERT_TRUE(coming);
-    EXPECT_DOUBLE_EQ(drawnOpacity(*coming), 1);
-    EXPECT_DOUBLE_EQ(menuBarDrawnTop(*coming), place);
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 
