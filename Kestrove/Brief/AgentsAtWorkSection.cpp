@@ -50,6 +50,7 @@ AgentsAtWorkSection::AgentsAtWorkSection(Open open, QWidget* parent) : QWidget(p
     // An agent that comes where another goes waits until that one's words have faded: the two never
     // lie over each other.
     motion.comesOnceLeavingFaded = true;
+    motion.comesWhenClear = true;
     list_ = new KeyedRows(*column, 0, std::move(motion));
     // The menu-bar panel fits its height to what it shows in its own motion.
     list_->hidesEmptyBox();

@@ -280,7 +280,7 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
             const double wait = motion_.comesOnceLeavingFaded ? waitForLeavingToFade(*row, going, moving) : 0;
             changeLookAfter(*row, transitionOf(id).look(Phase::willAppear, unshifted), {}, moving, wait);
             LayoutMotion::keepClearOfNeighbours(*row);
-            LayoutMotion::comeWhenClear(*row);
+            if (motion_.comesWhenClear) LayoutMotion::comeWhenClear(*row);
         }
     entering_.clear();
     // Standing in outside the box, a leaving row goes with it as the ones that fade in it do: those

@@ -71,6 +71,10 @@ struct KeyedRowsMotion {
     // a list that something outside any glide follows (a note under the column), which would pass
     // over the rows while they fade.
     bool leavingKeepsRoom = false;
+    // A row that comes waits unseen while something is across its room (the box's growing edge, a
+    // neighbour gliding through it, a leaving picture over it), then fades in whole: for a list in
+    // a box of its own that grows around it, where it would be seen in strips.
+    bool comesWhenClear = false;
 };
 
 class KeyedRows final : public QObject {
