@@ -255,6 +255,34 @@ protected:
         shown.reset();
         AppModelTest::TearDown();
     }
+
+    void frames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    }
+    // The two views that show toasts: the workspace, and Settings over a pane.
+    std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> toastOwners()
+    {
+        return {
+            {"workspace", [this] { return std::make_unique<app::WorkspaceView>(*model); }},
+            {"settings",
+             [this] {
+                 model->setSettingsTab(app::SettingsTab::account);
+                 return std::make_unique<app::SettingsView>(*model);
+             }},
+        };
+    }
+    // Shows `owner` at rest and gives the toast stack it shows.
+    app::ToastStack* showOwner(QWidget& owner)
+    {
+        owner.resize(1000, 700);
+        owner.show();
+        frames(2);
+        app::ToastStack* toasts = nullptr;
+        for (auto* each : owner.findChildren<app::ToastStack*>())
+            if (each->isVisible()) toasts = each;
+        return toasts;
+    }
 };
 
 TEST_F(ToastSlotTest, TheWorkspaceShowsTheBannerAndTakesClicksOnlyOnItsToasts)
@@ -431,26 +459,10 @@ TEST_F(ToastSlotTest, ALeavingToastFadesWholeWhileTheOneAboveGlidesIntoItsRoom)
 TEST_F(ToastSlotTest, AToastComingUnderAnotherLeavesBothWholeAsTheOneAboveGlidesUp)
 {
     enterWorkspace();
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> owners = {
-        {"workspace", [this] { return std::make_unique<app::WorkspaceView>(*model); }},
-        {"settings",
-         [this] {
-             model->setSettingsTab(app::SettingsTab::account);
-             return std::make_unique<app::SettingsView>(*model);
-         }},
-    };
-    const auto frames = [this](int count) {
-        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    };
-    for (const auto& [name, make] : owners) {
+    for (const auto& [name, make] : toastOwners()) {
         SCOPED_TRACE(name);
         const auto owner = make();
-        owner->resize(1000, 700);
-        owner->show();
-        frames(2);
-        app::ToastStack* toasts = nullptr;
-        for (auto* each : owner->findChildren<app::ToastStack*>())
-            if (each->isVisible()) toasts = each;
+        app::ToastStack* toasts = showOwner(*owner);
         ASSERT_TRUE(toasts);
         QWidget* toastSlot = toasts->parentWidget();
         model->showToast("Saved.", Tone::positive);
@@ -488,26 +500,10 @@ TEST_F(ToastSlotTest, UnderReduceMotionAToastKeepsItsTransitionInsideItsSlot)
 {
     enterWorkspace();
     app::ManualReduceMotion reduce(true, QApplication::instance());
-    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> owners = {
-        {"workspace", [this] { return std::make_unique<app::WorkspaceView>(*model); }},
-        {"settings",
-         [this] {
-             model->setSettingsTab(app::SettingsTab::account);
-             return std::make_unique<app::SettingsView>(*model);
-         }},
-    };
-    const auto frames = [this](int count) {
-        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    };
-    for (const auto& [name, make] : owners) {
+    for (const auto& [name, make] : toastOwners()) {
         SCOPED_TRACE(name);
         const auto owner = make();
-        owner->resize(1000, 700);
-        owner->show();
-        frames(2);
-        app::ToastStack* toasts = nullptr;
-        for (auto* each : owner->findChildren<app::ToastStack*>())
-            if (each->isVisible()) toasts = each;
+        app::ToastStack* toasts = showOwner(*owner);
         ASSERT_TRUE(toasts);
         QWidget* toastSlot = toasts->parentWidget();
         for (const bool comes : {true, false}) {
@@ -546,9 +542,6 @@ TEST_F(ToastSlotTest, UnderReduceMotionWhatStaysAndComesWaitsTillWhatGoesHasFade
     app::ManualReduceMotion reduce(true, QApplication::instance());
     app::WorkspaceView& view = showWorkspace();
     ASSERT_TRUE(stack);
-    const auto frames = [this](int count) {
-        for (int frame = 0; frame < count; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
-    };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a fourth toast pushes out the first", [this] { model->showToast("Four.", Tone::positive); }},
         {"the middle one is dismissed", [this] { model->dismissToast(model->toasts()[1].id); }},

@@ -103,6 +103,13 @@ protected:
         settleLayouts(window);
         return *pane;
     }
+    // The window just short of the pane's content: ten points to scroll.
+    static void fitWithTenPointsToScroll(QWidget& window, const QScrollArea& scroll)
+    {
+        const int chrome = window.height() - scroll.height();
+        window.resize(560, scroll.widget()->sizeHint().height() - 10 + chrome);
+        settleLayouts(window);
+    }
     static void settleLayouts(QWidget& window)
     {
         for (int turn = 0; turn < 3; ++turn) {
@@ -243,9 +250,7 @@ TEST_F(AgentSettingsTest, AScrollBarThatGoesWithARowLeavesTheRowsBesideInPlace)
     auto* pane = &showListedPane(window, 1400, now);
     auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
     ASSERT_NE(scroll, nullptr);
-    const int chrome = window.height() - scroll->height();
-    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
-    settleLayouts(window);
+    fitWithTenPointsToScroll(window, *scroll);
     ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
     const QWidget* below = pane->findChild<QWidget*>(QStringLiteral("agentPluginsSection"));
     const QRect stood = drawnPart(*below).drawn;
@@ -277,9 +282,7 @@ TEST_F(AgentSettingsTest, ThePaneHandsOnTheKeyboardWhenARowThatGoesLeavesNothing
     auto* pane = &showListedPane(window, 1400, now);
     auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("agentSettingsScroll"));
     ASSERT_NE(scroll, nullptr);
-    const int chrome = window.height() - scroll->height();
-    window.resize(560, scroll->widget()->sizeHint().height() - 10 + chrome);
-    settleLayouts(window);
+    fitWithTenPointsToScroll(window, *scroll);
     window.activateWindow();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
