@@ -108,9 +108,10 @@ public:
     // the size it was drawn with till then too. For one that would be seen through what takes its
     // room (a see-through box), cut at that one's edge.
     static void setKeepsRoomUntilFaded(QWidget& widget);
-    // `view` (a kept list's row), whose entrance has just begun, waits unseen while something is across its room in the
-    // changes playing around it (a neighbour gliding through it, the growing edge of a box that holds
-    // it, the fading picture of what went there), then comes in whole on its own curve.
+    // `view` (the row of a kept list that asks it), whose entrance has just begun, waits unseen while
+    // something is across its room in the changes playing around it (a neighbour gliding through
+    // it, the growing edge of a box that holds it, the fading picture of what went there), then
+    // comes in whole on its own curve.
     static void comeWhenClear(QWidget& view);
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.

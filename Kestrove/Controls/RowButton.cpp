@@ -285,8 +285,12 @@ void RowButton::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     paintRoundedBody(painter, bounds, style_.radius, *this, fade().current().fill, ControlPalette::clear, 0);
     const auto sliding = style_.glide != nullptr ? style_.glide->sliding() : std::nullopt;
-    if ((sliding && style_.glide->drawnFaded(*this)) || (style_.glide != nullptr && style_.glide->carries(*this))) {
-        // The space draws the highlight beneath.
+    // Fading under a sliding highlight, or a glide having ended on it as it fades in: the space
+    // draws its highlight beneath it, whole.
+    const bool drawnBeneath =
+        style_.glide != nullptr && ((sliding && style_.glide->drawnFaded(*this)) || style_.glide->carries(*this));
+    if (drawnBeneath) {
+        // Nothing of the highlight here.
     } else if (sliding) {
         // Every row of the list draws its share of the sliding highlight, where the row is drawn.
         const QPointF offset =
