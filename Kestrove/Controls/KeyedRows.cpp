@@ -10,9 +10,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QEasingCurve>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QRectF>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QWidget>
@@ -177,32 +177,30 @@ void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
     }
 }
 
-// Whether a leaving row of `going` is still drawn over the place `row` comes in at.
+// Whether a leaving row of `going` is seen over the place `row` comes in at: where either is drawn
+// as the change starts, or where either ends, since what holds them may glide meanwhile.
 bool keyedRowsMeetsLeaving(const QWidget& row, const std::vector<QWidget*>& going)
 {
     const QWidget* window = row.window();
-    const QRect place(row.mapTo(window, QPoint()), row.size());
+    const auto spans = [window](const QWidget& widget) {
+        const QSizeF size(widget.size());
+        return std::pair{QRectF(LayoutMotion::drawnAt(widget), size),
+                         QRectF(QPointF(widget.mapTo(window, QPoint())), size)};
+    };
+    const auto comes = spans(row);
     return std::any_of(going.begin(), going.end(), [&](const QWidget* leaving) {
-        return leaving->isVisible() && leaving->window() == window &&
-               QRect(leaving->mapTo(window, QPoint()), leaving->size()).intersects(place);
+        if (!leaving->isVisible() || leaving->window() != window) return false;
+        const auto goes = spans(*leaving);
+        return goes.first.intersects(comes.first) || goes.first.intersects(comes.second) ||
+               goes.second.intersects(comes.first) || goes.second.intersects(comes.second);
     });
-}
-
-// How long a row fading out on `animation` is still seen: until only a twentieth of it is left.
-double keyedRowsUntilUnseen(const Animation& animation)
-{
-    const QEasingCurve curve = easingCurve(animation);
-    constexpr int steps = 50;
-    int step = 1;
-    while (step < steps && curve.valueForProgress(double(step) / steps) < 0.95) ++step;
-    return animation.duration * step / steps;
 }
 
 } // namespace
 
 double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation)
 {
-    return keyedRowsMeetsLeaving(row, going) ? keyedRowsUntilUnseen(animation) : 0;
+    return keyedRowsMeetsLeaving(row, going) ? LayoutMotion::untilFaded(animation) : 0;
 }
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)

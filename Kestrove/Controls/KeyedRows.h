@@ -46,8 +46,8 @@ std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids);
 // keeps it, and each repeat is told apart by its turn, so that every key is one row.
 std::vector<RowKey> distinctRowKeys(const std::vector<RowKey>& ids);
 
-// How long `row`, coming in where one of `going` is still seen, waits for that one to fade from
-// sight on `animation`; 0 where none of them is seen there.
+// How long `row`, coming in where one of `going` is still seen (where either is drawn now or
+// ends), waits for that one to fade from sight on `animation`; 0 where none of them is seen there.
 double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation);
 
 // How a list's rows move.

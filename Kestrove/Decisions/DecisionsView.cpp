@@ -925,25 +925,9 @@ void DecisionsView::buildRows()
             for (QWidget* entry : static_cast<DecisionsQueueSection&>(*day).entries().leaving()) fading.push_back(entry);
         const bool reduce = reducesMotion();
         const Animation& moving = motion(Animation::gentle(), reduce);
-        // Where they are drawn as the change starts, or where they end: the days glide meanwhile.
-        const auto meets = [&fading](const QWidget& day) {
-            const auto spans = [](const QWidget& widget) {
-                const QSizeF size(widget.size());
-                return std::pair{QRectF(LayoutMotion::drawnAt(widget), size),
-                                 QRectF(QPointF(widget.mapTo(widget.window(), QPoint())), size)};
-            };
-            const auto comes = spans(day);
-            return std::any_of(fading.begin(), fading.end(), [&](const QWidget* entry) {
-                if (!entry->isVisible() || entry->window() != day.window()) return false;
-                const auto goes = spans(*entry);
-                return goes.first.intersects(comes.first) || goes.first.intersects(comes.second) ||
-                       goes.second.intersects(comes.first) || goes.second.intersects(comes.second);
-            });
-        };
         for (QWidget* day : comingDays)
-            if (meets(*day))
-                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving,
-                                LayoutMotion::untilFaded(moving));
+            if (const double wait = waitForLeavingToFade(*day, fading, moving); wait > 0)
+                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving, wait);
     }
 
     remembered_->rows.clear();

@@ -988,6 +988,44 @@ TEST_P(KeyedRowsTest, TheLastRowsOfABoxThatHidesGoWithItsRoomOnOneCurve)
 }
 
 // Chips 60 wide in a flow 150 wide: two to a line.
+// A list that asks it brings a row in where a leaving one is seen only once that one has faded,
+// though that one was still gliding to its place as it went, drawn away from where it is laid out:
+// in no frame is a row that comes seen over a row that goes.
+TEST_P(KeyedRowsTest, ARowComesOnlyOnceALeavingRowDrawnAcrossItsPlaceHasFaded)
+{
+    using namespace std::chrono_literals;
+    const Box rows = makeBox();
+    rows.rows->setMotion({.comesOnceLeavingFaded = true});
+    rows.listIn({"a", "b"});
+    show();
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    rows.listIn({"b"});
+    // b glides up into a's room, a third of the way there.
+    QPointer<QWidget> b = rows.rows->row(RowKey{std::string("b")});
+    for (int frame = 0; frame < 4; ++frame) test::playFrame(executor, clock, 16ms);
+    ASSERT_TRUE(b);
+    rows.listIn({"c", "d"});
+    std::vector<QPointer<QWidget>> going;
+    for (QWidget* row : rows.rows->leaving()) going.emplace_back(row);
+    ASSERT_EQ(going.size(), 2u) << "a and b fade";
+    bool seenFading = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        for (const QWidget* coming : rows.rows->rows())
+            for (const auto& goes : going) {
+                if (!goes || !goes->isVisible() || test::drawnOpacity(*goes) <= 0.05) continue;
+                seenFading = seenFading || test::drawnOpacity(*goes) < 0.95;
+                if (test::drawnPart(*coming).drawn.intersects(test::drawnPart(*goes).drawn))
+                    EXPECT_LE(test::drawnOpacity(*coming), 0.05)
+                        << coming->objectName().toStdString() << " over " << goes->objectName().toStdString()
+                        << " at " << test::drawnOpacity(*goes) << ", frame " << frame;
+            }
+    }
+    EXPECT_TRUE(seenFading);
+    for (const QWidget* coming : rows.rows->rows()) EXPECT_DOUBLE_EQ(test::drawnOpacity(*coming), 1);
+}
+
 class KeyedRowsFlowTest : public ::testing::Test {
 protected:
     QWidget window;
