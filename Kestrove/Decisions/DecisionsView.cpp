@@ -837,7 +837,7 @@ void DecisionsView::buildRows()
                 }
                 const auto& batch = std::get<InboxBatch>(entry.value);
                 auto* card = new BatchCard(
-                    batch, selected, glide_, [this](const std::string& key) { choose(key); },
+                    batch, madeSelected, glide_, [this](const std::string& key) { choose(key); },
                     [this](const InboxBatch& shown) { askToAcceptAll(shown); }, &section);
                 for (RowButton* row : card->rows()) readInQueue(*row);
                 return card;
