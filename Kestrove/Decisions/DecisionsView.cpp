@@ -234,8 +234,9 @@ Task<void> acceptOneOfBatch(QPointer<AppModel> model, SettledProposal proposal,
 }
 
 // `next` without what it brings that `shown` lacks: its entries, days, transcripts and the Review
-// run entry that come, what stays in the records and order of `next`. Sets `brings` and `takes` to
-// whether `next` adds to or takes from `shown`.
+// run entry that come, what stays in the records and order of `next`; the lines that count the
+// rows and the pane stay as `shown` has them, to change as the rows come. Sets `brings` and
+// `takes` to whether `next` adds to or takes from `shown`.
 DecisionsPage decisionsWithoutComing(const DecisionsPage& shown, DecisionsPage next, bool& brings, bool& takes)
 {
     brings = takes = false;
@@ -263,6 +264,11 @@ DecisionsPage decisionsWithoutComing(const DecisionsPage& shown, DecisionsPage n
         next.reviewRunCount.reset();
     }
     takes = takes || (shown.reviewRunCount && !next.reviewRunCount);
+    next.title = shown.title;
+    next.subtitle = shown.subtitle;
+    next.countLine = shown.countLine;
+    next.pane = shown.pane;
+    next.paneKey = shown.paneKey;
     return next;
 }
 

@@ -1385,6 +1385,40 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
     EXPECT_EQ(app::motionLookOf(*entry), app::MotionLook{}) << "at its place";
 }
 
+// Under Reduce Motion another bucket's rows come once the rows that go have faded, and the count
+// line and the pane come with them: while the rows of the bucket left are seen, neither tells of
+// the one switched to.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheCountLineAndThePaneChangeWithTheRows)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showSettledOn(viewInbox(), "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    const std::string count = view->countLine()->text().toStdString();
+    std::set<std::string> left;
+    for (app::QueueRow* row : view->queueRows()) left.insert(row->item().key);
+    view->bucketPicker()->segment(InboxBucket::review)->click();
+    run();
+    const auto paneKey = [this]() -> std::string {
+        const auto* detail = dynamic_cast<app::DecisionDetail*>(view->pane());
+        return detail ? detail->item().key : view->pane()->objectName().toStdString();
+    };
+    int held = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const auto rows = view->queueRows();
+        const bool come = std::any_of(rows.begin(), rows.end(), [&](app::QueueRow* row) { return !left.contains(row->item().key); });
+        if (!come) {
+            ++held;
+            EXPECT_EQ(view->countLine()->text().toStdString(), count) << "frame " << frame;
+            EXPECT_EQ(paneKey(), "decision-5") << "frame " << frame;
+        }
+        playFrames(animations, 1);
+    }
+    EXPECT_GE(held, 2) << "the rows that go are seen fading first";
+    EXPECT_NE(view->countLine()->text().toStdString(), count);
+    EXPECT_EQ(paneKey(), selected());
+}
+
 // Under Reduce Motion a day that goes as the Review run's entry comes above the rows fades where it
 // was drawn: the entry and the days that stay take their places at once, but what fades stays put.
 TEST_F(DecisionsViewTest, UnderReduceMotionADayThatGoesFadesWhereItStoodAsTheReviewEntryComesAbove)
