@@ -2278,8 +2278,13 @@ TEST_F(DecisionsViewTest, TheHighlightGlidesToTheFirstEntryOfTheBucketSwitchedTo
         }
         const int x = view->queueColumn()->mapTo(view.get(), QPoint(app::DecisionsView::queueWidth - 24, 0)).x();
         std::vector<std::optional<std::pair<int, int>>> seen;
-        watchChange(*view, *executor, [&] { view->bucketPicker()->segment(c.to)->click(); },
-                    [&] { seen.push_back(decisionsHighlightSeen(view->grab().toImage(), x)); });
+        bool wordsFade = false;
+        watchChange(*view, *executor, [&] { view->bucketPicker()->segment(c.to)->click(); }, [&] {
+            seen.push_back(decisionsHighlightSeen(view->grab().toImage(), x));
+            for (const auto* title : view->findChildren<app::LimitedLines*>(QStringLiteral("batchRowTitle")))
+                wordsFade = wordsFade || app::fadingTextOf(*title);
+        });
+        EXPECT_FALSE(wordsFade) << "words never drawn have nothing to fade from";
         ASSERT_GT(seen.size(), 6u);
         ASSERT_TRUE(seen.front() && seen.back());
         ASSERT_NE(selected(), c.from);
