@@ -10,9 +10,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QEasingCurve>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QRectF>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QWidget>
@@ -177,32 +177,30 @@ void keyedRowsStackPicture(QWidget& picture, QWidget& host, const QWidget& box)
     }
 }
 
-// Whether a leaving row of `going` is still drawn over the place `row` comes in at.
+// Whether a leaving row of `going` is seen over the place `row` comes in at: where either is drawn
+// as the change starts, or where either ends, since what holds them may glide meanwhile.
 bool keyedRowsMeetsLeaving(const QWidget& row, const std::vector<QWidget*>& going)
 {
     const QWidget* window = row.window();
-    const QRect place(row.mapTo(window, QPoint()), row.size());
+    const auto spans = [window](const QWidget& widget) {
+        const QSizeF size(widget.size());
+        return std::pair{QRectF(LayoutMotion::drawnAt(widget), size),
+                         QRectF(QPointF(widget.mapTo(window, QPoint())), size)};
+    };
+    const auto comes = spans(row);
     return std::any_of(going.begin(), going.end(), [&](const QWidget* leaving) {
-        return leaving->isVisible() && leaving->window() == window &&
-               QRect(leaving->mapTo(window, QPoint()), leaving->size()).intersects(place);
+        if (!leaving->isVisible() || leaving->window() != window) return false;
+        const auto goes = spans(*leaving);
+        return goes.first.intersects(comes.first) || goes.first.intersects(comes.second) ||
+               goes.second.intersects(comes.first) || goes.second.intersects(comes.second);
     });
-}
-
-// How long a row fading out on `animation` is still seen: until only a twentieth of it is left.
-double keyedRowsUntilUnseen(const Animation& animation)
-{
-    const QEasingCurve curve = easingCurve(animation);
-    constexpr int steps = 50;
-    int step = 1;
-    while (step < steps && curve.valueForProgress(double(step) / steps) < 0.95) ++step;
-    return animation.duration * step / steps;
 }
 
 } // namespace
 
 double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation)
 {
-    return keyedRowsMeetsLeaving(row, going) ? keyedRowsUntilUnseen(animation) : 0;
+    return keyedRowsMeetsLeaving(row, going) ? LayoutMotion::untilFaded(animation) : 0;
 }
 
 std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids)
@@ -505,6 +503,7 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
             gone.hide();
         });
         gone.deleteLater();
+        if (leaving().empty()) bringInHeldBack();
         hideIfEmpty();
         return;
     }
@@ -512,8 +511,34 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
-    if (keptRoom) keyedRowsTakeRoomNow(layout_);
+    const bool comes = leaving().empty() && bringInHeldBack();
+    if (keptRoom || comes) keyedRowsTakeRoomNow(layout_);
     hideIfEmpty();
+}
+
+bool KeyedRows::isHeldBack(const QWidget& row) const
+{
+    return std::find(heldBack_.begin(), heldBack_.end(), &row) != heldBack_.end();
+}
+
+bool KeyedRows::bringInHeldBack()
+{
+    const auto rows = std::exchange(heldBack_, {});
+    QWidget* box = layout_.parentWidget();
+    bool came = false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        QWidget* row = rows_[i];
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) continue;
+        came = true;
+        if (!box || !box->isVisible()) continue;
+        const Animation& moving = motion(motion_.animation, reducesMotion());
+        const MotionLook from = transitionOf(ids_[i]).look(Phase::willAppear, true);
+        setMotionLook(*row, from);
+        row->show();
+        changeLook(*row, from, {}, moving);
+    }
+    if (came) tabOrderMayHaveChanged(*box);
+    return came;
 }
 
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
@@ -605,7 +630,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         }
         // Within the change of a container around that fades what goes, that one fades it where it
         // stood, on its curve, and closes its room with what holds it.
-        const bool byItself = animated && !LayoutMotion::fadesGoing(*it->second, *layout_.parentWidget());
+        const bool byItself = animated && !isHeldBack(*it->second) &&
+                              !LayoutMotion::fadesGoing(*it->second, *layout_.parentWidget());
         if (byItself) stood.emplace(it->second, it->second->geometry());
         // Standing still, it fades where it was drawn, though a change made at once around the list
         // in this same turn (a line that came above it) took the box elsewhere.
@@ -649,22 +675,32 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     ids_ = ids;
     rows_ = rows;
 
+    // Standing still, the rows that come wait hidden, taking no room, while rows that go fade where
+    // they stood: they come in once those have gone, as what stays takes its new place. Together,
+    // what comes would push what stays onto what fades, or fade in at a place it then leaves.
+    const bool holdsBack = animated && still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) {
+        return entry.second && entry.second->isVisible();
+    });
+    std::vector<QPointer<QWidget>> heldBack;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool waited = std::find(heldBack_.begin(), heldBack_.end(), rows[i]) != heldBack_.end();
+        if (holdsBack && (waited || made.count(rows[i]))) {
+            heldBack.emplace_back(rows[i]);
+            rows[i]->hide();
+        } else if (waited) {
+            // Nothing fades any more: it comes in now, as a new row does.
+            made.emplace(rows[i], ids[i]);
+            if (layout_.parentWidget()->isVisible()) rows[i]->show();
+        }
+    }
+    heldBack_ = std::move(heldBack);
+
     // A leaving row fades where it stood, out of the layout; standing still, one that was laid out
     // keeps its room in it, so that nothing takes its place under it before it has gone.
     std::set<QWidget*> keepsRoom;
-    // Where the list asks it, a row that comes at the place of one that goes takes that place at
-    // once, unseen until the other has faded there: standing still, the two would show their words
-    // at once, one under the other.
-    std::set<const QWidget*> placeTaken;
-    if (still && motion_.comesOnceLeavingFaded)
-        for (std::size_t i = 0; i < before.size() && i < rows.size(); ++i)
-            if (made.count(rows[i]) && std::any_of(leaving_.begin(), leaving_.end(), [&](const auto& entry) {
-                    return entry.second == before[i];
-                }))
-                placeTaken.insert(before[i]);
     for (const auto& [id, row] : leaving_) {
         if (!row) continue;
-        if (keepsRooms && layout_.indexOf(row) >= 0 && !placeTaken.count(row.data())) keepsRoom.insert(row.data());
+        if (keepsRooms && layout_.indexOf(row) >= 0) keepsRoom.insert(row.data());
         layout_.removeWidget(row);
         if (const auto was = stood.find(row.data()); was != stood.end() && !keepsRoom.count(row.data()))
             row->setGeometry(was->second);
@@ -680,7 +716,8 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         putAt(at, *order[i]);
         // A row of a hidden list shows with it: shown on its own first, it would be laid out ahead
         // of the list and the list's owner would go on with the list's earlier size.
-        if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible()) order[i]->show();
+        if ((made.count(order[i]) || index < 0) && layout_.parentWidget()->isVisible() && !isHeldBack(*order[i]))
+            order[i]->show();
     }
     // Each keeps it after the row it followed, so that what stays above it stays where it stood.
     int end = first_ + static_cast<int>(order.size());

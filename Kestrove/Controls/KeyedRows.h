@@ -11,9 +11,10 @@
 // where the list asks it, coming in once a leaving one still seen there has faded from sight),
 // and rows that changed places glide there on the shared layout motion,
 // with the owner's widgets the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
-// does not keep its curve (a list that follows its record), every row taking its new place at once
-// as the leaving ones fade where they stood, keeping their room until they have gone (outside the
-// box where a change around took the box elsewhere meanwhile), and on the
+// does not keep its curve (a list that follows its record), the leaving ones fading where they
+// stood, keeping their room until they have gone (outside the box where a change around took the
+// box elsewhere meanwhile), while the rows listed stand still and the new ones wait unseen, taking
+// no room, to fade in at their places once those have gone, as every row takes its new place; and on the
 // change's own curve, rooms and glides included, where it does. The view decides what the rows show; this only keeps, places and
 // animates them.
 
@@ -46,8 +47,8 @@ std::vector<RowKey> rowKeys(const std::vector<std::int64_t>& ids);
 // keeps it, and each repeat is told apart by its turn, so that every key is one row.
 std::vector<RowKey> distinctRowKeys(const std::vector<RowKey>& ids);
 
-// How long `row`, coming in where one of `going` is still seen, waits for that one to fade from
-// sight on `animation`; 0 where none of them is seen there.
+// How long `row`, coming in where one of `going` is still seen (where either is drawn now or
+// ends), waits for that one to fade from sight on `animation`; 0 where none of them is seen there.
 double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation);
 
 // How a list's rows move.
@@ -125,6 +126,9 @@ private:
     void place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     void takeOut(const RowKey& id, QWidget& row, bool animated, bool reduce);
     void forget(const RowKey& id, QWidget& gone);
+    bool isHeldBack(const QWidget& row) const;
+    // Shows the rows held back and fades them in; false where none was held.
+    bool bringInHeldBack();
     // Whether the change showed or hid the box itself; false leaves the rest to `setRows`.
     bool changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     // Lets go of the rows the box went with.
@@ -172,6 +176,8 @@ private:
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
     std::map<RowKey, QPointer<QWidget>> leaving_;
+    // Listed rows that wait hidden for the leaving ones to fade (see place).
+    std::vector<QPointer<QWidget>> heldBack_;
     // The leaving rows the box would cut off, which fade outside it.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
     // The rooms kept in the box for those that stand in outside it as they fade.

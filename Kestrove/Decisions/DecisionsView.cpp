@@ -234,8 +234,9 @@ Task<void> acceptOneOfBatch(QPointer<AppModel> model, SettledProposal proposal,
 }
 
 // `next` without what it brings that `shown` lacks: its entries, days, transcripts and the Review
-// run entry that come, what stays in the records and order of `next`. Sets `brings` and `takes` to
-// whether `next` adds to or takes from `shown`.
+// run entry that come, what stays in the records and order of `next`; the lines that count the
+// rows and the pane stay as `shown` has them, to change as the rows come. Sets `brings` and
+// `takes` to whether `next` adds to or takes from `shown`.
 DecisionsPage decisionsWithoutComing(const DecisionsPage& shown, DecisionsPage next, bool& brings, bool& takes)
 {
     brings = takes = false;
@@ -263,6 +264,11 @@ DecisionsPage decisionsWithoutComing(const DecisionsPage& shown, DecisionsPage n
         next.reviewRunCount.reset();
     }
     takes = takes || (shown.reviewRunCount && !next.reviewRunCount);
+    next.title = shown.title;
+    next.subtitle = shown.subtitle;
+    next.countLine = shown.countLine;
+    next.pane = shown.pane;
+    next.paneKey = shown.paneKey;
     return next;
 }
 
@@ -837,7 +843,7 @@ void DecisionsView::buildRows()
                 }
                 const auto& batch = std::get<InboxBatch>(entry.value);
                 auto* card = new BatchCard(
-                    batch, selected, glide_, [this](const std::string& key) { choose(key); },
+                    batch, madeSelected, glide_, [this](const std::string& key) { choose(key); },
                     [this](const InboxBatch& shown) { askToAcceptAll(shown); }, &section);
                 for (RowButton* row : card->rows()) readInQueue(*row);
                 return card;
@@ -925,25 +931,9 @@ void DecisionsView::buildRows()
             for (QWidget* entry : static_cast<DecisionsQueueSection&>(*day).entries().leaving()) fading.push_back(entry);
         const bool reduce = reducesMotion();
         const Animation& moving = motion(Animation::gentle(), reduce);
-        // Where they are drawn as the change starts, or where they end: the days glide meanwhile.
-        const auto meets = [&fading](const QWidget& day) {
-            const auto spans = [](const QWidget& widget) {
-                const QSizeF size(widget.size());
-                return std::pair{QRectF(LayoutMotion::drawnAt(widget), size),
-                                 QRectF(QPointF(widget.mapTo(widget.window(), QPoint())), size)};
-            };
-            const auto comes = spans(day);
-            return std::any_of(fading.begin(), fading.end(), [&](const QWidget* entry) {
-                if (!entry->isVisible() || entry->window() != day.window()) return false;
-                const auto goes = spans(*entry);
-                return goes.first.intersects(comes.first) || goes.first.intersects(comes.second) ||
-                       goes.second.intersects(comes.first) || goes.second.intersects(comes.second);
-            });
-        };
         for (QWidget* day : comingDays)
-            if (meets(*day))
-                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving,
-                                LayoutMotion::untilFaded(moving));
+            if (const double wait = waitForLeavingToFade(*day, fading, moving); wait > 0)
+                changeLookAfter(*day, ShiftFade{}.look(ShiftFade::Phase::willAppear, reduce), {}, moving, wait);
     }
 
     remembered_->rows.clear();

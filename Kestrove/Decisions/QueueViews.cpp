@@ -582,17 +582,23 @@ void BatchCard::showRow(RowButton& row, const InboxItem& item, bool selected)
     shown = {item, selected};
     row.setAccessibleName(qt(item.title));
     // A record whose other fields changed leaves the words as they stand.
-    if (title && (newWords || reweighted))
-        crossFadeWords(*title, [&] {
-            title->setText(qt(item.title));
-            title->setMaxLines(queueRowTitleLines(item));
-            title->setFont(batchRowTitleFont(selected));
-            title->setColour(batchRowTitleColour(selected));
-        }, motion(newWords ? Animation::gentle() : Animation::brisk(), reducesMotion()));
+    if (!title || (!newWords && !reweighted)) return;
+    const auto show = [&] {
+        title->setText(qt(item.title));
+        title->setMaxLines(queueRowTitleLines(item));
+        title->setFont(batchRowTitleFont(selected));
+        title->setColour(batchRowTitleColour(selected));
+    };
+    // A card made in this turn that takes the selection after (the highlight gliding into it).
+    if (!drawn_)
+        show();
+    else
+        crossFadeWords(*title, show, motion(newWords ? Animation::gentle() : Animation::brisk(), reducesMotion()));
 }
 
 void BatchCard::paintEvent(QPaintEvent*)
 {
+    drawn_ = true;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(frame_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);

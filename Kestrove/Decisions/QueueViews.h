@@ -173,6 +173,8 @@ private:
     LayoutMotion* motion_ = nullptr;
     // What each row shows, by the item's key.
     std::map<std::string, std::pair<InboxItem, bool>> shownRows_;
+    // Painted once: words never drawn take a change at once, with nothing to fade from.
+    bool drawn_ = false;
 };
 
 } // namespace kestrove::app

@@ -283,10 +283,19 @@ TEST_P(KeyedRowsTest, UnderReduceMotionRowsOnlyFadeAndOtherwiseAMovedRowGlides)
         }
     }
     at(0.5);
-    EXPECT_GT(opacity(*x), 0);
-    EXPECT_LT(opacity(*x), 1);
+    if (reduced()) {
+        EXPECT_FALSE(x->isVisible()) << "a new row waits unseen while the row that goes fades";
+    } else {
+        EXPECT_GT(opacity(*x), 0);
+        EXPECT_LT(opacity(*x), 1);
+    }
     EXPECT_LT(opacity(*b), 1);
     at(1);
+    if (reduced()) {
+        EXPECT_TRUE(x->isVisible());
+        EXPECT_LT(opacity(*x), 1) << "it fades in once that one has gone";
+        at(1);
+    }
     EXPECT_EQ(drawnTop(*c), 20);
     EXPECT_EQ(drawnTop(*a), 20 + keyedRowsTestHeight);
     EXPECT_EQ(app::motionLookOf(*x), MotionLook{});
@@ -988,6 +997,44 @@ TEST_P(KeyedRowsTest, TheLastRowsOfABoxThatHidesGoWithItsRoomOnOneCurve)
 }
 
 // Chips 60 wide in a flow 150 wide: two to a line.
+// A list that asks it brings a row in where a leaving one is seen only once that one has faded,
+// though that one was still gliding to its place as it went, drawn away from where it is laid out:
+// in no frame is a row that comes seen over a row that goes.
+TEST_P(KeyedRowsTest, ARowComesOnlyOnceALeavingRowDrawnAcrossItsPlaceHasFaded)
+{
+    using namespace std::chrono_literals;
+    const Box rows = makeBox();
+    rows.rows->setMotion({.comesOnceLeavingFaded = true});
+    rows.listIn({"a", "b"});
+    show();
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    rows.listIn({"b"});
+    // b glides up into a's room, a third of the way there.
+    QPointer<QWidget> b = rows.rows->row(RowKey{std::string("b")});
+    for (int frame = 0; frame < 4; ++frame) test::playFrame(executor, clock, 16ms);
+    ASSERT_TRUE(b);
+    rows.listIn({"c", "d"});
+    std::vector<QPointer<QWidget>> going;
+    for (QWidget* row : rows.rows->leaving()) going.emplace_back(row);
+    ASSERT_EQ(going.size(), 2u) << "a and b fade";
+    bool seenFading = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        for (const auto& goes : going) {
+            if (!goes || !goes->isVisible() || test::drawnOpacity(*goes) <= 0.05) continue;
+            seenFading = seenFading || test::drawnOpacity(*goes) < 0.95;
+            for (const QWidget* coming : rows.rows->rows())
+                if (coming->isVisible() && test::drawnPart(*coming).drawn.intersects(test::drawnPart(*goes).drawn))
+                    EXPECT_LE(test::drawnOpacity(*coming), 0.05)
+                        << coming->objectName().toStdString() << " over " << goes->objectName().toStdString()
+                        << " at " << test::drawnOpacity(*goes) << ", frame " << frame;
+            }
+    }
+    EXPECT_TRUE(seenFading);
+    for (const QWidget* coming : rows.rows->rows()) EXPECT_DOUBLE_EQ(test::drawnOpacity(*coming), 1);
+}
+
 class KeyedRowsFlowTest : public ::testing::Test {
 protected:
     QWidget window;
@@ -1147,8 +1194,9 @@ TEST_P(KeyedRowsReducedTest, AListThatKeepsItsCurveFadesItsRowsOnItAndOpensAndCl
 
 // Under Reduce Motion a change that stands still moves nothing while rows fade: frame by frame, the
 // rows that go fade where they stood, seen whole and keeping their room, so that nothing that stays
-// or comes lies under them; the rows listed stand still meanwhile (a new one fading in), and once
-// the last has gone every row, and what follows the box, takes its new place at once.
+// or comes lies under them; the rows listed stand still meanwhile (a new one waiting unseen, taking
+// no room), and once the last has gone every row, and what follows the box, takes its new place at
+// once, a new one fading in there.
 TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUntilTheyHaveFaded)
 {
     const Box rows = makeBox();
@@ -1168,6 +1216,8 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUn
     for (const auto& change : cases) {
         SCOPED_TRACE(::testing::PrintToString(change.after));
         rows.listIn(change.before);
+        // What went fades first, then what came.
+        at(1);
         at(1);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         column->activate();
@@ -1176,7 +1226,7 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUn
             if (std::find(change.after.begin(), change.after.end(), row->objectName().toStdString()) == change.after.end())
                 stood.push_back(test::drawnPart(*row).drawn);
         const int placed = 20 + static_cast<int>(change.after.size()) * keyedRowsTestHeight;
-        const int kept = placed + static_cast<int>(stood.size()) * keyedRowsTestHeight;
+        const int kept = 20 + static_cast<int>(change.before.size()) * keyedRowsTestHeight;
         ManualExecutor executor;
         int frames = 0;
         int fading = 0;
@@ -1199,6 +1249,7 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUn
                             << change.after[i] << " at its new place in frame " << frames;
                         continue;
                     }
+                    if (!row->isVisible()) continue;
                     const double top = firstTop.emplace(change.after[i], drawnTop(*row)).first->second;
                     EXPECT_EQ(drawnTop(*row), top) << change.after[i] << " stands still in frame " << frames;
                     for (const QRect& place : stood)
@@ -1225,8 +1276,101 @@ TEST_P(KeyedRowsReducedTest, AChangeThatStandsStillKeepsTheRoomOfTheRowsThatGoUn
     }
 }
 
-// Under Reduce Motion a row that goes keeps its room in the box also where a new row above pushes
-// it down: it fades there, in the box, and what follows the box stays under it.
+// Under Reduce Motion a change that brings a row and takes another at another place moves nothing
+// that fades and lays nothing over anything: the row that goes fades where it stood, the one that
+// comes fades in where it ends, and what stays (the rows and what follows the box) stands where it
+// stood until it takes its new place for good, never a place between.
+TEST_P(KeyedRowsReducedTest, ARowThatComesAndOneThatGoesElsewhereFadeWhereTheyStandAndNothingLiesOverAnother)
+{
+    const Box rows = makeBox();
+    auto* below = new QWidget(&window);
+    below->setObjectName(QStringLiteral("below"));
+    below->setFixedHeight(20);
+    column->insertWidget(2, below);
+    show();
+    const struct {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        bool comesOnceLeavingFaded;
+    } cases[] = {
+        {{"a", "b", "c"}, {"a", "c", "x"}, false},
+        {{"a", "b", "c"}, {"x", "a", "c"}, false},
+        {{"a", "b", "c", "d"}, {"a", "c", "x", "d"}, false},
+        {{"a", "b"}, {"b", "x"}, true},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(::testing::PrintToString(change.before) + " to " + ::testing::PrintToString(change.after));
+        rows.rows->setMotion({.comesOnceLeavingFaded = change.comesOnceLeavingFaded});
+        rows.rows->clear();
+        QWidget* holder = rows.widget;
+        rows.rows->setRows(std::vector<RowKey>(change.before.begin(), change.before.end()),
+                           [holder](const RowKey& id, std::size_t) -> QWidget* {
+                               auto* row = new QWidget(holder);
+                               row->setObjectName(QString::fromStdString(std::get<std::string>(id)));
+                               row->setFixedHeight(keyedRowsTestHeight);
+                               return row;
+                           },
+                           {}, false);
+        QApplication::sendPostedEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        column->activate();
+        // Where each is seen, frame by frame: its top in the window, and how opaque it is drawn.
+        struct Seen {
+            QRect drawn;
+            double opacity = 0;
+        };
+        std::vector<std::map<std::string, Seen>> frames;
+        ManualExecutor executor;
+        const auto found = test::watchChange(
+            window, executor, [&] { rows.listIn(change.after); },
+            [&] {
+                std::map<std::string, Seen> frame;
+                std::vector<QWidget*> shown = rows.rows->rows();
+                for (QWidget* row : rows.rows->leaving()) shown.push_back(row);
+                shown.push_back(below);
+                for (QWidget* row : shown)
+                    if (row->isVisible() && test::drawnOpacity(*row) > 0.02)
+                        frame[row->objectName().toStdString()] = {test::drawnPart(*row).drawn, test::drawnOpacity(*row)};
+                frames.push_back(std::move(frame));
+            },
+            true);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_GT(frames.size(), 4u);
+        const auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        std::map<std::string, std::vector<QRect>> paths;
+        for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+            for (const auto& [name, seen] : frames[frame]) paths[name].push_back(seen.drawn);
+            for (auto one = frames[frame].begin(); one != frames[frame].end(); ++one)
+                for (auto other = std::next(one); other != frames[frame].end(); ++other)
+                    EXPECT_FALSE(one->second.drawn.intersects(other->second.drawn))
+                        << one->first << " at " << one->second.opacity << " and " << other->first << " at "
+                        << other->second.opacity << " over each other, frame " << frame;
+        }
+        for (const auto& [name, path] : paths) {
+            const bool goes = !listed(change.after, name) && name != "below";
+            const bool comes = !listed(change.before, name) && name != "below";
+            const QRect stood = path.front();
+            const QRect ends = path.back();
+            bool arrived = false;
+            for (std::size_t at = 0; at < path.size(); ++at) {
+                if (goes)
+                    EXPECT_EQ(path[at], stood) << name << " moves as it fades, seen " << at;
+                else if (comes)
+                    EXPECT_EQ(path[at], ends) << name << " comes in at a place it leaves, seen " << at;
+                else
+                    EXPECT_TRUE(path[at] == stood || (path[at] == ends && (arrived = true)))
+                        << name << " between its places at " << path[at].top() << ", seen " << at;
+                if (arrived) EXPECT_EQ(path[at], ends) << name << " goes back, seen " << at;
+            }
+        }
+    }
+}
+
+// Under Reduce Motion a row that goes as a new row comes above it keeps its room in the box: it
+// fades there, where it stood, and what follows the box stays under it, the new row coming once it
+// has gone.
 TEST_P(KeyedRowsReducedTest, ARowThatGoesUnderANewOneFadesInItsRoomInTheBox)
 {
     const Box rows = makeBox();
@@ -1241,10 +1385,11 @@ TEST_P(KeyedRowsReducedTest, ARowThatGoesUnderANewOneFadesInItsRoomInTheBox)
     for (const double fraction : {0.0, 0.5}) {
         at(fraction);
         ASSERT_TRUE(b);
-        EXPECT_EQ(seenFadingAt(QRect(0, 20 + 2 * keyedRowsTestHeight, window.width(), keyedRowsTestHeight)), b.data())
-            << fraction << ": it fades after the row it followed";
-        EXPECT_EQ(drawnTop(*below), 20 + 3 * keyedRowsTestHeight) << fraction;
+        EXPECT_EQ(seenFadingAt(QRect(0, 20 + keyedRowsTestHeight, window.width(), keyedRowsTestHeight)), b.data())
+            << fraction << ": it fades where it stood";
+        EXPECT_EQ(drawnTop(*below), 20 + 2 * keyedRowsTestHeight) << fraction;
     }
+    at(1);
     at(1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     column->activate();
@@ -1354,3 +1499,4 @@ TEST_F(ScreenshotBusKeyedRows, OnlyTheFieldTheKeyboardGoesToIsTold)
 
 } // namespace
 } // namespace kestrove
+

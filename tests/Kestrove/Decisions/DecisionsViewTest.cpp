@@ -1385,6 +1385,40 @@ TEST_F(DecisionsViewTest, ADayGroupFadesItsLabelInPlaceWhileItsEntriesShift)
     EXPECT_EQ(app::motionLookOf(*entry), app::MotionLook{}) << "at its place";
 }
 
+// Under Reduce Motion another bucket's rows come once the rows that go have faded, and the count
+// line and the pane come with them: while the rows of the bucket left are seen, neither tells of
+// the one switched to.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheCountLineAndThePaneChangeWithTheRows)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    showSettledOn(viewInbox(), "decision-5");
+    AnimationClock animations{*executor};
+    playFrames(animations, 40);
+    const std::string count = view->countLine()->text().toStdString();
+    std::set<std::string> left;
+    for (app::QueueRow* row : view->queueRows()) left.insert(row->item().key);
+    view->bucketPicker()->segment(InboxBucket::review)->click();
+    run();
+    const auto paneKey = [this]() -> std::string {
+        const auto* detail = dynamic_cast<app::DecisionDetail*>(view->pane());
+        return detail ? detail->item().key : view->pane()->objectName().toStdString();
+    };
+    int held = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const auto rows = view->queueRows();
+        const bool come = std::any_of(rows.begin(), rows.end(), [&](app::QueueRow* row) { return !left.contains(row->item().key); });
+        if (!come) {
+            ++held;
+            EXPECT_EQ(view->countLine()->text().toStdString(), count) << "frame " << frame;
+            EXPECT_EQ(paneKey(), "decision-5") << "frame " << frame;
+        }
+        playFrames(animations, 1);
+    }
+    EXPECT_GE(held, 2) << "the rows that go are seen fading first";
+    EXPECT_NE(view->countLine()->text().toStdString(), count);
+    EXPECT_EQ(paneKey(), selected());
+}
+
 // Under Reduce Motion a day that goes as the Review run's entry comes above the rows fades where it
 // was drawn: the entry and the days that stay take their places at once, but what fades stays put.
 TEST_F(DecisionsViewTest, UnderReduceMotionADayThatGoesFadesWhereItStoodAsTheReviewEntryComesAbove)
@@ -2216,37 +2250,61 @@ std::optional<std::pair<int, int>> decisionsHighlightSeen(const QImage& shot, in
 }
 
 // Switching buckets, the highlight glides from the entry that held it to the new bucket's first,
-// seen whole in every frame on its way, not gone with the row that goes and back with the one
-// that comes.
+// a row or a batch card's, seen whole in every frame on its way, not gone with the row that goes
+// and back with the one that comes.
 TEST_F(DecisionsViewTest, TheHighlightGlidesToTheFirstEntryOfTheBucketSwitchedTo)
 {
     app::ManualReduceMotion still(false, QApplication::instance());
     DecisionsRunScreens screens;
-    Inbox inbox = viewInbox();
-    inbox.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
-    showSettledOn(inbox, "decision-5");
-    {
-        AnimationClock animations{*executor};
-        playFrames(animations, 40);
+    Inbox toRow = viewInbox();
+    toRow.items.push_back(waitingItem("review-2", InboxKind::review, "2026-03-04T07:00:00Z", 19));
+    Inbox toCard = waitingInbox({waitingItem("review-1", InboxKind::review, "2026-03-05T09:30:00Z", 18),
+                                 waitingProposal("proposal-21", 21, 17, "2026-03-05T09:00:00Z"),
+                                 waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z"),
+                                 waitingItem("decision-5", InboxKind::decisionRequest, "2026-03-04T14:00:00Z", 16)});
+    const struct {
+        const char* what;
+        const Inbox& inbox;
+        std::string from;
+        InboxBucket to;
+    } cases[] = {{"to a row", toRow, "decision-5", InboxBucket::review},
+                 {"into a batch card", toCard, "review-1", InboxBucket::decide}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showSettledOn(c.inbox, c.from);
+        {
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+        }
+        const int x = view->queueColumn()->mapTo(view.get(), QPoint(app::DecisionsView::queueWidth - 24, 0)).x();
+        std::vector<std::optional<std::pair<int, int>>> seen;
+        bool wordsFade = false;
+        watchChange(*view, *executor, [&] { view->bucketPicker()->segment(c.to)->click(); }, [&] {
+            seen.push_back(decisionsHighlightSeen(view->grab().toImage(), x));
+            for (const auto* title : view->findChildren<app::LimitedLines*>(QStringLiteral("batchRowTitle")))
+                wordsFade = wordsFade || app::fadingTextOf(*title);
+        });
+        EXPECT_FALSE(wordsFade) << "words never drawn have nothing to fade from";
+        ASSERT_GT(seen.size(), 6u);
+        ASSERT_TRUE(seen.front() && seen.back());
+        ASSERT_NE(selected(), c.from);
+        const int from = seen.front()->first;
+        const int to = seen.back()->first;
+        const int fromHeight = seen.front()->second - seen.front()->first;
+        const int toHeight = seen.back()->second - seen.back()->first;
+        ASSERT_GT(std::abs(from - to), 40) << "the first entry stands elsewhere";
+        int between = 0;
+        for (std::size_t frame = 0; frame < seen.size(); ++frame) {
+            ASSERT_TRUE(seen[frame]) << "no highlight seen, frame " << frame;
+            const int height = seen[frame]->second - seen[frame]->first;
+            EXPECT_GE(height, std::min(fromHeight, toHeight) - 3) << "seen whole, frame " << frame;
+            EXPECT_LE(height, std::max(fromHeight, toHeight) + 3) << "seen whole, frame " << frame;
+            if (seen[frame]->first > std::min(from, to) + 4 && seen[frame]->first < std::max(from, to) - 4) ++between;
+        }
+        EXPECT_GE(between, 2) << "seen on its way";
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const int x = view->queueColumn()->mapTo(view.get(), QPoint(app::DecisionsView::queueWidth - 20, 0)).x();
-    std::vector<std::optional<std::pair<int, int>>> seen;
-    watchChange(*view, *executor, [&] { view->bucketPicker()->segment(InboxBucket::review)->click(); },
-                [&] { seen.push_back(decisionsHighlightSeen(view->grab().toImage(), x)); });
-    ASSERT_GT(seen.size(), 6u);
-    ASSERT_TRUE(seen.front() && seen.back());
-    ASSERT_EQ(selected(), "review-1");
-    const int from = seen.front()->first;
-    const int to = seen.back()->first;
-    const int height = seen.front()->second - seen.front()->first;
-    ASSERT_GT(from - to, 40) << "the first entry to review stands higher";
-    int between = 0;
-    for (std::size_t frame = 0; frame < seen.size(); ++frame) {
-        ASSERT_TRUE(seen[frame]) << "no highlight seen, frame " << frame;
-        EXPECT_NEAR(seen[frame]->second - seen[frame]->first, height, 3) << "seen whole, frame " << frame;
-        if (seen[frame]->first < from - 4 && seen[frame]->first > to + 4) ++between;
-    }
-    EXPECT_GE(between, 2) << "seen on its way";
 }
 
 } // namespace
