@@ -46,6 +46,8 @@ struct LayoutMotionMarks {
     bool cutAway = false;
     // What glides into its room as it goes waits until its picture has faded.
     bool keepsRoom = false;
+    // It paints nothing of its own: a box's edge that has passed its parts holds all it shows.
+    bool drawsOnlyParts = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -778,6 +780,11 @@ void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
 void LayoutMotion::setKeepsRoomUntilFaded(QWidget& widget)
 {
     layoutMotionMark(widget).keepsRoom = true;
+}
+
+void LayoutMotion::setDrawsOnlyParts(QWidget& widget)
+{
+    layoutMotionMark(widget).drawsOnlyParts = true;
 }
 
 void LayoutMotion::setSizeFollows(QWidget& widget)
@@ -1627,8 +1634,13 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
     const auto edge = [&](const QWidget& box, QSize from, QSize to) {
         if (!box.isAncestorOf(&view)) return;
         const QRect inBox(view.mapTo(&box, QPoint(0, 0)), view.size());
-        // Sized as the frames size it, it holds what of it lies within its end size.
-        const QSize needs = QSize(inBox.right() + 1, inBox.bottom() + 1).boundedTo(to);
+        // Sized as the frames size it, it holds what of it lies within its end size; of one that
+        // paints only its parts, what they cover, its blank margins being cut unseen.
+        const LayoutMotionMarks* marks = layoutMotionMarksOf(view);
+        const QRect shows = marks && marks->drawsOnlyParts && !view.childrenRect().isEmpty()
+                                ? view.childrenRect().translated(inBox.topLeft()) & inBox
+                                : inBox;
+        const QSize needs = QSize(shows.right() + 1, shows.bottom() + 1).boundedTo(to);
         const auto holds = [&](int step) {
             const QSize size = layoutMotionBetween(from, to, curve.valueForProgress(double(step) / steps));
             return (size.width() >= needs.width() || inBox.left() >= to.width()) &&

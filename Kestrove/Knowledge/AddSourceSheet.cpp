@@ -447,6 +447,10 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
             rebuildFileRows();
             showFields();
         });
+        // A file that comes fades in once the list's growing edge has passed its room, never seen
+        // cut there.
+        for (const auto& row : std::exchange(coming_, {}))
+            if (row) LayoutMotion::comeWhenClear(*row);
     });
 }
 
@@ -612,11 +616,14 @@ void AddSourceSheet::rebuildFileRows()
         // Below every row but the last, a hairline.
         if (auto* rule = row.findChild<Hairline*>(QStringLiteral("fileRule"))) rule->setVisible(index + 1 < listed.size());
     };
+    coming_.clear();
     fileRows_->setRows(
         ids,
         [this, &listed, &faces, showRule](const RowKey&, std::size_t index) {
             QWidget* row = fileRow(listed[index], faces[index]);
             showRule(*row, index);
+            LayoutMotion::setDrawsOnlyParts(*row);
+            coming_.emplace_back(row);
             return row;
         },
         [&faces, showRule](const RowKey&, QWidget& row, std::size_t index) {

@@ -302,6 +302,10 @@ void FieldEditorSheet::rebuildOptions()
             showFace();
         },
         Animation::gentle());
+    // An option that comes fades in once the box's growing edge has passed its room, never seen cut
+    // there.
+    for (const auto& row : std::exchange(coming_, {}))
+        if (row) LayoutMotion::comeWhenClear(*row);
     // The warning a removal brings stands under the line of "Add option", which glides up through
     // its room as the row's room closes (once what goes there has faded, where the well waits for
     // it): it fades in once that line has left it, never seen cut under it. Under Reduce Motion it
@@ -353,11 +357,14 @@ void FieldEditorSheet::listOptions()
     const auto& rows = input_.options.options;
     std::vector<RowKey> ids;
     for (const auto& option : rows) ids.emplace_back(option.id);
+    coming_.clear();
     optionRows_->setRows(
         ids,
         [this, &rows](const RowKey&, std::size_t index) -> QWidget* {
             auto* row = new FieldEditorOptionRow(*this, rows[index].id, rows[index].name, optionBox_);
             row->place(index, rows.size());
+            LayoutMotion::setDrawsOnlyParts(*row);
+            coming_.emplace_back(row);
             return row;
         },
         [&rows](const RowKey&, QWidget& row, std::size_t index) {

@@ -231,9 +231,9 @@ TEST_F(FieldsCardTest, TheOptionsComeAndGoAsTheSheetTakesTheKindsHeightOnItsCurv
     EXPECT_EQ(shown->height(), textHeight);
 }
 
-// In the shown sheet an option that comes fades in and one that goes fades out where it stood, the
-// warning of a removed option comes with it, and the sheet's edge and its buttons glide to its new
-// height.
+// In the shown sheet an option that comes fades in, whole inside the box's growing edge, and one that
+// goes fades out where it stood, the warning of a removed option comes with it, and the sheet's edge
+// and its buttons glide to its new height.
 TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
@@ -270,6 +270,8 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
         std::vector<double> heights;
         std::vector<double> saveTops;
         std::vector<double> opacities;
+        // The sheet's height on the frames where what comes is seen fading.
+        std::vector<int> fadesAt;
         const auto findings = watchChange(*options, *executor, [&] { row = played.change(); }, [&] {
             heights.push_back(options->height());
             // The line of buttons is what glides.
@@ -278,19 +280,34 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
             EXPECT_EQ(save.visible, save.drawn) << what << ": the sheet never cuts off its buttons";
             // One that goes leaves its picture fading where it stood.
             QWidget* fading = comes ? row.data() : leavingPicture(*options);
-            if (fading && fading->isVisible()) opacities.push_back(drawnOpacity(*fading));
+            if (!fading || !fading->isVisible()) return;
+            opacities.push_back(drawnOpacity(*fading));
+            // One that comes is seen only where the box's edge has passed what it shows.
+            if (!comes || opacities.back() <= 0) return;
+            const auto drawnAt = [](const QWidget& widget) {
+                return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+            };
+            for (const QWidget* part : fading->findChildren<QWidget*>())
+                if (part->isVisible())
+                    EXPECT_TRUE(drawnAt(*fading->parentWidget()).contains(drawnAt(*part)))
+                        << what << ": cut at the box's edge, frame " << heights.size();
+            if (opacities.back() < 1) fadesAt.push_back(options->height());
         });
         EXPECT_EQ(findings, std::vector<std::string>{}) << what;
         EXPECT_TRUE(glidesAlong(heights)) << what << ::testing::PrintToString(heights);
         EXPECT_TRUE(glidesAlong(saveTops)) << what << ::testing::PrintToString(saveTops);
         EXPECT_EQ(options->height(), options->layout()->totalHeightForWidth(460)) << what;
         EXPECT_EQ(options->height() > was, comes) << what;
-        // Seen from the frame of the change on; what goes leaves nothing at the end.
         ASSERT_GE(opacities.size(), 3U) << what;
-        EXPECT_GT(opacities.at(1), 0) << what;
-        EXPECT_LT(opacities.at(1), 1) << what << ": it fades";
         if (comes) {
+            // Faded in while the sheet still grows.
+            EXPECT_TRUE(std::any_of(fadesAt.begin(), fadesAt.end(), [&](int height) { return height < options->height(); }))
+                << what << ::testing::PrintToString(fadesAt);
             EXPECT_EQ(opacities.back(), 1) << what;
+        } else {
+            // Seen from the frame of the change on; what goes leaves nothing at the end.
+            EXPECT_GT(opacities.at(1), 0) << what;
+            EXPECT_LT(opacities.at(1), 1) << what << ": it fades";
         }
         EXPECT_FALSE(leavingPicture(*options)) << what;
     }
