@@ -457,6 +457,8 @@ void TaskImageViewer::startLoad()
     if (auto full = TaskImageCache::cached(here, imageId, TaskImageCache::Size::full)) {
         picture_ = std::move(full);
         failed_ = false;
+        stopAnimations(*failureFade_);
+        failure_ = 0;
         spinner_->hide();
         placeSpokenParts();
         update();
@@ -466,6 +468,8 @@ void TaskImageViewer::startLoad()
     picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::tile);
     if (!picture_) picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::card);
     failed_ = false;
+    stopAnimations(*failureFade_);
+    failure_ = 0;
     spinner_->setVisible(!picture_);
     placeSpokenParts();
     update();
@@ -511,6 +515,14 @@ void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture 
         failed_ = false;
     } else if (!picture_) {
         failed_ = true;
+        // On the quick curve, as a picture would have come.
+        stopAnimations(*failureFade_);
+        failure_ = isVisible() ? 0 : 1;
+        if (isVisible())
+            animate(failureFade_, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double level) {
+                failure_ = level;
+                update();
+            });
     }
     spinner_->setVisible(!picture_ && !failed_);
     placeSpokenParts();
@@ -620,7 +632,8 @@ void TaskImageViewer::paintEvent(QPaintEvent*)
         drawPicture(leavingTarget_, *leavingPicture_, 1 - arriving_);
     if (!target.isEmpty()) {
         drawPicture(target, *picture_, arriving_);
-    } else if (failed_) {
+    } else if (failed_ && failure_ > 0) {
+        painter.setOpacity(failure_);
         const QColor ink(255, 255, 255, 179);
         const QFont font = systemFont(13);
         const QString text = viewerText(Copy::Images::couldNotLoad);

@@ -103,6 +103,9 @@ private:
     QRectF leavingTarget_;
     double arriving_ = 1;
     QObject* pictureFade_ = new QObject(this);
+    // How much of the failure line is drawn: it fades in where the spinner stood.
+    double failure_ = 0;
+    QObject* failureFade_ = new QObject(this);
     bool leaving_ = false;
     std::filesystem::path previewRoot_;
 

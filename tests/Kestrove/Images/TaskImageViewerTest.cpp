@@ -179,6 +179,47 @@ TEST_F(TaskImageViewerTest, AFailedFullLoadKeepsASmallerPictureAndOtherwiseSaysS
     EXPECT_EQ(viewer->picture(), nullptr);
 }
 
+// "This image couldn't be loaded." comes where the spinner stood on the quick curve, or on the
+// short ease-in-out under Reduce Motion, as a picture would have faded in there.
+TEST_F(TaskImageViewerTest, TheFailureLineFadesInWhereTheSpinnerStood)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        const std::int64_t id = reduced ? 8341 : 8340;
+        AnimationClock clock(*executor);
+        auto* viewer = open(viewedTask({"lost.png"}, id), 0);
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        const QImage before = viewer->grab().toImage();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(id), 503, ""));
+        ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+        ASSERT_TRUE(viewer->failed());
+        QWidget* line = nullptr;
+        for (auto* child : viewer->findChildren<QWidget*>())
+            if (child->isVisible() && child->accessibleName() == app::qt(Copy::Images::couldNotLoad)) line = child;
+        ASSERT_NE(line, nullptr);
+        // The words' side of the line, right of where the spinner turned.
+        const QRect words(line->geometry().center().x() + 20, line->y(), 120, line->height());
+        std::vector<double> lit;
+        for (int frame = 0; frame <= 10; ++frame) {
+            if (frame > 0) playFrame(*executor, clock, 16ms);
+            const QImage drawn = viewer->grab(words).toImage();
+            double sum = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    sum += qGray(drawn.pixel(x, y)) - qGray(before.pixel(words.x() + x, words.y() + y));
+            lit.push_back(sum);
+        }
+        ASSERT_GT(lit.back(), 0) << "the words are drawn";
+        EXPECT_LT(lit[1], lit.back() * 0.9) << "not whole in the first frame";
+        EXPECT_TRUE(std::any_of(lit.begin(), lit.end(),
+                                [&](double each) { return each > lit.back() * 0.1 && each < lit.back() * 0.9; }))
+            << "seen part way in";
+        delete viewer;
+    }
+}
+
 TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscapeCloses)
 {
     auto* viewer = open(viewedTask({"a.png", "b.png", "c.png", "d.png", "e.png"}, 8330), 0);
