@@ -459,7 +459,7 @@ void TaskImageViewer::startLoad()
         failed_ = false;
         stopAnimations(*failureFade_);
         failure_ = 0;
-        spinner_->hide();
+        showSpinner(false);
         placeSpokenParts();
         update();
         return;
@@ -470,7 +470,7 @@ void TaskImageViewer::startLoad()
     failed_ = false;
     stopAnimations(*failureFade_);
     failure_ = 0;
-    spinner_->setVisible(!picture_);
+    showSpinner(!picture_);
     placeSpokenParts();
     update();
     if (loadingId_ == imageId) return;
@@ -524,9 +524,24 @@ void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture 
                 update();
             });
     }
-    spinner_->setVisible(!picture_ && !failed_);
+    showSpinner(!picture_ && !failed_);
     placeSpokenParts();
     update();
+}
+
+void TaskImageViewer::showSpinner(bool shown)
+{
+    if (spinner_->isVisible() == shown) return;
+    // It comes and goes on the pictures' curve, crossing what takes its place or what it follows.
+    const bool seen = isVisible() && !leaving_;
+    const Animation& fade = motion(Animation::quick(), reducesMotion());
+    if (shown) {
+        spinner_->show();
+        if (seen) ShiftFade{}.insert(*spinner_, fade);
+        return;
+    }
+    if (seen) fadeOutWhereItStood(*spinner_, QSizeF(0, 0), fade, this);
+    spinner_->hide();
 }
 
 QRectF TaskImageViewer::pictureBox() const

@@ -84,6 +84,7 @@ private:
     void applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture);
     void layoutParts();
     void rebuildStrip(const Animation* moving);
+    void showSpinner(bool shown);
     QRectF pictureBox() const;
     // Where the picture is drawn; empty without one.
     QRectF pictureTarget() const;

@@ -1,5 +1,6 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -177,6 +178,47 @@ TEST_F(TaskImageViewerTest, AFailedFullLoadKeepsASmallerPictureAndOtherwiseSaysS
     // Nothing of this image was cached: the failure shows.
     EXPECT_TRUE(viewer->failed());
     EXPECT_EQ(viewer->picture(), nullptr);
+}
+
+// The spinner does not vanish as what takes its place starts to fade in: it fades out in the same
+// frames, whether the picture came or the load failed, and fades in where a step shows nothing yet.
+TEST_F(TaskImageViewerTest, TheSpinnerCrossFadesWithWhatTakesItsPlace)
+{
+    using namespace std::chrono_literals;
+    const auto seenFading = [](QWidget& viewer) {
+        QWidget* going = seenLeavingPicture(viewer);
+        return going && app::motionLookOf(*going).opacity > 0 && app::motionLookOf(*going).opacity < 1;
+    };
+    for (const bool arrives : {true, false}) {
+        SCOPED_TRACE(arrives ? "the picture comes" : "the load fails");
+        app::ManualReduceMotion still(false, QApplication::instance());
+        const std::int64_t id = arrives ? 8350 : 8352;
+        AnimationClock clock(*executor);
+        auto* viewer = open(viewedTask({"one.png", "two.png"}, id), 0);
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(id), arrives ? 200 : 503,
+                                       arrives ? viewerPngBytes(400, 300) : ""));
+        ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+        playFrame(*executor, clock, 16ms);
+        EXPECT_TRUE(seenFading(*viewer)) << "the spinner fades out";
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(seenLeavingPicture(*viewer), nullptr);
+
+        if (arrives) {
+            // A step to an image nothing of which is cached: its spinner fades in with the step.
+            model->goToImage(1);
+            run();
+            playFrame(*executor, clock, 16ms);
+            app::ProgressSpinner* spinner = nullptr;
+            for (auto* child : viewer->findChildren<QWidget*>())
+                if (auto* turning = dynamic_cast<app::ProgressSpinner*>(child)) spinner = turning;
+            ASSERT_TRUE(spinner && spinner->isVisible());
+            const double drawn = drawnOpacity(*spinner);
+            EXPECT_TRUE(drawn > 0 && drawn < 1) << drawn;
+        }
+        delete viewer;
+    }
 }
 
 // "This image couldn't be loaded." comes where the spinner stood on the quick curve, or on the
