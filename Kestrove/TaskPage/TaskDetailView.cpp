@@ -794,6 +794,7 @@ void TaskDetailView::applyInspector()
     const bool presented = model_.isInspectorPresented();
     const bool toggled = presentedShown_ && *presentedShown_ != presented;
     presentedShown_ = presented;
+    if (toggled && inspectorButton_) AccessibleActions::selectionChanged(*inspectorButton_);
     auto& column = static_cast<TaskPageInspectorColumn&>(*inspectorColumn_);
     if (column.target() != inspectorShown()) {
         // The keyboard in an inspector that leaves is the page's at once, not the sliding column's
@@ -1521,6 +1522,9 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
     inspector->setAccessibleName(taskPageText(Copy::TaskPage::inspector));
     setKeyedToolTip(*inspector, Copy::TaskPage::inspectorHelp);
     connect(inspector, &QAbstractButton::clicked, this, &TaskDetailView::toggleInspector);
+    // Heard on or off, as the menu command's check says it: a push button alone tells no one
+    // whether its press will show the inspector or hide it.
+    readAsSelectable(*inspector, [this] { return model_.isInspectorPresented(); }, AccessibleActions::Choice::onOff);
     inspectorButton_ = inspector;
 
     const auto actions = PageActions({stage, edit, more, inspector}).addTo(toolbar);

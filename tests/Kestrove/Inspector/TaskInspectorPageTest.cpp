@@ -7,7 +7,9 @@
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -178,6 +180,50 @@ TEST_F(TaskInspectorPageTest, TabPassesOverAnInspectorMadeWhileItsColumnLeaves)
     model->setIsInspectorPresented(true);
     settle(animations);
     EXPECT_FALSE(reachedByTab().empty()) << "back in";
+}
+
+// The toolbar's toggle is heard as on while the inspector shows, whoever changed it, and told as it
+// changes; a screen reader's press of it is its click.
+TEST_F(TaskInspectorPageTest, TheToolbarToggleIsHeardOnWhileTheInspectorShows)
+{
+    auto page = showPage(17);
+    QToolBar toolbar;
+    page->addPageActions(toolbar);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    QAbstractButton* toggle = page->inspectorButton();
+    ASSERT_NE(toggle, nullptr);
+    bool told = false;
+    const app::ScopedStateListener listener([&](QWidget& view, const QAccessible::State& changed) {
+        if (&view == toggle && changed.checked) told = true;
+    });
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a screen reader's press", [toggle] { accessiblePress(*toggle); }},
+        {"the menu command", [this] { model->setIsInspectorPresented(!model->isInspectorPresented()); }},
+        {"a click", [toggle] { toggle->click(); }},
+        {"a screen reader's press back", [toggle] { accessiblePress(*toggle); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const bool presented = !model->isInspectorPresented();
+        told = false;
+        change.make();
+        settle(animations);
+        EXPECT_EQ(model->isInspectorPresented(), presented);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(toggle);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::CheckBox);
+        EXPECT_TRUE(face->state().checkable);
+        EXPECT_EQ(face->state().checked, presented);
+        EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Inspector"));
+        EXPECT_TRUE(told) << "a screen reader on it hears the change";
+        EXPECT_EQ(page->inspectorColumn()->isVisibleTo(page.get()), presented);
+    }
 }
 
 TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState)
