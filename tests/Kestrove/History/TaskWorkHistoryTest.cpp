@@ -921,6 +921,41 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
     return at;
 }
 
+
+// Where `view` is drawn in its window, as far as the widgets holding it, where they are drawn, leave
+// it room.
+QRectF drawnWithin(const QWidget& view)
+{
+    QRectF drawn(drawnIn(view, *view.window()), QSizeF(view.size()));
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        drawn &= QRectF(drawnIn(*at, *at->window()), QSizeF(at->size()));
+    return drawn;
+}
+
+// What a user sees of `view` in this frame that it does not draw whole: the edge of a box holding
+// it across it, or something else drawn over its room (a widget of `scope` that draws, one that
+// holds no shown widget of its own, or a picture of what went). Nothing while it is too faint to see.
+std::vector<std::string> drawnAcross(const QWidget& view, const QWidget& scope)
+{
+    std::vector<std::string> across;
+    if (!view.isVisible() || drawnOpacity(view) < 0.05) return across;
+    const QRectF drawn(drawnIn(view, *view.window()), QSizeF(view.size()));
+    if (drawnWithin(view) != drawn) across.emplace_back("the edge of what holds it");
+    for (const auto* other : view.window()->findChildren<QWidget*>()) {
+        const bool picture = other->objectName() == QStringLiteral("leavingPicture");
+        if (other == &view || view.isAncestorOf(other) || other->isAncestorOf(&view) || !other->isVisible() ||
+            (!picture && !scope.isAncestorOf(other)) || drawnOpacity(*other) < 0.05)
+            continue;
+        const auto inside = other->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (std::any_of(inside.begin(), inside.end(), [](const QWidget* widget) { return widget->isVisible(); })) continue;
+        const QRectF over = drawnWithin(*other) & drawn;
+        if (over.width() > 1 && over.height() > 1)
+            across.push_back((picture ? std::string("a leaving picture") : std::string(other->metaObject()->className())) +
+                             (other->parentWidget() ? " in " + other->parentWidget()->objectName().toStdString() : ""));
+    }
+    return across;
+}
+
 // An entry that the store brings comes in on the history's 0.26 s curve, with Reduce Motion on as
 // well, where it only fades.
 TEST_F(TaskWorkHistoryTest, AnEntryThatArrivesComesOnTheHistorysCurveWhateverReduceMotionSays)
@@ -1756,6 +1791,99 @@ TEST_F(TaskWorkHistoryTest, FoldedStepsFadeWholeAsTheirRoomCloses)
         ++seen;
     }
     EXPECT_GT(seen, 1);
+}
+
+
+// The history's own parts are drawn whole as they come and go, frame by frame: the hand-off card
+// at the top, a read hand-off's card, the quiet note and the folded route wait unseen while a
+// neighbour glides across their room, a box's edge opening it grows over them or what went there
+// still fades, and what goes fades where it stands before its room closes. Under Reduce Motion
+// they only fade, one after the other.
+TEST_F(TaskWorkHistoryTest, ItsOwnPartsAreDrawnWholeAsTheyComeAndGo)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool, AnimationClock& animations) {
+        QWidget host;
+        auto& history = showOnPage(host);
+        // Seen whole in every frame of `change`, as `part` says what it is in each: the part itself
+        // or, once it has gone, the picture of it fading where it stood.
+        const auto drawnWhole = [&](const char* what, const std::function<void()>& change,
+                                    const std::function<QWidget*()>& part) {
+            SCOPED_TRACE(what);
+            stepMotions(host, 1);
+            settleLayouts();
+            change();
+            int seen = 0;
+            for (int frame = 0; frame < 40; ++frame) {
+                if (QWidget* shown = part(); shown && shown->isVisible() && drawnOpacity(*shown) >= 0.05) {
+                    ++seen;
+                    EXPECT_EQ(drawnAcross(*shown, history), std::vector<std::string>{})
+                        << "frame " << frame << ", opacity " << drawnOpacity(*shown);
+                }
+                playFrame(*executor, animations, 16ms);
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_GT(seen, 0) << "it is seen on its way";
+        };
+        // What stood at `stood` (in its window) and goes: itself while it fades there, or its picture.
+        const auto goneFrom = [](QPointer<QWidget> widget, QRect stood) {
+            return [widget, stood]() -> QWidget* {
+                if (widget && widget->isVisible()) return widget;
+                for (auto* picture : stood.isNull() ? QList<QWidget*>{} : qApp->allWidgets())
+                    if (picture->objectName() == QStringLiteral("leavingPicture") && picture->isVisible() &&
+                        picture->size() == stood.size())
+                        return picture;
+                return nullptr;
+            };
+        };
+        const auto standing = [](const QWidget& widget) {
+            return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+        };
+
+        std::vector<WorkHistoryEntry> entries{
+            entry(9, "2026-03-04T11:30:00Z", maya), handOff(8, "2026-03-04T11:00:00Z", "Check the retry under load."),
+            entry(5, "2026-03-04T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review."),
+            entry(4, "2026-03-03T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing.")};
+        answer(page(entries));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        drawnWhole("the hand-off card comes at the top", [&] { setCode(code); }, [&] { return history.handOffCard(); });
+        QPointer<QWidget> card = history.handOffCard();
+        ASSERT_TRUE(card);
+        const QRect cardStood = standing(*card);
+        code.state = CodeState::written;
+        code.summary = CodeSummary{};
+        drawnWhole("the hand-off card leaves the top", [&] { setCode(code); }, goneFrom(card, cardStood));
+
+        app::HandOffStep* step = history.stepRows()[2]->handOffStep();
+        ASSERT_TRUE(step && step->readButton());
+        drawnWhole("a read hand-off opens", [&] { step->readButton()->click(); }, [&] { return step->card(); });
+        QPointer<QWidget> read = step->card();
+        ASSERT_TRUE(read);
+        const QRect readStood = standing(*read);
+        drawnWhole("a read hand-off closes", [&] { step->readButton()->click(); }, goneFrom(read, readStood));
+
+        drawnWhole("the route comes as the steps fold", [&] { history.toggleSteps(); },
+                   [&] { return history.stepsHeader()->routeStops(); });
+        QPointer<QWidget> stops = history.stepsHeader()->routeStops();
+        ASSERT_TRUE(stops);
+        const QRect stopsStood = standing(*stops);
+        drawnWhole("the route goes as the steps open", [&] { history.toggleSteps(); }, goneFrom(stops, stopsStood));
+
+        wall->set(at("2026-03-05T11:31:00Z"));
+        drawnWhole("the quiet note comes at the minute", [&] { advance(std::chrono::minutes(1)); },
+                   [&] { return history.quietStretch(); });
+        QPointer<QWidget> quiet = history.quietStretch();
+        ASSERT_TRUE(quiet);
+        const QRect quietStood = standing(*quiet);
+        entries.insert(entries.begin(), entry(12, "2026-03-05T11:31:30Z", lee));
+        drawnWhole("a newer entry ends the quiet stretch", [&] {
+            model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+        }, goneFrom(quiet, quietStood));
+        EXPECT_EQ(history.quietStretch(), nullptr);
+        wall->set(at("2026-03-05T10:00:00Z"));
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+    });
 }
 
 } // namespace
