@@ -639,6 +639,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     // entries change.
     KeyedRows::Motion rowMotion;
     if (entriesChanged) rowMotion.animation = Animation::gentle().keepingCurve();
+    // A step that comes at the bottom waits while the list's growing edge is across it.
+    rowMotion.comesWhenClear = true;
     stepRows_->setMotion(std::move(rowMotion));
     stepRows_->setRows(
         keys,

@@ -1802,13 +1802,14 @@ TEST_F(TaskWorkHistoryTest, FoldedStepsFadeWholeAsTheirRoomCloses)
 TEST_F(TaskWorkHistoryTest, ItsOwnPartsAreDrawnWholeAsTheyComeAndGo)
 {
     using namespace std::chrono_literals;
-    underEachMotion([&](bool, AnimationClock& animations) {
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
         QWidget host;
         auto& history = showOnPage(host);
         // Seen whole in every frame of `change`, as `part` says what it is in each: the part itself
-        // or, once it has gone, the picture of it fading where it stood.
+        // or, once it has gone, the picture of it fading where it stood; and so is `alongside`.
         const auto drawnWhole = [&](const char* what, const std::function<void()>& change,
-                                    const std::function<QWidget*()>& part) {
+                                    const std::function<QWidget*()>& part,
+                                    const std::function<QWidget*()>& alongside = {}) {
             SCOPED_TRACE(what);
             stepMotions(host, 1);
             settleLayouts();
@@ -1820,6 +1821,8 @@ TEST_F(TaskWorkHistoryTest, ItsOwnPartsAreDrawnWholeAsTheyComeAndGo)
                     EXPECT_EQ(drawnAcross(*shown, history), std::vector<std::string>{})
                         << "frame " << frame << ", opacity " << drawnOpacity(*shown);
                 }
+                if (QWidget* shown = alongside ? alongside() : nullptr)
+                    EXPECT_EQ(drawnAcross(*shown, history), std::vector<std::string>{}) << "beside it, frame " << frame;
                 playFrame(*executor, animations, 16ms);
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
@@ -1877,9 +1880,12 @@ TEST_F(TaskWorkHistoryTest, ItsOwnPartsAreDrawnWholeAsTheyComeAndGo)
         ASSERT_TRUE(quiet);
         const QRect quietStood = standing(*quiet);
         entries.insert(entries.begin(), entry(12, "2026-03-05T11:31:30Z", lee));
+        // The step it brings comes in at the bottom once the list's growing edge has passed it (under
+        // Reduce Motion the list grows on the entries' curve all the same, and the step waiting for it
+        // would be carried as it fades in).
         drawnWhole("a newer entry ends the quiet stretch", [&] {
             model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
-        }, goneFrom(quiet, quietStood));
+        }, goneFrom(quiet, quietStood), [&]() -> QWidget* { return reduce ? nullptr : history.stepRows().back(); });
         EXPECT_EQ(history.quietStretch(), nullptr);
         wall->set(at("2026-03-05T10:00:00Z"));
         model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
