@@ -709,6 +709,66 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsPressAndFol
     EXPECT_GT(heardRows, 0);
 }
 
+// A step is one element, read as text, but one whose button unfolds its card is heard as that
+// button: a screen reader tells "expanded" or "collapsed" of a button, and of text never.
+TEST_F(TaskWorkHistoryTest, AStepWhoseButtonFoldsItsCardIsHeardAsAButton)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({entry(9, "2026-03-05T09:30:00Z", maya), handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    settleLayouts();
+    const struct {
+        const char* step;
+        std::size_t row;
+        QAccessible::Role role;
+    } steps[] = {
+        {"an older hand-off, read in its step", 0, QAccessible::Button},
+        {"the newest hand-off, read in the card at the top", 1, QAccessible::StaticText},
+        {"an entry", 2, QAccessible::StaticText},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(history.stepRows()[step.row]);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), step.role);
+        EXPECT_EQ(bool(face->state().expandable), step.role == QAccessible::Button);
+    }
+    // Unfolded, still the button, now expanded.
+    history.stepRows()[0]->handOffStep()->readButton()->click();
+    QAccessibleInterface* older = QAccessible::queryAccessibleInterface(history.stepRows()[0]);
+    EXPECT_EQ(older->role(), QAccessible::Button);
+    EXPECT_TRUE(older->state().expanded);
+    stepMotions(history, 1);
+    // Once the card at the top is gone, the newest step offers its press and is a button too.
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    settleLayouts();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(history.stepRows()[1])->role(), QAccessible::Button);
+    stepMotions(history, 1);
+}
+
+// A route cut to its last four stops draws "…" before them; a listener hears that in words, before
+// the stops with the times they show.
+TEST_F(TaskWorkHistoryTest, ACutRouteTellsThatEarlierStopsAreNotShown)
+{
+    auto& history = show(StageCategory::complete);
+    std::vector<WorkHistoryEntry> changes;
+    const char* moves[] = {"Moved from Doing to Review.", "Moved from Review to Doing.", "Moved from Doing to Review.",
+                           "Moved from Review to Complete."};
+    for (int at = 0; at < 4; ++at)
+        changes.insert(changes.begin(), entry(at + 1, ("2026-02-2" + std::to_string(at) + "T10:00:00Z").c_str(), maya,
+                                              "task.stage_changed", moves[at]));
+    answer(page(changes));
+    ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
+    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName().toStdString(),
+              "Earlier stops not shown. Review 10:00Z, Doing 10:00Z, Review 10:00Z, Complete 10:00Z");
+}
+
 // An open hand-off is read as it shows: the step, then its card on its own after it, whose
 // headings are headings and whose words are heard there once, not in the step's name as well.
 TEST_F(TaskWorkHistoryTest, AnOpenHandOffIsReadAfterItsStepWithItsHeadingsAsHeadings)
