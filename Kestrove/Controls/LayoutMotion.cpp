@@ -48,6 +48,8 @@ struct LayoutMotionMarks {
     bool keepsRoom = false;
     // It paints nothing of its own: a box's edge that has passed its parts holds all it shows.
     bool drawsOnlyParts = false;
+    // Waits for a clear room while what holds it glides too, coming in on the way with it.
+    bool waitsCarried = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -785,6 +787,11 @@ void LayoutMotion::setKeepsRoomUntilFaded(QWidget& widget)
 void LayoutMotion::setDrawsOnlyParts(QWidget& widget)
 {
     layoutMotionMark(widget).drawsOnlyParts = true;
+}
+
+void LayoutMotion::setWaitsCarried(QWidget& widget)
+{
+    layoutMotionMark(widget).waitsCarried = true;
 }
 
 void LayoutMotion::setSizeFollows(QWidget& widget)
@@ -1711,8 +1718,11 @@ void LayoutMotion::comeWhenClear(QWidget& view)
         }
     auto& coming = layoutMotionComingWhenClear();
     if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
-    // Carried by what holds it as it would wait, it would fade in on the way instead of at its place.
-    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+    // Carried by what holds it as it would wait, it would fade in on the way instead of at its place,
+    // unless it is a part that moves with its block as a whole.
+    const auto* marks = layoutMotionMarksOf(view);
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow() && !(marks && marks->waitsCarried);
+         at = at->parentWidget())
         if (!motionLookOf(*at).offset.isNull()) return;
     double until = 0;
     bool atPlace = false;

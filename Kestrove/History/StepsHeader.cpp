@@ -123,8 +123,8 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         }
         flow->addWidget(item);
     }
-    // Each stop is heard with the time it shows.
-    setAccessibleName(qt(stopsSpoken(stops, time)));
+    // Each stop is heard with the time it shows, after the "…" before them in words.
+    setAccessibleName(qt(stopsSpoken(stops, time, clipped)));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
@@ -309,6 +309,8 @@ void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColou
     stops_ = new RouteStops(model_, std::move(shown.stops), shown.clipped, route, this);
     stops_->setContentsMargins(30, 0, 0, 0);
     column_->addWidget(stops_);
+    // What opens as they go (the steps) waits until they have faded.
+    LayoutMotion::setKeepsRoomUntilFaded(*stops_);
     stops_->setVisible(true);
     if (change) ShiftFade{}.insert(*stops_, motion(*change, reducesMotion()));
 }

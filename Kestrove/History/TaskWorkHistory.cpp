@@ -93,6 +93,16 @@ Animation historyChange(bool foldChanged, bool entriesChanged)
                             : Animation::gentle();
 }
 
+// Whether a picture of what went is fading across where `part` is drawn.
+bool pictureAcross(const QWidget& part)
+{
+    const QRect drawn(part.mapTo(part.window(), QPoint(0, 0)), part.size());
+    const auto pictures = part.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+    return std::any_of(pictures.begin(), pictures.end(), [&](const QWidget* picture) {
+        return picture->isVisible() && QRect(picture->mapTo(picture->window(), QPoint(0, 0)), picture->size()).intersects(drawn);
+    });
+}
+
 } // namespace
 
 TaskWorkHistory::TaskWorkHistory(AppModel& model, Inputs inputs, QWidget* parent)
@@ -289,7 +299,10 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     const QRect loadingStood =
         loadingGoes ? QRect(loadingRow_->mapTo(window(), QPoint(0, 0)), loadingRow_->size()) : QRect();
     const Animation change = historyChange(foldChanged, entriesChanged);
+    redrawing_ = redraw;
     contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
+    redrawing_ = false;
+    comeWhole(change);
     // What comes over the room of the loading row fades in once the row's picture fading there is
     // too faint to be seen: the words of the two never lie over each other.
     const auto pictured = [&] {
@@ -308,6 +321,22 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     }
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
+}
+
+void TaskWorkHistory::comeWhole(const Animation& change)
+{
+    // The history's own parts come in whole: while a neighbour glides across their room, an edge
+    // that opens it grows over them or what went there still fades, they wait unseen.
+    const Animation& moving = motion(change, reducesMotion());
+    for (QWidget* part : {handOffCard_, static_cast<QWidget*>(quiet_), stepsList_,
+                          static_cast<QWidget*>(header_ ? header_->routeStops() : nullptr)}) {
+        if (!part || !comesIn(*part)) continue;
+        LayoutMotion::comeWhenClear(*part);
+        // Under Reduce Motion what goes in one box and what comes in another (the folded steps and
+        // the route in the header) meet nowhere else: it waits here for the picture to fade.
+        if (standsStill(change, reducesMotion()) && pictureAcross(*part))
+            holdEntranceUntil(*part, LayoutMotion::untilFaded(moving));
+    }
 }
 
 void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)
@@ -373,6 +402,9 @@ void TaskWorkHistory::placeHandOffCard(std::vector<QWidget*>& shown)
     const auto& story = frame_.story;
     if (!frame_.handOffAtTop) {
         if (handOffCard_) {
+            // Gone for good, what glides up into its room waits until it has faded, never drawn
+            // across it; one that takes the room from it (a newer hand-off) waits for that itself.
+            LayoutMotion::setKeepsRoomUntilFaded(*handOffCard_);
             handOffCard_->hide();
             handOffCard_->deleteLater();
             handOffCard_ = nullptr;
@@ -392,6 +424,8 @@ void TaskWorkHistory::placeHandOffCard(std::vector<QWidget*>& shown)
     if (!handOffCard_) {
         auto* card = new HandOffCard(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest, false, content_);
         card->setObjectName(QStringLiteral("workHistoryHandOff"));
+        // It comes with the history as the code card above moves all of it.
+        LayoutMotion::setWaitsCarried(*card);
         handOffCard_ = card;
         cardShows_ = shows;
     }
@@ -480,7 +514,17 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
     // The quiet note stays while it tells the same; another one takes its place.
     const bool keepsQuiet = quiet_ && frame_.quiet && quiet_->text() == *frame_.quiet && quietShownSince_ == frame_.quietSince;
-    if (quiet_ && !keepsQuiet) {
+    if (quiet_ && !keepsQuiet && !frame_.quiet && quiet_->isVisible() && redrawing_) {
+        // The stretch ends: the note fades where it stands, then gives its room back on the curve,
+        // so that the header never glides across it while it can be seen.
+        QPointer<QWidget> going(std::exchange(quiet_, nullptr));
+        const Animation change = historyChange(foldChanged, entriesChanged);
+        changeLook(*going, {}, {0, {}}, motion(change, reducesMotion()), [this, going, change] {
+            if (!going || !contentMotion_) return;
+            contentMotion_->play(change, [&] { going->hide(); });
+            going->deleteLater();
+        });
+    } else if (quiet_ && !keepsQuiet) {
         stack.removeWidget(quiet_);
         quiet_->hide();
         quiet_->deleteLater();
@@ -595,6 +639,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     // entries change.
     KeyedRows::Motion rowMotion;
     if (entriesChanged) rowMotion.animation = Animation::gentle().keepingCurve();
+    // A step that comes at the bottom waits while the list's growing edge is across it.
+    rowMotion.comesWhenClear = true;
     stepRows_->setMotion(std::move(rowMotion));
     stepRows_->setRows(
         keys,

@@ -108,6 +108,8 @@ private:
     void refresh();
     void rebuild(bool foldChanged, bool entriesChanged);
     void place(bool foldChanged, bool entriesChanged);
+    // Holds the entrances `change` began of the parts that came until their room is clear.
+    void comeWhole(const Animation& change);
     void buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged);
     // "Load earlier" or "Loading", busy while loading.
     void showEarlierWords(const Animation& change, bool animated);
@@ -129,6 +131,8 @@ private:
     bool built_ = false;
     // The next drawing shows another Task: at once, without motion.
     bool afresh_ = false;
+    // The drawing being made moves from what was drawn.
+    bool redrawing_ = false;
     KeyedTaskBase* firstPage_ = nullptr;
     TimerHandle minute_;
 
