@@ -123,8 +123,8 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         }
         flow->addWidget(item);
     }
-    // Each stop is heard with the time it shows, after the "…" before them in words.
-    setAccessibleName(qt(stopsSpoken(stops, time, clipped)));
+    // Each stop is heard with the time it shows.
+    setAccessibleName(qt(stopsSpoken(stops, time)));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

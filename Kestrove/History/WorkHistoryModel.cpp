@@ -133,7 +133,7 @@ ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops)
 }
 
 std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
-                        const std::function<std::string(Instant)>& clock, bool clipped)
+                        const std::function<std::string(Instant)>& clock)
 {
     std::string spoken;
     for (const auto& stop : stops) {
@@ -141,7 +141,7 @@ std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
         spoken += stop.name;
         if (stop.at) spoken += " " + clock(*stop.at);
     }
-    return clipped ? "Earlier stops not shown. " + spoken : spoken;
+    return spoken;
 }
 
 std::string updateByline(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, TimeReference reference,

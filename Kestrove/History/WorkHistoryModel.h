@@ -98,10 +98,9 @@ struct ShownStops {
     friend bool operator==(const ShownStops&, const ShownStops&) = default;
 };
 ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops);
-// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one;
-// `clipped`, after the words that earlier stops are not shown, where the route draws "…".
+// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one.
 std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
-                        const std::function<std::string(Instant)>& clock, bool clipped = false);
+                        const std::function<std::string(Instant)>& clock);
 
 // "You · 09:05Z": the reporter and the clock of an update.
 std::string updateByline(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, TimeReference reference,

@@ -752,23 +752,6 @@ TEST_F(TaskWorkHistoryTest, AStepWhoseButtonFoldsItsCardIsHeardAsAButton)
     stepMotions(history, 1);
 }
 
-// A route cut to its last four stops draws "…" before them; a listener hears that in words, before
-// the stops with the times they show.
-TEST_F(TaskWorkHistoryTest, ACutRouteTellsThatEarlierStopsAreNotShown)
-{
-    auto& history = show(StageCategory::complete);
-    std::vector<WorkHistoryEntry> changes;
-    const char* moves[] = {"Moved from Doing to Review.", "Moved from Review to Doing.", "Moved from Doing to Review.",
-                           "Moved from Review to Complete."};
-    for (int at = 0; at < 4; ++at)
-        changes.insert(changes.begin(), entry(at + 1, ("2026-02-2" + std::to_string(at) + "T10:00:00Z").c_str(), maya,
-                                              "task.stage_changed", moves[at]));
-    answer(page(changes));
-    ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
-    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName().toStdString(),
-              "Earlier stops not shown. Review 10:00Z, Doing 10:00Z, Review 10:00Z, Complete 10:00Z");
-}
-
 // An open hand-off is read as it shows: the step, then its card on its own after it, whose
 // headings are headings and whose words are heard there once, not in the step's name as well.
 TEST_F(TaskWorkHistoryTest, AnOpenHandOffIsReadAfterItsStepWithItsHeadingsAsHeadings)
