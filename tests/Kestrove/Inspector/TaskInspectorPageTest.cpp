@@ -13,9 +13,11 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -267,7 +269,12 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
     auto* content = page->findChild<QWidget*>(QStringLiteral("taskPageColumn"));
     ASSERT_NE(content, nullptr);
     ASSERT_NE(page->inspector(), nullptr);
-    const auto rightEdge = [&] { return content->mapTo(page.get(), QPoint(content->width(), 0)).x(); };
+    // The edge of what the column holds: its margin beyond it draws nothing but the scroll bar laid
+    // over it, which stands at the page's own edge.
+    const auto rightEdge = [&] {
+        const int margin = content->layout()->contentsMargins().right();
+        return content->mapTo(page.get(), QPoint(content->width() - margin, 0)).x();
+    };
     // Where the inspector is drawn: its column, or a picture of it left on the page.
     const auto inspectorLeft = [&page] {
         std::optional<double> left;
@@ -314,6 +321,51 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
                 EXPECT_NE(edges[1], edges[0]) << "it moves from the first frame";
             }
         }
+    }
+}
+
+// On a page whose Task just fits beside no inspector, the inspector that slides in makes the column
+// taller than the view, and the one that slides out lets it fit again: the scroll bar lies over the
+// margin either way, so the column glides to the width it keeps at the slide's end, never to a bar's
+// width off it, which it would take in one step at the next layout.
+TEST_F(TaskInspectorPageTest, TheColumnSlidesToTheWidthItKeepsWhereTheScrollBarComesOrGoes)
+{
+    model->setIsInspectorPresented(false);
+    auto page = showPage(17);
+    page->resize(900, 800);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    QScrollArea* scroll = page->scrollArea();
+    const int chrome = page->height() - scroll->height();
+    page->resize(900, scroll->widget()->heightForWidth(scroll->viewport()->width()) + 5 + chrome);
+    settle(animations);
+    QApplication::processEvents();
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "it fits";
+    const app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget* column = page->pageColumn();
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        const int stood = column->width();
+        model->setIsInspectorPresented(in);
+        QApplication::processEvents();
+        std::vector<int> widths;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            widths.push_back(column->width());
+        }
+        settle(animations);
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(scroll->verticalScrollBar()->maximum() > 0, in) << "it scrolls beside the inspector";
+        const int kept = column->width();
+        EXPECT_EQ(kept, std::min(scroll->viewport()->width(), app::TaskDetailView::columnWidth));
+        EXPECT_TRUE(std::all_of(widths.begin(), widths.end(), [&](int width) {
+            return width >= std::min(stood, kept) && width <= std::max(stood, kept);
+        })) << "never past the width it keeps: " << ::testing::PrintToString(widths);
+        EXPECT_EQ(widths.back(), kept);
     }
 }
 

@@ -244,6 +244,66 @@ TEST_F(TaskDetailViewTest, TheScrolledColumnsHintFollowsItsWidthAndWhatItHolds)
     EXPECT_EQ(narrow, measured());
 }
 
+// In a page just tall enough for its Task, a description that grows past the view brings the scroll
+// bar and the first one back takes it away: the column and its Brief keep their places and widths in
+// every frame, the bar lying over the page's trailing margin, and with nothing to scroll the column
+// stands as far from either side.
+TEST_F(TaskDetailViewTest, AScrollBarThatComesOrGoesWithTheBriefLeavesTheColumnInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    QScrollArea* scroll = page->scrollArea();
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            run();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    const auto first = page->detail()->description;
+    // Twenty points to spare with the first description.
+    const int chrome = page->height() - scroll->height();
+    page->resize(page->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) + 20 + chrome);
+    settle();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "twenty points to spare";
+    std::string longer;
+    for (int word = 0; word < 40; ++word) longer += "wrapping words ";
+    const struct {
+        const char* what;
+        std::optional<std::string> description;
+        bool scrolls;
+    } changes[] = {{"a longer description", longer, true}, {"the first one back", first, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QWidget* brief = page->briefBlock();
+        const auto across = [](const QWidget& view) {
+            const QRect drawn = drawnPart(view).drawn;
+            return std::pair(drawn.left(), drawn.width());
+        };
+        const auto column = across(*page->pageColumn());
+        const auto briefStood = across(*brief);
+        int frame = 0;
+        const auto findings = watchChange(*page, *executor, [&] {
+            model->store()->editTaskDetails([&](auto& details) { details.at(17).description = change.description; });
+            run();
+        }, [&] {
+            EXPECT_EQ(across(*page->pageColumn()), column) << "frame " << frame;
+            EXPECT_EQ(across(*brief), briefStood) << "frame " << frame;
+            ++frame;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        settle();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(brief->mapTo(scroll, QPoint(0, 0)), brief->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
+}
+
 TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
 {
     loadSampleProject();
