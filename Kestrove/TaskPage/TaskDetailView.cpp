@@ -563,6 +563,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     previewScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Named before anything reads it, as the preview comes later: its reading is made once.
     nameScrollStop(*previewScroll_, qt(Copy::TaskPage::task));
+    // At the loaded page's width, whether either scrolls: the one takes the other's place.
+    layScrollBarOverContent(*previewScroll_);
     frame->addWidget(previewScroll_, 1);
     previewScroll_->hide();
 

@@ -365,6 +365,37 @@ TEST_F(TaskDetailViewTest, ThePreviewFadesWhereItStoodAsTheLoadedPageFadesIn)
     EXPECT_EQ(preview.back(), 0) << "gone once the page is in";
 }
 
+// A preview long enough to scroll and the loaded page that takes its place stand at one width: both
+// lay the bar over the column's margin, where the preview's bar took its width off the column and
+// the page coming in widened it by as much in one frame.
+TEST_F(TaskDetailViewTest, ThePreviewAndTheLoadedPageThatScrollStandAtOneWidth)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    page->resize(1100, 300);
+    ASSERT_EQ(page->display(), TaskPageDisplay::preview);
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    ASSERT_TRUE(page->previewScroll()->verticalScrollBar()->isVisible()) << "the preview scrolls";
+    const auto across = [&page](const QWidget& view) {
+        return std::pair(view.mapTo(page.get(), QPoint(0, 0)).x(), view.width());
+    };
+    const QWidget* centring = page->previewScroll()->widget();
+    const auto held = centring->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(held.size(), 1);
+    const auto preview = across(*held.front());
+    run();
+    settle();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    ASSERT_TRUE(page->scrollArea()->verticalScrollBar()->isVisible()) << "the page scrolls";
+    EXPECT_EQ(across(*page->pageColumn()), preview);
+}
+
 // The keyboard on the preview goes on to the page as its Task arrives, to its first control, marked
 // as the keyboard brought it: Qt threw it on as the preview hid, to whatever followed in the window
 // (the workspace's toolbar or sidebar), which a screen reader heard as a landing of its own.
