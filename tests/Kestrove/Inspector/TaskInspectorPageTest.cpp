@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "Kestrove/Platform/FocusHandOn.h"
@@ -92,6 +93,60 @@ TEST_F(TaskInspectorPageTest, TheLoadedPageShowsTheInspectorBesideItsColumn)
     run();
     EXPECT_TRUE(page->inspector()->facts()->sections().size() > 0);
     EXPECT_EQ(page->inspector()->taskId(), 17);
+}
+
+// In a page just too short for the inspector, a Task no longer asked for by a client drops its
+// client section and lets it fit, and the client back makes it scroll again: the facts keep their place and width in every frame, the bar
+// lying over the inspector's trailing margin, and with nothing to scroll they stand as far from
+// either side.
+TEST_F(TaskInspectorPageTest, AScrollBarThatComesOrGoesWithTheFactsLeavesThemInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    auto page = showPage(17);
+    run();
+    // Played to their ends without a clock of its own, which the watch below brings.
+    const auto rest = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            run();
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    rest();
+    ASSERT_NE(page->inspector(), nullptr);
+    auto* scroll = page->inspector()->findChild<QScrollArea*>(QStringLiteral("inspectorScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const TaskDetail full = *page->detail();
+    auto fewer = full;
+    fewer.client = std::nullopt;
+    ASSERT_TRUE(full.client.has_value()) << "the sample Task was asked for by a client";
+    const int chrome = page->height() - scroll->height();
+    page->resize(page->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) - 10 + chrome);
+    rest();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    QWidget* facts = page->inspector()->facts();
+    const struct {
+        const char* what;
+        const TaskDetail& task;
+        bool scrolls;
+    } changes[] = {{"the client goes", fewer, false}, {"it comes back", full, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*facts).drawn;
+        int frame = 0;
+        watchChange(*page, *executor, [&] {
+            model->store()->storeServerTask(change.task);
+            run();
+        }, [&] {
+            const QRect drawn = drawnPart(*facts).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        rest();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(facts->mapTo(scroll, QPoint(0, 0)), facts->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 // Toggled off from the menu or its shortcut with the keyboard inside, the inspector hands it to the
