@@ -137,8 +137,6 @@ private:
     StyledButton* add_ = nullptr;
     DropOutline* outline_ = nullptr;
     SheetHeight* height_ = nullptr;
-    // The rows the last listing made, which come in once their room is clear.
-    std::vector<QPointer<QWidget>> coming_;
 };
 
 // Shows the sheet window-modal over `host` for the Project, lent the page's pending files; the task

@@ -27,11 +27,14 @@
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -977,6 +980,40 @@ TEST_F(ProjectSettingsSheetTest, ADeliverableAddedElsewhereJoinsTheListAndTheOth
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->face().title, "Press pack");
     EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"))->text(), QStringLiteral("Edit"));
+}
+
+// A Deliverable that comes at the bottom of the list is never seen cut in strips at its box's
+// growing edge: it waits unseen until the edge has passed what it shows, then fades in whole.
+TEST_F(ProjectSettingsSheetTest, ADeliverableThatComesIsSeenWholeInsideItsBoxsGrowingEdge)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto project = stored(ProjectRole::lead);
+        project.deliverables = {projectDeliverable(1, "A", "Launch site"), projectDeliverable(2, "B", "Press kit")};
+        open(project, app::ProjectSettingsSection::brief);
+        auto* brief = body<app::BriefSection>();
+        ASSERT_TRUE(brief && brief->deliverableRows());
+        app::setMotionExecutor(*sheet, executor);
+        project.deliverables.push_back(projectDeliverable(3, "C", "Handbook"));
+        QPointer<QWidget> coming;
+        int seen = 0;
+        const auto findings = watchChange(*sheet, *executor, [&] {
+            model->store()->storeProjectDetail(project);
+            run();
+        }, [&] {
+            if (!coming) coming = brief->deliverableRows()->row(app::RowKey(std::int64_t(3)));
+            if (!coming || drawnOpacity(*coming) <= 0) return;
+            ++seen;
+            EXPECT_EQ(partsCutAtEdge(*coming, *coming->parentWidget()), std::vector<std::string>{}) << "frame " << seen;
+        }, reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_TRUE(coming);
+        EXPECT_GT(seen, 1) << "it is seen fading in";
+        EXPECT_EQ(drawnOpacity(*coming), 1);
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The sheet over the sample workspace: what "Explore sample data" shows.
