@@ -9,7 +9,6 @@
 #include "KestroveKit/Async/Task.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <cstdint>
 #include <filesystem>
