@@ -449,8 +449,7 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
         });
         // A file that comes fades in once the list's growing edge has passed its room, never seen
         // cut there.
-        for (const auto& row : std::exchange(coming_, {}))
-            if (row) LayoutMotion::comeWhenClear(*row);
+        fileRows_->comeWhenClear();
     });
 }
 
@@ -491,7 +490,7 @@ QWidget* AddSourceSheet::buildFilesPanel()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     // Files come and go with the sheet's own motion.
-    fileRows_ = new KeyedRows(*rows);
+    fileRows_ = new KeyedRows(*rows, 0, KeyedRows::Motion::framed());
     stack->addWidget(fileList_);
     chooseBox_ = new ChooseBox(panel);
     connect(chooseBox_, &QAbstractButton::clicked, this, &AddSourceSheet::chooseFiles);
@@ -616,14 +615,11 @@ void AddSourceSheet::rebuildFileRows()
         // Below every row but the last, a hairline.
         if (auto* rule = row.findChild<Hairline*>(QStringLiteral("fileRule"))) rule->setVisible(index + 1 < listed.size());
     };
-    coming_.clear();
     fileRows_->setRows(
         ids,
         [this, &listed, &faces, showRule](const RowKey&, std::size_t index) {
             QWidget* row = fileRow(listed[index], faces[index]);
             showRule(*row, index);
-            LayoutMotion::setDrawsOnlyParts(*row);
-            coming_.emplace_back(row);
             return row;
         },
         [&faces, showRule](const RowKey&, QWidget& row, std::size_t index) {

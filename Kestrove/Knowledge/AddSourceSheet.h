@@ -9,7 +9,6 @@
 #include "KestroveKit/Async/Task.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <cstdint>
 #include <filesystem>
@@ -137,8 +136,6 @@ private:
     StyledButton* add_ = nullptr;
     DropOutline* outline_ = nullptr;
     SheetHeight* height_ = nullptr;
-    // The rows the last listing made, which come in once their room is clear.
-    std::vector<QPointer<QWidget>> coming_;
 };
 
 // Shows the sheet window-modal over `host` for the Project, lent the page's pending files; the task

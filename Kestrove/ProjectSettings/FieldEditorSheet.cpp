@@ -304,8 +304,7 @@ void FieldEditorSheet::rebuildOptions()
         Animation::gentle());
     // An option that comes fades in once the box's growing edge has passed its room, never seen cut
     // there.
-    for (const auto& row : std::exchange(coming_, {}))
-        if (row) LayoutMotion::comeWhenClear(*row);
+    optionRows_->comeWhenClear();
     // The warning a removal brings stands under the line of "Add option", which glides up through
     // its room as the row's room closes (once what goes there has faded, where the well waits for
     // it): it fades in once that line has left it, never seen cut under it. Under Reduce Motion it
@@ -352,19 +351,16 @@ void FieldEditorSheet::listOptions()
         optionBox_ = settingsBox(optionHolder_->parentWidget());
         optionBox_->setSeparators(0, true);
         optionHolder_->addWidget(optionBox_);
-        optionRows_ = new KeyedRows(*static_cast<QBoxLayout*>(optionBox_->layout()));
+        optionRows_ = new KeyedRows(*static_cast<QBoxLayout*>(optionBox_->layout()), 0, KeyedRows::Motion::framed());
     }
     const auto& rows = input_.options.options;
     std::vector<RowKey> ids;
     for (const auto& option : rows) ids.emplace_back(option.id);
-    coming_.clear();
     optionRows_->setRows(
         ids,
         [this, &rows](const RowKey&, std::size_t index) -> QWidget* {
             auto* row = new FieldEditorOptionRow(*this, rows[index].id, rows[index].name, optionBox_);
             row->place(index, rows.size());
-            LayoutMotion::setDrawsOnlyParts(*row);
-            coming_.emplace_back(row);
             return row;
         },
         [&rows](const RowKey&, QWidget& row, std::size_t index) {

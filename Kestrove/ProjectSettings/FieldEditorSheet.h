@@ -87,8 +87,6 @@ private:
     ThemedLabel* losing_ = nullptr;
     StyledButton* primary_ = nullptr;
     SheetHeight* height_ = nullptr;
-    // The rows the last listing made, which come in once their room is clear.
-    std::vector<QPointer<QWidget>> coming_;
     // Watches, frame by frame, the line of "Add option" leave the warning's room.
     QObject* warningWatch_ = new QObject(this);
     bool warningWaits_ = false;

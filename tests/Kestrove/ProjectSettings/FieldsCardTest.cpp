@@ -8,6 +8,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
+#include "Kestrove/ProjectSettings/LabelsCard.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace kestrove::test {
 namespace {
@@ -827,6 +830,60 @@ TEST_F(FieldsCardTest, TheCaptionsOldWordsFadeAsTheyWereDrawn)
         sheet->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A label or a field that comes at the bottom of its card's box is never seen cut in strips at the
+// box's growing edge: it waits unseen until the edge has passed what it shows, then fades in whole
+// (under Reduce Motion the box takes its room at once and it only fades).
+TEST_F(FieldsCardTest, ALabelOrFieldThatComesIsSeenWholeInsideItsBoxsGrowingEdge)
+{
+    const auto size = boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
+    const auto estimate = boardCardsField(2, "Estimate", TaskFieldKind::number);
+    const auto bug = boardCardsLabel(1, "Bug", RouteColour::red);
+    const auto chore = boardCardsLabel(2, "Chore", RouteColour::blue);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<std::vector<QWidget*>()> rows;
+    } cases[] = {
+        {"a label comes",
+         [&] { board()->labelsCard()->setLabels({bug, chore, boardCardsLabel(3, "Idea", RouteColour::purple)}, {}, true); },
+         [&] {
+             const auto rows = board()->labelsCard()->rows();
+             return std::vector<QWidget*>(rows.begin(), rows.end());
+         }},
+        {"a field comes",
+         [&] { card()->setFields({size, estimate, boardCardsField(3, "Due", TaskFieldKind::date)}, {}, true); },
+         [&] {
+             const auto rows = card()->rows();
+             return std::vector<QWidget*>(rows.begin(), rows.end());
+         }},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            openBoard(ProjectRole::lead, {bug, chore}, {size, estimate});
+            ASSERT_TRUE(board());
+            app::setMotionExecutor(*sheet, executor);
+            const auto before = c.rows();
+            QPointer<QWidget> coming;
+            int seen = 0;
+            const auto findings = watchChange(*sheet, *executor, c.change, [&] {
+                const auto rows = c.rows();
+                if (!coming && rows.size() > before.size()) coming = rows.back();
+                if (!coming || drawnOpacity(*coming) <= 0) return;
+                ++seen;
+                EXPECT_EQ(partsCutAtEdge(*coming, *coming->parentWidget()), std::vector<std::string>{})
+                    << "frame " << seen;
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_TRUE(coming);
+            EXPECT_GT(seen, 1) << "it is seen fading in";
+            EXPECT_EQ(drawnOpacity(*coming), 1);
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 } // namespace
