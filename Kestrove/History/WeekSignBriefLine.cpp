@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/History/WeekSignOffers.h"
 #include "Kestrove/Model/AppModel.h"
@@ -120,6 +121,7 @@ WeekSignBriefLine::WeekSignBriefLine(AppModel& model, QWidget* parent) : QWidget
 
     // Starts hidden: nothing shows until the check has an answer.
     row_->hide();
+    motion_ = new LayoutMotion(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     check_ = new KeyedTask<std::optional<platform::Instant>>(
@@ -146,9 +148,13 @@ void WeekSignBriefLine::setOffered(bool offered)
 {
     if (offered == offered_) return;
     offered_ = offered;
-    row_->setVisible(offered);
-    updateGeometry();
-    update();
+    // The answer comes while the brief is on screen: the row opens or gives back its room on the
+    // brief's curve, fading in or out, and what follows glides along.
+    motion_->play(Animation::gentle(), [this, offered] {
+        row_->setVisible(offered);
+        updateGeometry();
+        update();
+    });
 }
 
 void WeekSignBriefLine::open()

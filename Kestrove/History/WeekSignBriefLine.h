@@ -15,6 +15,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 template <class K> class KeyedTask;
 
 // The small sign on its post, on a 24-unit grid of the rectangle's smaller side, from its
@@ -44,6 +45,7 @@ private:
     AppModel& model_;
     bool offered_ = false;
     QWidget* row_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     KeyedTask<std::optional<platform::Instant>>* check_ = nullptr;
 };
 
