@@ -46,6 +46,18 @@ protected:
     }
 };
 
+// The row draws its own top rule, so the rule comes and goes with it.
+class OfferRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
+    }
+};
+
 Task<void> checkOffer(QPointer<WeekSignBriefLine> line, QPointer<AppModel> model)
 {
     if (!line || !model) co_return;
@@ -100,7 +112,7 @@ WeekSignBriefLine::WeekSignBriefLine(AppModel& model, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("weekSignBriefLine"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    row_ = new QWidget(this);
+    row_ = new OfferRow(this);
     row_->setObjectName(QStringLiteral("weekSignOffer"));
     outer->addWidget(row_);
     auto* line = new QHBoxLayout(row_);
@@ -153,19 +165,12 @@ void WeekSignBriefLine::setOffered(bool offered)
     motion_->play(Animation::gentle(), [this, offered] {
         row_->setVisible(offered);
         updateGeometry();
-        update();
     });
 }
 
 void WeekSignBriefLine::open()
 {
     model_.setSheet(WorkspaceSheet{WorkspaceSheet::WeekSign{}});
-}
-
-void WeekSignBriefLine::paintEvent(QPaintEvent*)
-{
-    if (!offered_) return;
-    QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
 }
 
 } // namespace kestrove::app

@@ -36,9 +36,6 @@ public:
     // Presents the week-sign sheet.
     void open();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     std::optional<platform::Instant> briefKey() const;
 

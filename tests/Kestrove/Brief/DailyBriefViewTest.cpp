@@ -656,10 +656,15 @@ TEST_F(DailyBriefViewTest, TheClosingLineGlidesAsTheWeekSignLineComesAndGoes)
             QWidget* offer = line->findChild<QWidget*>(QStringLiteral("weekSignOffer"));
             std::vector<double> endAt;
             std::vector<double> offerOpacity;
+            // The line's top rule, as drawn in the window.
+            const QPoint rule = line->mapTo(&page, QPoint(line->width() / 2, 0));
+            std::vector<int> ruleShade;
+            const int background = page.grab(QRect(rule - QPoint(0, 6), QSize(1, 1))).toImage().pixelColor(0, 0).lightness();
             const auto findings = watchChange(
                 page, *executor, [&] { answerWeek(comes ? 1 : 0); },
                 [&] {
                     endAt.push_back(app::LayoutMotion::drawnAt(*end).y());
+                    ruleShade.push_back(page.grab(QRect(rule, QSize(1, 1))).toImage().pixelColor(0, 0).lightness());
                     if (QWidget* seen = comes ? (offer->isVisible() ? offer : nullptr) : seenLeavingPicture(page)) offerOpacity.push_back(drawnOpacity(*seen));
                 },
                 reduce);
@@ -679,6 +684,11 @@ TEST_F(DailyBriefViewTest, TheClosingLineGlidesAsTheWeekSignLineComesAndGoes)
             EXPECT_GE(offerOpacity.size(), 3u);
             EXPECT_TRUE(std::ranges::any_of(offerOpacity, [](double o) { return o > 0.1 && o < 0.9; }))
                 << "the line fades " << testing::PrintToString(offerOpacity);
+            // Seen over the page's background, a shade between the two is the rule half faded.
+            const int drawnRule = comes ? ruleShade.back() : ruleShade.front();
+            EXPECT_TRUE(std::ranges::any_of(ruleShade, [&](int shade) {
+                return shade > drawnRule + 2 && shade < background - 2;
+            })) << "its rule fades with it " << testing::PrintToString(ruleShade) << " over " << background;
             close();
         }
     app::WeekSignOffers::forgetAll();
