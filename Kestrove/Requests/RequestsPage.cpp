@@ -343,11 +343,13 @@ void RequestsPage::refreshList()
     rows_.clear();
     waitingLabel_ = nullptr;
     tally_ = nullptr;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    // Read by the list's own ids: a request the server listed twice is shown once.
+    const auto& listed = keyed_->ids();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
         QWidget* widget = keyed_->rows()[i];
-        if (keys[i] == waitingKey)
+        if (listed[i] == waitingKey)
             waitingLabel_ = widget->findChild<RequestSectionLabel*>();
-        else if (keys[i] == tallyKey)
+        else if (listed[i] == tallyKey)
             tally_ = widget->findChild<ThemedLabel*>(QStringLiteral("requestsTally"));
         else
             rows_.push_back(static_cast<RequestRow*>(widget));

@@ -174,6 +174,23 @@ TEST_F(RequestsPageTest, WaitingOnlyListsStartWithTheLabelAndAnAnsweredOnlyListS
     EXPECT_EQ(page->detailSpinner(), nullptr);
 }
 
+// A server may list one request twice, even in both sections: the page shows it once, and what it
+// finds of the list (the rows, the waiting label, the tally) is what the list shows.
+TEST_F(RequestsPageTest, ARequestListedTwiceShowsOnceWithTheLabelAndTallyInPlace)
+{
+    model->store()->setConcourseRequests(
+        {{17, requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                  requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                  requestFixture(2, ConcourseRequestState::asked, "2026-03-05T11:00:00Z"),
+                                  requestFixture(1, ConcourseRequestState::asked, "2026-03-05T10:00:00Z")},
+                                 2, 0, 1)}});
+    showPage();
+    EXPECT_EQ(rowIds(), (std::vector<std::int64_t>{1, 2}));
+    ASSERT_NE(page->waitingLabel(), nullptr);
+    ASSERT_NE(page->tallyLine(), nullptr);
+    EXPECT_EQ(page->tallyLine()->text(), QStringLiteral("Answered this month: 2 accepted, 0 joined, 1 declined"));
+}
+
 TEST_F(RequestsPageTest, AFailedFirstLoadSaysSoUntilAListArrivesAndAFailedReloadKeepsTheList)
 {
     showPage();
