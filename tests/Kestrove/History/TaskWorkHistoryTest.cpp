@@ -839,6 +839,38 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeaderNamesItsPeopleOnlyInItsLine)
     EXPECT_EQ(all.count(QStringLiteral("Lee Park")), 1) << all.toStdString();
 }
 
+// The code card's answer that changes and changes back within one motion: the face it let go of
+// half faded in is drawn no more, and nothing of it keeps running on the animation clock (where
+// it would carry on the next motion by the time it had run for).
+TEST_F(TaskWorkHistoryTest, ACodeCardFaceLetGoWithinItsMotionLeavesNothingRunning)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.")}));
+    settleLayouts();
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    ASSERT_NE(history.handOffCard(), nullptr);
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    stepMotions(history, 0.1);
+    code.state = CodeState::noPushes;
+    code.summary.reset();
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    QStringList running;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (auto* animation : window->findChildren<QAbstractAnimation*>())
+            if (!animation->group() && animation->state() == QAbstractAnimation::Running)
+                running << window->objectName() + QStringLiteral("/") + animation->parent()->objectName();
+    EXPECT_TRUE(running.isEmpty()) << running.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
