@@ -328,7 +328,7 @@ void TaskWorkHistory::comeWhole(const Animation& change)
     // The history's own parts come in whole: while a neighbour glides across their room, an edge
     // that opens it grows over them or what went there still fades, they wait unseen.
     const Animation& moving = motion(change, reducesMotion());
-    for (QWidget* part : {handOffCard_, static_cast<QWidget*>(quiet_), stepsList_,
+    for (QWidget* part : {static_cast<QWidget*>(handOffCard_), static_cast<QWidget*>(quiet_), stepsList_,
                           static_cast<QWidget*>(header_ ? header_->routeStops() : nullptr)}) {
         if (!part || !comesIn(*part)) continue;
         LayoutMotion::comeWhenClear(*part);
@@ -395,39 +395,32 @@ void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)
     content_->setVisible(column.count() > 0);
 }
 
-// The card stands at the top while the rule holds; it is made again only for another hand-off or
-// another way of telling it, and comes and goes with the history's motion.
+// The card stands at the top while the rule holds, and comes and goes with the history's motion; a
+// newer hand-off, or another way of telling it, is taken in place, what it tells anew fading in
+// as what it told no more fades where it stood.
 void TaskWorkHistory::placeHandOffCard(std::vector<QWidget*>& shown)
 {
     const auto& story = frame_.story;
     if (!frame_.handOffAtTop) {
         if (handOffCard_) {
             // Gone for good, what glides up into its room waits until it has faded, never drawn
-            // across it; one that takes the room from it (a newer hand-off) waits for that itself.
+            // across it.
             LayoutMotion::setKeepsRoomUntilFaded(*handOffCard_);
             handOffCard_->hide();
             handOffCard_->deleteLater();
             handOffCard_ = nullptr;
         }
-        cardShows_.clear();
         return;
     }
     const HistoryPerson person = handOffCardPerson(story);
-    const std::string shows = std::to_string(story.handOffEntryId.value_or(0)) + "\n" +
-                              std::to_string(person.id.value_or(-1)) + "\n" + person.name + "\n" +
-                              std::to_string(frame_.you.value_or(-1)) + "\n" + (frame_.cardShowsPullRequest ? "1" : "0");
-    if (handOffCard_ && shows != cardShows_) {
-        handOffCard_->hide();
-        handOffCard_->deleteLater();
-        handOffCard_ = nullptr;
-    }
-    if (!handOffCard_) {
+    if (handOffCard_) {
+        handOffCard_->update(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest);
+    } else {
         auto* card = new HandOffCard(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest, false, content_);
         card->setObjectName(QStringLiteral("workHistoryHandOff"));
         // It comes with the history as the code card above moves all of it.
         LayoutMotion::setWaitsCarried(*card);
         handOffCard_ = card;
-        cardShows_ = shows;
     }
     shown.push_back(handOffCard_);
 }

@@ -31,6 +31,7 @@ namespace kestrove::app {
 struct Animation;
 class AppModel;
 class CodeSummaryCard;
+class HandOffCard;
 class KeyedRows;
 class KeyedTaskBase;
 class LayoutMotion;
@@ -71,7 +72,7 @@ public:
 
     // Views, for tests; null when not shown.
     CodeSummaryCard* codeCard() const noexcept { return codeCard_; }
-    QWidget* handOffCard() const noexcept { return handOffCard_; }
+    HandOffCard* handOffCard() const noexcept { return handOffCard_; }
     QWidget* loadingRow() const noexcept { return loadingRow_; }
     QWidget* emptyState() const noexcept { return empty_; }
     StepsHeader* stepsHeader() const noexcept { return header_; }
@@ -141,9 +142,7 @@ private:
     QWidget* content_ = nullptr;
     // Plays every redraw of what stands under the code card.
     LayoutMotion* contentMotion_ = nullptr;
-    QWidget* handOffCard_ = nullptr;
-    // What the card at the top shows: the hand-off's entry, the person, "You" and the pull request.
-    std::string cardShows_;
+    HandOffCard* handOffCard_ = nullptr;
     QWidget* lines_ = nullptr;
     QWidget* loadingRow_ = nullptr;
     QWidget* empty_ = nullptr;

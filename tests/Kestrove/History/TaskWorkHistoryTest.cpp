@@ -839,6 +839,89 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeaderNamesItsPeopleOnlyInItsLine)
     EXPECT_EQ(all.count(QStringLiteral("Lee Park")), 1) << all.toStdString();
 }
 
+// The code card's answer that changes and changes back within one motion: the face it let go of
+// half faded in is drawn no more, and nothing of it keeps running on the animation clock (where
+// it would carry on the next motion by the time it had run for).
+TEST_F(TaskWorkHistoryTest, ACodeCardFaceLetGoWithinItsMotionLeavesNothingRunning)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.")}));
+    settleLayouts();
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    ASSERT_NE(history.handOffCard(), nullptr);
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    stepMotions(history, 0.1);
+    code.state = CodeState::noPushes;
+    code.summary.reset();
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    QStringList running;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (auto* animation : window->findChildren<QAbstractAnimation*>())
+            if (!animation->group() && animation->state() == QAbstractAnimation::Running)
+                running << window->objectName() + QStringLiteral("/") + animation->parent()->objectName();
+    EXPECT_TRUE(running.isEmpty()) << running.join(QStringLiteral(", ")).toStdString();
+}
+
+// A newer hand-off at the top is taken by the card standing there: what it tells in the same words
+// stays as it is, what it tells anew fades in and what it tells no more fades where it stood.
+TEST_F(TaskWorkHistoryTest, ANewerHandOffIsTakenInPlaceByTheCardAtTheTop)
+{
+    const auto told = [](QWidget& card, const char* words) -> QLabel* {
+        for (auto* label : card.findChildren<QLabel*>())
+            if (label->isVisibleTo(&card) && label->text() == QLatin1String(words)) return label;
+        return nullptr;
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        auto& history = showTwoHandOffs();
+        stepMotions(*history.window(), 1);
+        settleLayouts();
+        QPointer<QWidget> card = history.handOffCard();
+        ASSERT_TRUE(card);
+        QPointer<QLabel> kept = told(*card, "Wired the push hook.");
+        QPointer<QLabel> was = told(*card, "Added the retry.");
+        ASSERT_TRUE(kept && was);
+        const QRect wasStood(was->mapTo(&history, QPoint(0, 0)), was->size());
+
+        model->store()->storeHistoryPage(
+            HistoryPage{{entry(12, "2026-03-05T09:30:00Z", claude, "task.handed_off", "Handed off.",
+                               details({{"summary", "Wired the push hook. Shipped the retry."}}), Attribution::agentReported),
+                         handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                         handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")},
+                        std::nullopt},
+            false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.handOffCard(), card.data()) << "the same card";
+        EXPECT_EQ(told(*card, "Wired the push hook."), kept.data()) << "the same words keep their view";
+        EXPECT_EQ(told(*card, "Added the retry."), nullptr);
+        QLabel* anew = told(*card, "Shipped the retry.");
+        ASSERT_NE(anew, nullptr);
+        stepMotions(*history.window(), 0);
+        EXPECT_EQ(drawnOpacity(*kept), 1);
+        EXPECT_EQ(drawnOpacity(*anew), 0) << "what it tells anew fades in";
+        QPointer<QWidget> leaving;
+        for (auto* picture : history.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == wasStood) leaving = picture;
+        ASSERT_TRUE(leaving) << "what it tells no more fades where it stood";
+        stepMotions(*history.window(), 0.5);
+        EXPECT_GT(drawnOpacity(*anew), 0);
+        EXPECT_TRUE(goneAfterMotions(history, leaving));
+        EXPECT_EQ(drawnOpacity(*anew), 1);
+        view.reset();
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
