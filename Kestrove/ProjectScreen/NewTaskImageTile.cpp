@@ -40,8 +40,9 @@ NewTaskImageTileFace newTaskImageTileFace(const NewTaskImage& image, bool reache
     face.help = failed ? Copy::Images::didNotUpload(image.filename) : image.filename;
     face.name = image.filename;
     face.removeHelp = Copy::Images::removeNamed(image.filename);
-    // The failure is the tile's own help, which a screen reader hears with the tile: not again on its button.
-    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : std::string();
+    // Tab stops on the button alone, so it tells how the upload stands; the tile's help is the
+    // pointer's, not read again as the focus comes into the tile.
+    face.removeState = isUploading(image) ? std::string(Copy::Images::uploading) : failed ? face.help : std::string();
     return face;
 }
 
@@ -104,7 +105,7 @@ NewTaskImageTile::NewTaskImageTile(NewTaskImage image, std::function<void()> rem
         update();
     });
     // The ring says the upload goes on: the tile is told busy meanwhile, its name saying what it is.
-    AccessibleActions::on(*this).group().busyWhile([this] { return isUploading(image_); });
+    AccessibleActions::on(*this).group().helpToldInside().busyWhile([this] { return isUploading(image_); });
     refresh();
     built_ = true;
     // The first look is the settled one: nothing fades in on a tile just built.

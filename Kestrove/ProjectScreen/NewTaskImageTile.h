@@ -30,7 +30,8 @@ struct NewTaskImageTileFace {
     bool showsRemove = false;
     std::string help;
     // What a screen reader hears of the tile, its file (told busy while it uploads); and with its
-    // remove button, the one stop Tab makes on the tile, how the upload stands.
+    // remove button, the one stop Tab makes on the tile, how the upload stands: "Uploading", or
+    // the failure as the tile's help says it.
     std::string name;
     std::string removeHelp;
     std::string removeState;

@@ -288,7 +288,7 @@ TEST(NewTaskImageTileFace, StatesShowTheirMarkEdgeAndRemoveButton)
          "Uploading"},
         {NewTaskImage::State::uploaded("s"), false, 1, Mark::none, false, false, "shot.png", "shot.png", ""},
         {NewTaskImage::State::uploaded("s"), true, 1, Mark::none, false, true, "shot.png", "shot.png", ""},
-        {NewTaskImage::State::failed(), false, 1, Mark::failed, true, true, didNotUpload, "shot.png", ""},
+        {NewTaskImage::State::failed(), false, 1, Mark::failed, true, true, didNotUpload, "shot.png", didNotUpload},
     };
     for (const auto& c : cases) {
         const auto face = app::newTaskImageTileFace({"I1", "shot.png", nullptr, c.state}, c.hovered);

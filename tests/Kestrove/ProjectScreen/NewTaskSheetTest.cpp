@@ -245,11 +245,13 @@ TEST_F(NewTaskSheetTest, AFailedUploadIsReportedWhileListedAndSilentOnceRemoved)
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).name, QStringLiteral("kept.png"));
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(sheet->tiles()[0])->state().busy);
     EXPECT_EQ(toldBusy, std::vector<QObject*>{sheet->tiles()[0]}) << "the end of the work is told on the tile";
-    // The failure is heard once, on the tile, not again on its remove button.
-    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).description,
-              QStringLiteral("kept.png didn't upload. Remove it or add it again."));
+    // The failure is heard once, where Tab lands: on the remove button, as "Uploading" was, and
+    // not again as the focus comes into the tile. The pointer still finds it in the tile's help.
+    EXPECT_EQ(sheet->tiles()[0]->toolTip(), QStringLiteral("kept.png didn't upload. Remove it or add it again."));
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]).description, QString());
     EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).name, QStringLiteral("Remove kept.png"));
-    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description, QString());
+    EXPECT_EQ(accessibleRead(*sheet->tiles()[0]->removeButton()).description,
+              QStringLiteral("kept.png didn't upload. Remove it or add it again."));
 
     // Removing the failed image, from the keyboard too: its remove button, which shows on the
     // failed tile, is a Tab stop that Space presses. The Task then goes without it.
