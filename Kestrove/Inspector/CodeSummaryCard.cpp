@@ -16,6 +16,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Views/SafeOpeners.h"
@@ -827,7 +828,14 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
     // itself comes in at once.
     QWidget* focused = holdsFocus(*body_) ? window()->focusWidget() : nullptr;
     const std::vector<QWidget*> controls = focused ? codeControlsIn(*body_) : std::vector<QWidget*>{};
-    motion_->play(Animation::standard(), [&] { shape(before); }, byUser || !reducesMotion());
+    const bool moves = byUser || !reducesMotion();
+    const Animation& words = motion(Animation::standard(), reducesMotion());
+    const QPointer<QWidget> summary = summary_, areasRule = areasRule_, areas = areas_;
+    motion_->play(Animation::standard(), [&] { shape(before, moves ? &words : nullptr); }, moves);
+    // What came where the commit list went would fade in over the rows' fading picture, cut by the
+    // card's growing edge: it waits for its room to be clear.
+    for (const auto& [was, now] : {std::pair{summary, summary_}, {areasRule, areasRule_}, {areas, areas_}})
+        if (now && was != now) LayoutMotion::comeWhenClear(*now);
     // A control that went with the new answer hands the keyboard to the one now in its place.
     if (focused && !holdsFocus(*this)) {
         if (QWidget* heir = codeHeirOf(controls, focused, codeControlsIn(*body_)))
@@ -838,7 +846,7 @@ void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
     update();
 }
 
-void CodeSummaryCard::shape(const CodeSummaryFacts& before)
+void CodeSummaryCard::shape(const CodeSummaryFacts& before, const Animation* words)
 {
     QWidget* top = topColumn_->parentWidget();
     if (auto* title = dynamic_cast<ThemedLabel*>(top->findChild<QWidget*>(QStringLiteral("codeTitle")));
@@ -861,7 +869,7 @@ void CodeSummaryCard::shape(const CodeSummaryFacts& before)
     }
     shapeAreas(before);
     shapeCommits(before);
-    shapeFooter();
+    shapeFooter(words);
 }
 
 void CodeSummaryCard::shapeAreas(const CodeSummaryFacts& before)
@@ -885,6 +893,7 @@ void CodeSummaryCard::shapeAreas(const CodeSummaryFacts& before)
         column->setSpacing(0);
         stack_->insertWidget(at, areasRule_);
         stack_->insertWidget(at + 1, areas_);
+        LayoutMotion::setDrawsOnlyParts(*areas_);
     }
     auto* column = static_cast<QVBoxLayout*>(areas_->layout());
     const Animation& toggle = motion(Animation::standard(), reducesMotion());
@@ -996,7 +1005,7 @@ void CodeSummaryCard::shapeCommits(const CodeSummaryFacts& before)
     }
 }
 
-void CodeSummaryCard::shapeFooter()
+void CodeSummaryCard::shapeFooter(const Animation* words)
 {
     QWidget* footer = footerRow_->parentWidget();
     if (!facts_.status.symbol) {
@@ -1021,7 +1030,11 @@ void CodeSummaryCard::shapeFooter()
         footerRow_->insertLayout(0, symbolColumn_);
         symbol_ = symbol;
     }
-    codeRetext(footer, "codeStatusText", facts_.status.text);
+    if (auto* status = dynamic_cast<ThemedLabel*>(footer->findChild<QWidget*>(QStringLiteral("codeStatusText")));
+        status && words && status->text() != qt(facts_.status.text))
+        crossFadeText(*status, qt(facts_.status.text), *words);
+    else
+        codeRetext(footer, "codeStatusText", facts_.status.text);
     if (!facts_.pullRequest) {
         codeLetGo(std::exchange(pullRequest_, nullptr), footerRow_);
     } else if (pullRequest_) {

@@ -52,10 +52,11 @@ private:
     // A toggle, or a new answer for the card, takes the new texts, rows and blocks into the widgets
     // that stand, adding or removing only what comes or goes.
     void takeInPlace(const CodeSummaryFacts& before, bool byUser);
-    void shape(const CodeSummaryFacts& before);
+    // `words`: how the words of what stands take new ones; none, at once.
+    void shape(const CodeSummaryFacts& before, const Animation* words = nullptr);
     void shapeAreas(const CodeSummaryFacts& before);
     void shapeCommits(const CodeSummaryFacts& before);
-    void shapeFooter();
+    void shapeFooter(const Animation* words);
     void dropHeader(const QString& key);
     // Lets go of every row whose key starts with `prefix`.
     void dropParts(const QString& prefix);

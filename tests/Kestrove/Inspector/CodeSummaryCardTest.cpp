@@ -647,6 +647,69 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
     }
 }
 
+// The summary taking the commit list's place comes in only once its room is clear: never drawn over
+// the fading picture of the rows that went, nor cut by the card's edge as it grows; the footer's
+// words cross-fade where they were swapped at once. Under Reduce Motion the card changes at once.
+TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCrossFade)
+{
+    CodeCardShapes shapes;
+    shapes.summarised.summary->body = "Adds retries with a growing back-off to every call the sync makes to the "
+                                      "server, so that a short outage no longer fails a whole sync run, and "
+                                      "explains the new settings in the guide.";
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion still(reduced, QApplication::instance());
+        hold(4, shapes.linked);
+        QWidget window;
+        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        withNeighbourBelow(window, card, 40);
+        window.resize(640, 1000);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        auto* status = dynamic_cast<QLabel*>(card.findChild<QWidget*>(QStringLiteral("codeStatusText")));
+        ASSERT_NE(status, nullptr);
+        const QString wordsBefore = status->text();
+
+        const auto drawnRect = [](const QWidget& widget) {
+            return QRectF(app::LayoutMotion::drawnAt(widget), QSizeF(widget.size()));
+        };
+        // A picture fainter than this is not seen over what comes.
+        constexpr double faintestSeen = 0.05;
+        std::vector<std::string> faults;
+        bool wordsFaded = false;
+        bool wordsSwapped = false;
+        int frame = 0;
+        watchChange(window, *executor, [&] { hold(4, shapes.summarised); },
+                    [&] {
+                        const std::string at = " at frame " + std::to_string(frame++);
+                        const std::vector<double> fading = fadingWordsOpacities(*status->parentWidget());
+                        if (std::any_of(fading.begin(), fading.end(), [](double level) { return level > 0 && level < 1; }))
+                            wordsFaded = true;
+                        else if (!wordsFaded && status->text() != wordsBefore && fading.empty())
+                            wordsSwapped = true;
+                        auto* summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
+                        if (!summary || !summary->isVisible() || drawnOpacity(*summary) <= 0) return;
+                        const QRectF drawn = drawnRect(*summary);
+                        if (const DrawnPart part = drawnPart(*summary);
+                            !drawnRect(card).contains(drawn) || part.visible != part.drawn)
+                            faults.push_back("cut by the card's edge" + at);
+                        for (auto* picture : card.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                            if (picture->isVisible() && drawnOpacity(*picture) >= faintestSeen &&
+                                drawnRect(*picture).intersects(drawn))
+                                faults.push_back("over the rows that went" + at);
+                    },
+                    reduced);
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        EXPECT_NE(status->text(), wordsBefore);
+        EXPECT_EQ(wordsFaded, !reduced) << "the footer's words cross-fade";
+        if (!reduced) EXPECT_FALSE(wordsSwapped) << "the footer's new words shown before the old ones faded";
+        auto* summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(drawnOpacity(*summary), 1);
+    }
+}
+
 // The dashed notice and the card take each other's place fading, the card's room following on the
 // curve and what follows it gliding, where the body was drawn anew whole at once.
 TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
