@@ -388,15 +388,21 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+namespace {
+
+template <class Part> void handOffDrop(Part*& widget)
+{
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
+}
+
+} // namespace
+
 void HandOffCard::update(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
                          bool showsPullRequest)
 {
-    const auto drop = [](auto*& widget) {
-        if (!widget) return;
-        widget->hide();
-        widget->deleteLater();
-        widget = nullptr;
-    };
     // A change told in the same words keeps its paragraph; one in other words is another, which
     // fades in as the one it replaces fades where it stood.
     std::vector<QLabel*> changes;
@@ -412,20 +418,13 @@ void HandOffCard::update(const HandOff& handOff, const HistoryPerson& person, st
         new HandOffBullet(paragraph);
         changes.push_back(paragraph);
     }
-    for (QLabel*& gone : changes_) drop(gone);
+    for (QLabel*& gone : changes_) handOffDrop(gone);
     changes_ = std::move(changes);
     remaining_ = handOff.remaining;
-    if (remainingWords_ && (!showsRemaining_ || !remaining_ || remainingWords_->text() != qt(*remaining_)))
-        drop(remainingWords_);
-    if (showsRemaining_ && remaining_) {
-        if (!remainingHeading_) remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
-        if (!remainingWords_) remainingWords_ = handOffParagraph(*remaining_, this);
-    } else {
-        drop(remainingHeading_);
-    }
+    placeRemaining();
     const std::string sentence = Copy::History::reportedBy(handOff.agentName, person, you);
     std::string saidKey = sentence + '\n' + handOff.agentName.value_or(std::string());
-    if (said_ && saidKey != saidKey_) drop(said_);
+    if (said_ && saidKey != saidKey_) handOffDrop(said_);
     saidKey_ = std::move(saidKey);
     if (!said_) {
         said_ = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
@@ -437,7 +436,7 @@ void HandOffCard::update(const HandOff& handOff, const HistoryPerson& person, st
         said_->setContentsMargins(symbol->sizeHint().width() + 7, 0, 0, 0);
     }
     const std::optional<std::string> address = showsPullRequest ? handOff.pullRequestURL : std::nullopt;
-    if (pullRequest_ && (!address || pullRequest_->address() != *address)) drop(pullRequest_);
+    if (pullRequest_ && (!address || pullRequest_->address() != *address)) handOffDrop(pullRequest_);
     if (address && !pullRequest_) pullRequest_ = new PullRequestButton(*address, this);
     lay();
     // Shown already, what it has just made comes in with it; made with it, they show with it.
@@ -450,19 +449,20 @@ void HandOffCard::setShowsRemaining(bool shows)
 {
     if (shows == showsRemaining_) return;
     showsRemaining_ = shows;
-    const bool showsNow = shows && remaining_;
-    if (showsNow == (remainingWords_ != nullptr)) return;
-    if (showsNow) {
-        remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
-        remainingWords_ = handOffParagraph(*remaining_, this);
-    } else {
-        for (QWidget* gone : {static_cast<QWidget*>(std::exchange(remainingHeading_, nullptr)),
-                              static_cast<QWidget*>(std::exchange(remainingWords_, nullptr))}) {
-            gone->hide();
-            gone->deleteLater();
-        }
-    }
+    placeRemaining();
     lay();
+}
+
+void HandOffCard::placeRemaining()
+{
+    if (remainingWords_ && (!showsRemaining_ || !remaining_ || remainingWords_->text() != qt(*remaining_)))
+        handOffDrop(remainingWords_);
+    if (showsRemaining_ && remaining_) {
+        if (!remainingHeading_) remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
+        if (!remainingWords_) remainingWords_ = handOffParagraph(*remaining_, this);
+    } else {
+        handOffDrop(remainingHeading_);
+    }
 }
 
 void HandOffCard::lay()

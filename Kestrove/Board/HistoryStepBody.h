@@ -113,6 +113,8 @@ protected:
 private:
     // Puts the card's views in the column in their order, with the gaps between them.
     void lay();
+    // Makes or drops the "not checked yet" words as they are shown and told.
+    void placeRemaining();
 
     std::optional<std::string> remaining_;
     bool showsRemaining_ = false;

@@ -692,7 +692,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     });
     std::vector<QPointer<QWidget>> heldBack;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const bool waited = std::find(heldBack_.begin(), heldBack_.end(), rows[i]) != heldBack_.end();
+        const bool waited = isHeldBack(*rows[i]);
         if (holdsBack && (waited || made.count(rows[i]))) {
             heldBack.emplace_back(rows[i]);
             rows[i]->hide();
