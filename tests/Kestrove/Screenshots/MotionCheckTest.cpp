@@ -39,6 +39,16 @@ const std::vector<KnownMotion>& knownReducedMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
+        {"detours", "kestrove::app::ProjectBoard#projectBoard > QScrollArea > QWidget#qt_scrollarea_viewport", false,
+         "after 04-board-refused-move",
+         "as columns are hidden or shown again the columns that go keep their room while those that come take "
+         "theirs, so the board's row is wider than its view while they fade and the view's horizontal scroll bar "
+         "shows, taking 14 points of its height until the change ends"},
+        {"detours", "kestrove::app::ProjectBoard#projectBoard > QScrollArea > QWidget#qt_scrollarea_viewport", false,
+         "after 30-board-hidden-columns",
+         "as columns are hidden or shown again the columns that go keep their room while those that come take "
+         "theirs, so the board's row is wider than its view while they fade and the view's horizontal scroll bar "
+         "shows, taking 14 points of its height until the change ends"},
     };
     return known;
 }
