@@ -629,22 +629,28 @@ void MotionWatch::judgeTravels()
             const std::pair<const QWidget*, std::string> key{address, seen.fadingPath};
             auto path = paths.find(key);
             if (path == paths.end()) {
-                const auto stood = run_[i - 1].find(address);
-                // One that goes fades from where it stood; one that comes (a kept view drawn anew
-                // where it ends) fades in from where it is first drawn fading.
-                const bool goesFromThere = !seen.leaving && stood != run_[i - 1].end() && stood->second.widget &&
-                                           stood->second.widget == seen.widget && stood->second.parent == seen.parent &&
-                                           seen.own < stood->second.own;
-                const QPointF from = (goesFromThere ? stood->second.local : seen.local).topLeft();
+                // Where it is drawn in its window: one carried by a box that moves moves too. One
+                // that goes fades from where it stood in the run, though it moved in a frame
+                // before its fade's first step; one that comes (a kept view drawn anew where it
+                // ends) fades in from where it is first drawn fading.
+                QPointF from = seen.drawn.topLeft();
+                for (std::size_t j = i; j-- > 0;) {
+                    const auto stood = run_[j].find(address);
+                    // Deleted by now (a row at its fade's end), it is known by its address and type.
+                    if (seen.leaving || stood == run_[j].end() || stood->second.widget != seen.widget ||
+                        stood->second.type != seen.type || stood->second.parent != seen.parent || stood->second.fading)
+                        break;
+                    if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
+                }
                 path = paths.emplace(key, Path{from, 0, from, false}).first;
             }
             auto& travel = path->second;
             travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
-            const QPointF moved = seen.local.topLeft() - travel.first;
+            const QPointF moved = seen.drawn.topLeft() - travel.first;
             const double far = std::abs(moved.x()) + std::abs(moved.y());
             if (far > travel.farthest) {
                 travel.farthest = far;
-                travel.at = seen.local.topLeft();
+                travel.at = seen.drawn.topLeft();
             }
         }
     for (const auto& [key, travel] : paths) {

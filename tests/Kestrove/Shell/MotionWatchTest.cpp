@@ -172,6 +172,9 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         int fadeMovedBy;
         int pictureRise;
         std::vector<std::string> found;
+        // The frame the label's fade takes its first step in, and whether it is deleted as it ends.
+        int fadeFrom = 1;
+        bool fadeDeleted = false;
     };
     const auto stays = [](int) { return 100; };
     const std::vector<Case> cases = {
@@ -185,6 +188,8 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         {"gliding away and back", false, [](int frame) { return 100 + 6 * std::min(frame, 10 - std::min(frame, 10)); },
          0, 0, {"detours QLabel#neighbour"}},
         {"a fade moved as the change is made", true, stays, 20, 0, {"travels QLabel#fading"}},
+        {"a fade moved as the change is made, a frame before its first step, and deleted as it ends", true, stays,
+         20, 0, {"travels QLabel#fading"}, 2, true},
         {"a leaving picture that sinks and is deleted", true, stays, 0, 2, {"travels QLabel#leavingPicture"}},
     };
     for (const auto& test : cases) {
@@ -207,14 +212,17 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         fading->move(0, 20 + test.fadeMovedBy);
         for (int frame = 1; frame <= 10; ++frame) {
             neighbour->move(0, test.neighbourAt(frame));
-            app::setMotionLook(*fading, {1 - frame / 11.0, {}});
+            app::setMotionLook(*fading, {frame < test.fadeFrom ? 1 : 1 - frame / 11.0, {}});
             app::setMotionLook(*picture, {1 - frame / 11.0, {}});
             picture->move(0, 200 + test.pictureRise * frame);
             watch.frame("change");
         }
         shown.motion->stop();
         delete picture;
-        app::setMotionLook(*fading, {});
+        if (test.fadeDeleted)
+            delete fading;
+        else
+            app::setMotionLook(*fading, {});
         neighbour->move(0, test.neighbourAt(11));
         watch.frame("after");
         watch.finish();
