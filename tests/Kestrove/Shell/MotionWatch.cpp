@@ -689,14 +689,10 @@ void MotionWatch::judgeDetours()
         // size at once, or that glides on screen while that box gives its room back, does not.
         // The frame it detours in, or none (0).
         const auto detoursIn = [&](QRectF Seen::*rect) -> std::size_t {
-            // Its place, and its size where its own paint shows one: a box that draws nothing of its
-            // own is not seen to take a size.
+            // Its place: a size taken and given back is seen in what follows the box, which moves.
             const auto off = [rect](const Seen& at, const Seen& place) {
-                const QRectF& one = at.*rect;
-                const QRectF& other = place.*rect;
-                double by = std::abs(one.x() - other.x()) + std::abs(one.y() - other.y());
-                if (!at.bare && !place.bare) by += std::abs(one.width() - other.width()) + std::abs(one.height() - other.height());
-                return by;
+                const QPointF moved = (at.*rect).topLeft() - (place.*rect).topLeft();
+                return std::abs(moved.x()) + std::abs(moved.y());
             };
             const bool back = off(ends, stood) <= offPlace;
             if (!back && !reduceMotion_) return 0;
@@ -704,10 +700,15 @@ void MotionWatch::judgeDetours()
                 // Seen through a fade of its own, its place is the travels rule's.
                 return path[i]->fading ? 0.0 : std::min(off(*path[i], stood), off(*path[i], ends));
             };
+            // A curve's slow ends creep by less than a point a frame: a stop stands still for three
+            // frames, well away from both places.
+            constexpr double still = 0.5;
             std::size_t at = 0;
             for (std::size_t i = 2; i + 1 < path.size(); ++i) {
                 const bool seen = back ? away(i - 1) > shortestWatchedPath && away(i) > shortestWatchedPath
-                                       : away(i - 1) > offPlace && away(i) > offPlace && off(*path[i], *path[i - 1]) <= offPlace;
+                                       : i >= 3 && away(i - 2) > shortestWatchedPath && away(i - 1) > shortestWatchedPath &&
+                                             away(i) > shortestWatchedPath && off(*path[i], *path[i - 2]) <= still &&
+                                             off(*path[i - 1], *path[i - 2]) <= still;
                 if (seen && (at == 0 || away(i) > away(at))) at = i;
             }
             return at;
