@@ -81,8 +81,9 @@ void CardDrawnItem::setGeometry(const QRect& cell)
 
 void CardDrawnItem::paint(QPainter& painter, const QWidget& host) const
 {
-    if (!paint_ || frame_.isEmpty()) return;
+    if (!paint_ || frame_.isEmpty() || opacity_ <= 0) return;
     painter.save();
+    painter.setOpacity(painter.opacity() * opacity_);
     paint_(painter, drawnFrame(), host);
     painter.restore();
 }

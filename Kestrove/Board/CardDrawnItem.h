@@ -49,6 +49,11 @@ public:
     // How far off its place it is drawn while it glides there.
     void setShift(QPointF shift) { shift_ = shift; }
     QRectF drawnFrame() const { return QRectF(frame_).translated(shift_); }
+    // How much of it is seen while it fades in or out with a new record.
+    void setOpacity(double opacity) { opacity_ = opacity; }
+    double opacity() const noexcept { return opacity_; }
+    // How it draws itself, which a picture of it can keep once it has gone.
+    const Paint& painting() const noexcept { return paint_; }
 
 private:
     CardDrawnItem(QSize hint, bool fills, Paint paint, QString help);
@@ -63,6 +68,7 @@ private:
     QRect frame_;
     std::string key_;
     QPointF shift_;
+    double opacity_ = 1;
 };
 
 } // namespace kestrove::app

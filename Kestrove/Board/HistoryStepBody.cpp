@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -380,60 +381,115 @@ HandOffCard::HandOffCard(const HandOff& handOff, const HistoryPerson& person, st
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(0);
+    heading_ = handOffHeading(Copy::History::whatChanged, this);
+    rule_ = new Hairline(this);
+    showsRemaining_ = showsRemaining;
+    update(handOff, person, you, showsPullRequest);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
 
-    column->addWidget(handOffHeading(Copy::History::whatChanged, this));
+void HandOffCard::update(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
+                         bool showsPullRequest)
+{
+    const auto drop = [](auto*& widget) {
+        if (!widget) return;
+        widget->hide();
+        widget->deleteLater();
+        widget = nullptr;
+    };
+    // A change told in the same words keeps its paragraph; one in other words is another, which
+    // fades in as the one it replaces fades where it stood.
+    std::vector<QLabel*> changes;
     for (const auto& change : handOff.changes) {
+        const auto same = std::find_if(changes_.begin(), changes_.end(),
+                                       [&](const QLabel* kept) { return kept && kept->text() == qt(change); });
+        if (same != changes_.end()) {
+            changes.push_back(std::exchange(*same, nullptr));
+            continue;
+        }
         auto* paragraph = handOffParagraph(change, this);
         paragraph->setContentsMargins(4 + 9, 0, 0, 0);
         new HandOffBullet(paragraph);
-        column->addSpacing(7);
-        column->addWidget(paragraph);
+        changes.push_back(paragraph);
     }
-
+    for (QLabel*& gone : changes_) drop(gone);
+    changes_ = std::move(changes);
     remaining_ = handOff.remaining;
-    remainingAt_ = column->count();
-    setShowsRemaining(showsRemaining);
-
-    column->addSpacing(14);
-    column->addWidget(new Hairline(this));
-    column->addSpacing(10);
-    const auto sentence = Copy::History::reportedBy(handOff.agentName, person, you);
-    auto* said = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
-    said->setToolTip(qt(Copy::Agents::agentReported));
-    // The symbol stands in the text's own margin, as the bullets do.
-    auto* symbol = new SymbolView("terminal", 10.5, P::text3, said);
-    symbol->setWeight(1.3);
-    symbol->setGeometry(QRect(QPoint(0, 2), symbol->sizeHint()));
-    said->setContentsMargins(symbol->sizeHint().width() + 7, 0, 0, 0);
-    column->addWidget(said);
-    if (showsPullRequest && handOff.pullRequestURL) {
-        column->addSpacing(10);
-        column->addWidget(new PullRequestButton(*handOff.pullRequestURL, this), 0, Qt::AlignLeft);
+    if (remainingWords_ && (!showsRemaining_ || !remaining_ || remainingWords_->text() != qt(*remaining_)))
+        drop(remainingWords_);
+    if (showsRemaining_ && remaining_) {
+        if (!remainingHeading_) remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
+        if (!remainingWords_) remainingWords_ = handOffParagraph(*remaining_, this);
+    } else {
+        drop(remainingHeading_);
     }
-    // Room beyond what the text needs goes below it, not between its lines.
-    column->addStretch(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const std::string sentence = Copy::History::reportedBy(handOff.agentName, person, you);
+    std::string saidKey = sentence + '\n' + handOff.agentName.value_or(std::string());
+    if (said_ && saidKey != saidKey_) drop(said_);
+    saidKey_ = std::move(saidKey);
+    if (!said_) {
+        said_ = new HistoryRichText(handOffReportRuns(sentence, handOff.agentName), 12, this);
+        said_->setToolTip(qt(Copy::Agents::agentReported));
+        // The symbol stands in the text's own margin, as the bullets do.
+        auto* symbol = new SymbolView("terminal", 10.5, P::text3, said_);
+        symbol->setWeight(1.3);
+        symbol->setGeometry(QRect(QPoint(0, 2), symbol->sizeHint()));
+        said_->setContentsMargins(symbol->sizeHint().width() + 7, 0, 0, 0);
+    }
+    const std::optional<std::string> address = showsPullRequest ? handOff.pullRequestURL : std::nullopt;
+    if (pullRequest_ && (!address || pullRequest_->address() != *address)) drop(pullRequest_);
+    if (address && !pullRequest_) pullRequest_ = new PullRequestButton(*address, this);
+    lay();
+    // Shown already, what it has just made comes in with it; made with it, they show with it.
+    if (isVisible())
+        for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide)) part->show();
 }
 
 void HandOffCard::setShowsRemaining(bool shows)
 {
-    shows = shows && remaining_;
-    if (shows == (remainingWords_ != nullptr)) return;
-    auto& column = *static_cast<QVBoxLayout*>(layout());
-    if (shows) {
+    if (shows == showsRemaining_) return;
+    showsRemaining_ = shows;
+    const bool showsNow = shows && remaining_;
+    if (showsNow == (remainingWords_ != nullptr)) return;
+    if (showsNow) {
         remainingHeading_ = handOffHeading(Copy::History::notCheckedYet, this);
         remainingWords_ = handOffParagraph(*remaining_, this);
-        column.insertSpacing(remainingAt_, 14);
-        column.insertWidget(remainingAt_ + 1, remainingHeading_);
-        column.insertSpacing(remainingAt_ + 2, 7);
-        column.insertWidget(remainingAt_ + 3, remainingWords_);
-        return;
+    } else {
+        for (QWidget* gone : {static_cast<QWidget*>(std::exchange(remainingHeading_, nullptr)),
+                              static_cast<QWidget*>(std::exchange(remainingWords_, nullptr))}) {
+            gone->hide();
+            gone->deleteLater();
+        }
     }
-    for (int item = 0; item < 4; ++item) delete column.takeAt(remainingAt_);
-    for (QWidget* gone : {std::exchange(remainingHeading_, nullptr), std::exchange(remainingWords_, nullptr)}) {
-        gone->hide();
-        gone->deleteLater();
+    lay();
+}
+
+void HandOffCard::lay()
+{
+    auto& column = *static_cast<QVBoxLayout*>(layout());
+    while (auto* item = column.takeAt(0)) delete item;
+    column.addWidget(heading_);
+    for (QLabel* change : changes_) {
+        column.addSpacing(7);
+        column.addWidget(change);
     }
+    if (remainingWords_) {
+        column.addSpacing(14);
+        column.addWidget(remainingHeading_);
+        column.addSpacing(7);
+        column.addWidget(remainingWords_);
+    }
+    column.addSpacing(14);
+    column.addWidget(rule_);
+    column.addSpacing(10);
+    column.addWidget(said_);
+    if (pullRequest_) {
+        column.addSpacing(10);
+        column.addWidget(pullRequest_, 0, Qt::AlignLeft);
+    }
+    // Room beyond what the text needs goes below it, not between its lines.
+    column.addStretch(1);
 }
 
 int HandOffCard::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }

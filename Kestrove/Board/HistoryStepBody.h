@@ -23,6 +23,7 @@
 namespace kestrove::app {
 
 enum class Tone;
+class PullRequestButton;
 
 struct AttributionPill {
     std::string label;
@@ -94,6 +95,10 @@ public:
     HandOffCard(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
                 bool showsPullRequest, bool showsRemaining, QWidget* parent = nullptr);
 
+    // Takes another hand-off's words in place: a line that stays keeps its view and shows the new
+    // words, one more is made, one fewer hides, so that what holds the card can play the change.
+    void update(const HandOff& handOff, const HistoryPerson& person, std::optional<std::int64_t> you,
+                bool showsPullRequest);
     // Tells the work left open, under its heading after what changed, or leaves it out, in place.
     void setShowsRemaining(bool shows);
     // The words of the work left open shown; none while left out.
@@ -106,11 +111,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Puts the card's views in the column in their order, with the gaps between them.
+    void lay();
+
     std::optional<std::string> remaining_;
-    // Where the work left open stands in the column: after the heading and each change.
-    int remainingAt_ = 0;
+    bool showsRemaining_ = false;
+    QWidget* heading_ = nullptr;
+    std::vector<QLabel*> changes_;
     QWidget* remainingHeading_ = nullptr;
-    QWidget* remainingWords_ = nullptr;
+    QLabel* remainingWords_ = nullptr;
+    QWidget* rule_ = nullptr;
+    HistoryRichText* said_ = nullptr;
+    // The reported-by sentence said_ shows, with the agent stressed in it.
+    std::string saidKey_;
+    PullRequestButton* pullRequest_ = nullptr;
 };
 
 // The shared avatar of a person named in a story; -1 for a person without an id.

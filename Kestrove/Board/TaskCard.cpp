@@ -682,29 +682,31 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     if (kept.agentSlot && content_.timeInStage) kept.quiet = dynamic_cast<ThemedLabel*>(agentSlot_->quiet());
     // The change mark comes and goes on its own curve, whatever moves the board.
     const auto& markChange = motion(Animation::standard(), reducesMotion());
-    // What goes fades out where it stood, over the card; what comes fades in.
-    const auto fadesOut = [&](QWidget* part, QWidget* keptPart, const Animation& fading) {
-        if (part && part != keptPart && onScreen) fadeOutWhereItStood(*part, QSizeF(0, 0), fading, face_);
-    };
-    fadesOut(cover_, kept.cover, change);
-    fadesOut(processing_, kept.processing, change);
-    fadesOut(changeMark_, kept.changeMark, markChange);
-    if (agentSlot_ && !kept.agentSlot) fadesOut(agentSlot_->line(), nullptr, change);
-    // The quiet line the card draws itself fades out where it stood if a step comes to a new slot.
-    QPixmap quietPicture;
-    QRect quietStood;
-    const bool stepComes = !agentSlot_ && content_.hasFooter && agentSlotStep(inputs_.task, clock.now, std::nullopt);
-    if (onScreen && stepComes && quietLine_ && !quietLine_->geometry().isEmpty()) {
-        quietStood = quietLine_->geometry();
-        quietPicture = QPixmap(quietStood.size() * devicePixelRatioF());
-        quietPicture.setDevicePixelRatio(devicePixelRatioF());
-        quietPicture.fill(Qt::transparent);
-        QPainter painter(&quietPicture);
-        painter.translate(-quietStood.topLeft());
-        quietLine_->paint(painter, *this);
-    }
     const std::set<QWidget*> keeps{kept.identifier, kept.discovered, kept.pullRequest, kept.smallChanges, kept.cover,
                                    kept.processing,  kept.agentSlot,  kept.review,      kept.changeMark};
+    // Every mark the new record takes away fades out where it stood, over the card, and every one it
+    // brings fades in at its place, on the change's curve (the change mark on its own); the slot of
+    // the agent's step hands its line over to the time in stage by itself.
+    const auto curveOf = [&](const QWidget* part) -> const Animation& { return part == changeMark_ ? markChange : change; };
+    const auto isMark = [this](const QWidget* part) {
+        return part != agentSlot_ && part->objectName() != QLatin1String("leavingPicture");
+    };
+    if (onScreen)
+        for (auto* part : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (isMark(part) && !keeps.contains(part) && !part->isHidden())
+                fadeOutWhereItStood(*part, QSizeF(0, 0), curveOf(part), face_);
+    if (onScreen && agentSlot_ && !kept.agentSlot)
+        if (auto* line = agentSlot_->line()) fadeOutWhereItStood(*line, QSizeF(0, 0), change, face_);
+    // What the card drew itself, by what it shows: what stays glides from where it was drawn, fading
+    // on from where it had got to.
+    struct ItemWas {
+        QRectF drawn;
+        double opacity = 1;
+        CardDrawnItem::Paint paint;
+    };
+    std::map<std::string, ItemWas> itemsWere;
+    for (const auto* item : drawnItems_)
+        itemsWere.try_emplace(item->key(), ItemWas{item->drawnFrame(), item->opacity(), item->painting()});
     // Where what stays was drawn: the new record's layout may move it, and it glides there.
     const bool glides = onScreen && !standsStill(change, reducesMotion());
     std::map<QWidget*, QPoint> partsStood;
@@ -712,10 +714,11 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     if (glides) {
         for (QWidget* part : keeps)
             if (part && !part->isHidden()) partsStood.emplace(part, part->pos());
-        for (const auto* item : drawnItems_) itemsStood.try_emplace(item->key(), item->drawnFrame().topLeft());
+        for (const auto& [key, was] : itemsWere) itemsStood.emplace(key, was.drawn.topLeft());
     }
-    // The items it glides go with the layout.
+    // The items it glides and fades go with the layout.
     if (itemsGlide_) stopAnimations(*itemsGlide_);
+    if (itemsFade_) stopAnimations(*itemsFade_);
     delete face_->layout();
     drawnItems_.clear();
     title_ = nullptr;
@@ -726,14 +729,44 @@ void TaskCard::setInputs(AppModel& model, TaskCardInputs inputs, const CardClock
     for (auto* child : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!keeps.contains(child) && child->objectName() != QLatin1String("leavingPicture")) child->show();
     if (glides) glidePartsFrom(partsStood, itemsStood, change);
-    if (onScreen) {
-        if (cover_ && cover_ != kept.cover) ShiftFade{}.insert(*cover_, change);
-        if (processing_ && processing_ != kept.processing) ShiftFade{}.insert(*processing_, change);
-        if (changeMark_ && changeMark_ != kept.changeMark) ShiftFade{}.insert(*changeMark_, markChange);
-        if (agentSlot_ && agentSlot_ != kept.agentSlot) {
-            if (!quietPicture.isNull()) fadeOutPicture(quietPicture, quietStood, *face_, QSizeF(0, 0), change);
-            if (auto* line = agentSlot_->line()) ShiftFade{}.insert(*line, change);
-        }
+    if (!onScreen) {
+        face_->update();
+        return;
+    }
+    for (auto* part : face_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (isMark(part) && !keeps.contains(part)) ShiftFade{}.insert(*part, curveOf(part));
+    if (agentSlot_ && agentSlot_ != kept.agentSlot)
+        if (auto* line = agentSlot_->line()) ShiftFade{}.insert(*line, change);
+    std::set<std::string> drawsNow;
+    std::vector<std::pair<CardDrawnItem*, double>> fading;
+    for (auto* item : drawnItems_) {
+        drawsNow.insert(item->key());
+        const auto was = itemsWere.find(item->key());
+        const double from = was == itemsWere.end() ? 0 : was->second.opacity;
+        if (from >= 1) continue;
+        item->setOpacity(from);
+        fading.emplace_back(item, from);
+    }
+    if (!fading.empty()) {
+        if (!itemsFade_) itemsFade_ = new QObject(this);
+        animate(itemsFade_, change, 0, 0, 1, [this, fading](double shown) {
+            for (const auto& [item, from] : fading) item->setOpacity(from + (1 - from) * shown);
+            face_->update();
+        });
+    }
+    const qreal ratio = devicePixelRatioF();
+    for (const auto& [key, was] : itemsWere) {
+        const QRect stood = was.drawn.toAlignedRect();
+        if (drawsNow.contains(key) || !was.paint || stood.isEmpty() || was.opacity <= 0) continue;
+        QPixmap picture(stood.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setOpacity(was.opacity);
+        painter.translate(-stood.topLeft());
+        was.paint(painter, was.drawn, *this);
+        painter.end();
+        fadeOutPicture(picture, stood, *face_, QSizeF(0, 0), change);
     }
     face_->update();
 }
@@ -948,7 +981,7 @@ void TaskCard::paintFace(QPainter& painter)
                                  border.rgba(), resolve(P::text1, *this).rgba());
     for (const auto* item : drawnItems_) {
         const QRectF cell = item->drawnFrame();
-        key = qHashMulti(key, cell.x(), cell.y(), cell.width(), cell.height());
+        key = qHashMulti(key, cell.x(), cell.y(), cell.width(), cell.height(), item->opacity());
     }
     const auto paintAtRest = [&](QPainter& target) {
         // Filling rounded shapes is the costliest part of a card; cards at rest of one size and

@@ -256,6 +256,8 @@ private:
     std::vector<CardDrawnItem*> drawnItems_;
     // Owns the glide of the drawn items a new record moved.
     QObject* itemsGlide_ = nullptr;
+    // Owns the fade of the drawn items a new record brought.
+    QObject* itemsFade_ = nullptr;
     CardDrawnItem* title_ = nullptr;
     // The time in stage, while the card draws it itself (no slot).
     CardDrawnItem* quietLine_ = nullptr;

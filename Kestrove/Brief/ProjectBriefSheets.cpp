@@ -397,4 +397,12 @@ void StageNamesSheet::refresh()
     showButton(button());
 }
 
+void StageNamesSheet::showEvent(QShowEvent* event)
+{
+    BriefFormSheet::showEvent(event);
+    // No name is taken as the sheet comes forward, where Qt would put the keyboard in the first: it
+    // rests on the sheet, heard by its title, and Tab enters the names in board order.
+    setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace kestrove::app

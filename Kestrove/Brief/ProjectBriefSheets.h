@@ -149,6 +149,7 @@ protected:
     BriefSheetButton button() const override;
     std::pair<std::optional<std::string>, std::function<Task<void>()>> saveOperation() override;
     void refresh() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ProjectDetail project_;

@@ -1,6 +1,7 @@
 #include "Kestrove/ClientPortal/Captioned.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@ Captioned::Captioned(const std::string& title, std::optional<std::string> note, 
     title_ = new ThemedLabel(qt(title), captionedTitleColour(dimmed), this);
     title_->setObjectName(QStringLiteral("captionedTitle"));
     title_->setFont(systemFont(13, QFont::DemiBold));
+    // The title heads its section for a screen reader too, which moves from heading to heading.
+    AccessibleActions::on(*title_).heading();
     note_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
     note_->setObjectName(QStringLiteral("captionedNote"));
     note_->setFont(systemFont(12));

@@ -215,6 +215,7 @@ ConcourseSettings::ConcourseSettings(AppModel& model, QWidget* parent) : QWidget
     scroll_->viewport()->setAutoFillBackground(false);
     // Named before anything reads it: its reading is made once, when first asked for.
     nameScrollStop(*scroll_, qt(C::title));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     scroll_->hide();
     column->addWidget(scroll_, 1);

@@ -364,7 +364,6 @@ void AddPeopleSheet::refreshPanel()
             listScroll_->viewport()->setAutoFillBackground(false);
             auto* list = new QWidget;
             listRows_ = new QVBoxLayout(list);
-            listRows_->setContentsMargins(0, 0, 0, 0);
             listRows_->setSpacing(2);
             listRows_->addStretch(1);
             // The rows fade in and out, the people list's own motion.
@@ -372,6 +371,8 @@ void AddPeopleSheet::refreshPanel()
             // The scroll area follows the list while rows come and go.
             list->installEventFilter(this);
             setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
+            layScrollBarOverContent(*listScroll_);
+            listRows_->setContentsMargins(laidOverBarRoom(*listScroll_), 0, laidOverBarRoom(*listScroll_), 0);
             stopOnlyWhileItScrolls(*listScroll_);
             panelColumn_->addWidget(listScroll_);
             listScroll_->show();

@@ -411,10 +411,11 @@ void GuestsSheet::showList()
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             auto* rows = new QWidget(scroll);
             auto* stack = new QVBoxLayout(rows);
-            stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(2);
             stack->addStretch(1);
             setScrolledContent(*scroll, rows, qt(Copy::Guests::title));
+            layScrollBarOverContent(*scroll);
+            stack->setContentsMargins(laidOverBarRoom(*scroll), 0, laidOverBarRoom(*scroll), 0);
             stopOnlyWhileItScrolls(*scroll);
             new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, guestsSheetListCurve()});

@@ -311,6 +311,12 @@ std::vector<QWidget*> KeyedRows::leaving() const
     return rows;
 }
 
+void KeyedRows::comeWhenClear()
+{
+    for (const auto& row : std::exchange(made_, {}))
+        if (row) LayoutMotion::comeWhenClear(*row);
+}
+
 void KeyedRows::clear()
 {
     setRows({}, {}, {}, false);
@@ -646,6 +652,7 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
 
     std::vector<QWidget*> rows;
     std::map<QWidget*, RowKey> made;
+    made_.clear();
     // Rows made again in place of the ones that could not take their change.
     std::map<QWidget*, QWidget*> remadeAs;
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -668,7 +675,9 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             }
         } else {
             row = make(ids[i], i);
+            if (motion_.rowsDrawOnlyParts) LayoutMotion::setDrawsOnlyParts(*row);
             made.emplace(row, ids[i]);
+            made_.emplace_back(row);
         }
         rows.push_back(row);
     }

@@ -76,6 +76,19 @@ struct KeyedRowsMotion {
     // neighbour gliding through it, a leaving picture over it), then fades in whole: for a list in
     // a box of its own that grows around it, where it would be seen in strips.
     bool comesWhenClear = false;
+    // The rows paint nothing of their own, only what they hold: waiting for a box's growing edge,
+    // one is clear once the edge has passed its parts, its blank margins being cut unseen.
+    bool rowsDrawOnlyParts = false;
+
+    // The motion of a list framed by a box of its own that grows and shrinks around it (a settings
+    // card's rows): what comes at its bottom fades in whole, never in strips at the box's edge.
+    static KeyedRowsMotion framed()
+    {
+        KeyedRowsMotion motion;
+        motion.comesWhenClear = true;
+        motion.rowsDrawOnlyParts = true;
+        return motion;
+    }
 };
 
 class KeyedRows final : public QObject {
@@ -108,6 +121,10 @@ public:
 
     // Drops every row at once (the owner is about to show something else in their place).
     void clear();
+    // The rows the last change made wait unseen while something is across their room (the growing
+    // edge of their box), then fade in whole: for an owner that plays the list's change in a motion
+    // of its own around the box, which measures that change only once it has made it.
+    void comeWhenClear();
     // How the next changes move.
     void setMotion(Motion motion) { motion_ = std::move(motion); }
     // The box (the layout's widget, holding nothing but the rows) shows while it holds a row,
@@ -175,6 +192,8 @@ private:
     QPointer<QWidget> holder_;
     std::vector<RowKey> ids_;
     std::vector<QWidget*> rows_;
+    // The rows the last change made.
+    std::vector<QPointer<QWidget>> made_;
     std::map<RowKey, QPointer<QWidget>> leaving_;
     // Listed rows that wait hidden for the leaving ones to fade (see place).
     std::vector<QPointer<QWidget>> heldBack_;

@@ -46,6 +46,10 @@ struct LayoutMotionMarks {
     bool cutAway = false;
     // What glides into its room as it goes waits until its picture has faded.
     bool keepsRoom = false;
+    // It paints nothing of its own: a box's edge that has passed its parts holds all it shows.
+    bool drawsOnlyParts = false;
+    // Waits for a clear room while what holds it glides too, coming in on the way with it.
+    bool waitsCarried = false;
     std::optional<ShiftFade> transition;
 };
 
@@ -481,6 +485,52 @@ QRect layoutMotionDrawnRoom(const QWidget& widget)
                              : QRect(layoutMotionDrawnAt(widget, &widget, widget).toPoint(), widget.size());
 }
 
+// A picture of what went, drawn by a host above the container that made it, while a change around
+// carries that container away: it goes along as far as the container is carried, or it would be
+// left behind where the container stood, and cut off as the room around closes there.
+struct LayoutMotionRider {
+    QPointer<QWidget> picture;
+    QPointer<const QWidget> container;
+    QPointer<const QWidget> host;
+    QPoint at;
+    QPointF carriedFrom;
+};
+
+std::vector<LayoutMotionRider>& layoutMotionRiders()
+{
+    static auto* const riders = new std::vector<LayoutMotionRider>;
+    return *riders;
+}
+
+QPointF layoutMotionCarriedIn(const QWidget& container, const QWidget& host)
+{
+    return layoutMotionDrawnAt(container, &container, container) - layoutMotionDrawnAt(host, &host, host);
+}
+
+// Moved on each frame of every change, as what carries a container may be any change around it.
+void layoutMotionRide()
+{
+    auto& riders = layoutMotionRiders();
+    std::erase_if(riders, [](const LayoutMotionRider& rider) {
+        return !rider.picture || !rider.container || !rider.host || rider.picture->parentWidget() != rider.host;
+    });
+    for (const auto& rider : riders) {
+        const QPointF carried = layoutMotionCarriedIn(*rider.container, *rider.host) - rider.carriedFrom;
+        const QPoint at = rider.at + carried.toPoint();
+        if (rider.picture->pos() != at) rider.picture->move(at);
+    }
+}
+
+// Whether a change around `container` plays in this turn, and may carry it away.
+bool layoutMotionCarriedAround(const QWidget& container, bool (*plays)(const QObject&))
+{
+    for (const QWidget* at = container.isWindow() ? nullptr : container.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const QObject* child : at->children())
+            if (plays(*child)) return true;
+    return false;
+}
+
 // Whether `box` frames what it holds as a user sees it: it paints a ground of its own (a card's
 // fill or edge), or clips what it holds (a scroll area's viewport, a mask). A plain holder, which
 // paints nothing, only gives its room; one that paints only now and then (a drop's wash) paints
@@ -778,6 +828,16 @@ void LayoutMotion::setTransition(QWidget& widget, const ShiftFade& transition)
 void LayoutMotion::setKeepsRoomUntilFaded(QWidget& widget)
 {
     layoutMotionMark(widget).keepsRoom = true;
+}
+
+void LayoutMotion::setDrawsOnlyParts(QWidget& widget)
+{
+    layoutMotionMark(widget).drawsOnlyParts = true;
+}
+
+void LayoutMotion::setWaitsCarried(QWidget& widget)
+{
+    layoutMotionMark(widget).waitsCarried = true;
 }
 
 void LayoutMotion::setSizeFollows(QWidget& widget)
@@ -1440,6 +1500,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (body.from != body.to && (!area || layoutMotionBoundsStop(*body.widget, body.from))) boxes.push_back(body);
         }
     holdBoxes(std::move(boxes));
+    const bool carriedAround = !pictures.empty() && layoutMotionCarriedAround(container_, [](const QObject& child) {
+        const auto* other = qobject_cast<const LayoutMotion*>(&child);
+        return other && (other->changing_ || other->running_ || other->playing());
+    });
     const QPointF origin = layoutMotionDrawnAt(container_, &container_, container_);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         QLabel* picture = pictures[i].label;
@@ -1449,6 +1513,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         picture->setGeometry(pictures[i].frame.translated(QPointF(hostsMoved[i]) - at).toRect());
         layoutMotionStackAbove(*picture, host, *pictures[i].holder);
         picture->show();
+        // Carried away by a change around, the container takes it along.
+        if (carriedAround && host.isAncestorOf(&container_))
+            layoutMotionRiders().push_back({picture, &container_, &host, picture->pos(),
+                                            layoutMotionCarriedIn(container_, host)});
     }
 
     bool moved = false;
@@ -1552,6 +1620,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         [this, from, size, holds, follows, sizes, cut](double progress) {
             // A frame on the way is drawn.
             if (progress > 0) endTurn();
+            layoutMotionRide();
             if (holds || !sizes) return;
             if (follows) pin(layoutMotionBetween(from, size, progress));
             sizeBoxes(progress);
@@ -1566,6 +1635,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         [this] {
             running_ = false;
             endTurn();
+            layoutMotionRide();
             // Let go, the window would jump to what its contents need now.
             if (outgrown()) {
                 play(animation_, [] {});
@@ -1579,12 +1649,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
 void LayoutMotion::claimPicture(QWidget* gone)
 {
-    // A change around that follows it too would leave a second picture over this one, and the two
-    // fading together would be seen more opaque than the curve says.
+    // A change around that follows it too, being made or begun in this turn, would leave a second
+    // picture over this one, and the two fading together would be seen more opaque than the curve
+    // says.
     for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
          at = at->isWindow() ? nullptr : at->parentWidget())
         for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-            if (other->changing_) other->turnGone_.insert(gone);
+            if (other->changing_ || other->turn_) other->turnGone_.insert(gone);
 }
 
 bool LayoutMotion::outgrown() const
@@ -1627,8 +1698,13 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
     const auto edge = [&](const QWidget& box, QSize from, QSize to) {
         if (!box.isAncestorOf(&view)) return;
         const QRect inBox(view.mapTo(&box, QPoint(0, 0)), view.size());
-        // Sized as the frames size it, it holds what of it lies within its end size.
-        const QSize needs = QSize(inBox.right() + 1, inBox.bottom() + 1).boundedTo(to);
+        // Sized as the frames size it, it holds what of it lies within its end size; of one that
+        // paints only its parts, what they cover, its blank margins being cut unseen.
+        const LayoutMotionMarks* marks = layoutMotionMarksOf(view);
+        const QRect shows = marks && marks->drawsOnlyParts && !view.childrenRect().isEmpty()
+                                ? view.childrenRect().translated(inBox.topLeft()) & inBox
+                                : inBox;
+        const QSize needs = QSize(shows.right() + 1, shows.bottom() + 1).boundedTo(to);
         const auto holds = [&](int step) {
             const QSize size = layoutMotionBetween(from, to, curve.valueForProgress(double(step) / steps));
             return (size.width() >= needs.width() || inBox.left() >= to.width()) &&
@@ -1699,8 +1775,11 @@ void LayoutMotion::comeWhenClear(QWidget& view)
         }
     auto& coming = layoutMotionComingWhenClear();
     if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
-    // Carried by what holds it as it would wait, it would fade in on the way instead of at its place.
-    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+    // Carried by what holds it as it would wait, it would fade in on the way instead of at its place,
+    // unless it is a part that moves with its block as a whole.
+    const auto* marks = layoutMotionMarksOf(view);
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow() && !(marks && marks->waitsCarried);
+         at = at->parentWidget())
         if (!motionLookOf(*at).offset.isNull()) return;
     double until = 0;
     bool atPlace = false;

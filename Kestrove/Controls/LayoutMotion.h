@@ -113,6 +113,12 @@ public:
     // it, the growing edge of a box that holds it, the fading picture of what went there), then
     // comes in whole on its own curve.
     static void comeWhenClear(QWidget& view);
+    // `view` paints nothing of its own, only the widgets it holds: waiting for the growing edge of a
+    // box, it is clear once that edge has passed them.
+    static void setDrawsOnlyParts(QWidget& view);
+    // Lets `view` wait so while what holds it glides as well: it comes in on the way, moving with
+    // what holds it as a whole (a block's part, whose neighbours glide across it inside the block).
+    static void setWaitsCarried(QWidget& view);
     // Lets a widget without a layout of its own (a button whose title changes) follow the curve
     // to its new size, as the boxes inside do.
     static void setSizeFollows(QWidget& widget);

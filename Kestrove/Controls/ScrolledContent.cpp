@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -100,6 +101,12 @@ void layScrollBarOverContent(QScrollArea& area)
     if (!area.isVisible()) return;
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&area, &request);
+}
+
+int laidOverBarRoom(const QScrollArea& area)
+{
+    const QScrollBar* bar = area.verticalScrollBar();
+    return bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
 }
 
 } // namespace kestrove::app

@@ -36,4 +36,9 @@ void takeScrollBarsRoomNow(QScrollArea& area);
 // nothing scrolls. A style whose bars already lie over the content is left as it is.
 void layScrollBarOverContent(QScrollArea& area);
 
+// The room a bar laid over `area`'s content takes at its trailing side: the least margin the content
+// keeps there, and on the leading side too, so that it stands as far from either side where nothing
+// scrolls.
+int laidOverBarRoom(const QScrollArea& area);
+
 } // namespace kestrove::app

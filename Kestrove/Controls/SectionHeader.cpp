@@ -68,6 +68,9 @@ void SectionHeader::setAccessory(QWidget* accessory)
     }
     accessory_ = accessory;
     if (accessory) static_cast<QHBoxLayout*>(layout())->addWidget(accessory, 0, Qt::AlignVCenter);
+    // A layout not yet laid out tells no one its size changed, so the one holding the header
+    // would keep the height it measured before and lay it out short until its next full pass.
+    updateGeometry();
 }
 
 QLabel* SectionHeader::titleLabel() const noexcept { return title_; }

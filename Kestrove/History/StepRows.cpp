@@ -283,6 +283,8 @@ void HandOffStep::setReading(bool open)
         column_->addWidget(card_);
         readCardApart();
         ShiftFade{}.insert(*card_, animation);
+        // Whole once the row's edge has opened its room and the steps below have glided past it.
+        LayoutMotion::comeWhenClear(*card_);
         if (read_) elementHeardChanged(*read_);
         return;
     }
@@ -293,8 +295,12 @@ void HandOffStep::setReading(bool open)
     // It keeps its room until it has faded, but is heard no more.
     AccessibleActions::on(*leaving).hidden();
     if (read_) elementHeardChanged(*read_);
-    ShiftFade{}.remove(*leaving, animation, [leaving] {
-        if (leaving) leaving->deleteLater();
+    // It fades where it stands, then gives its room back on the curve: the steps below never
+    // glide over it while it can be seen.
+    changeLook(*leaving, {}, {0, {}}, animation, [this, leaving] {
+        if (!leaving) return;
+        motion_->play(handOffReadingMotion(), [&] { leaving->hide(); });
+        leaving->deleteLater();
     });
 }
 

@@ -309,6 +309,8 @@ void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColou
     stops_ = new RouteStops(model_, std::move(shown.stops), shown.clipped, route, this);
     stops_->setContentsMargins(30, 0, 0, 0);
     column_->addWidget(stops_);
+    // What opens as they go (the steps) waits until they have faded.
+    LayoutMotion::setKeepsRoomUntilFaded(*stops_);
     stops_->setVisible(true);
     if (change) ShiftFade{}.insert(*stops_, motion(*change, reducesMotion()));
 }

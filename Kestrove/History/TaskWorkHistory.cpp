@@ -93,6 +93,16 @@ Animation historyChange(bool foldChanged, bool entriesChanged)
                             : Animation::gentle();
 }
 
+// Whether a picture of what went is fading across where `part` is drawn.
+bool pictureAcross(const QWidget& part)
+{
+    const QRect drawn(part.mapTo(part.window(), QPoint(0, 0)), part.size());
+    const auto pictures = part.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+    return std::any_of(pictures.begin(), pictures.end(), [&](const QWidget* picture) {
+        return picture->isVisible() && QRect(picture->mapTo(picture->window(), QPoint(0, 0)), picture->size()).intersects(drawn);
+    });
+}
+
 } // namespace
 
 TaskWorkHistory::TaskWorkHistory(AppModel& model, Inputs inputs, QWidget* parent)
@@ -289,7 +299,10 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     const QRect loadingStood =
         loadingGoes ? QRect(loadingRow_->mapTo(window(), QPoint(0, 0)), loadingRow_->size()) : QRect();
     const Animation change = historyChange(foldChanged, entriesChanged);
+    redrawing_ = redraw;
     contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
+    redrawing_ = false;
+    comeWhole(change);
     // What comes over the room of the loading row fades in once the row's picture fading there is
     // too faint to be seen: the words of the two never lie over each other.
     const auto pictured = [&] {
@@ -308,6 +321,22 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     }
     // Pages that place their column by hand hear of the new height this way.
     updateGeometry();
+}
+
+void TaskWorkHistory::comeWhole(const Animation& change)
+{
+    // The history's own parts come in whole: while a neighbour glides across their room, an edge
+    // that opens it grows over them or what went there still fades, they wait unseen.
+    const Animation& moving = motion(change, reducesMotion());
+    for (QWidget* part : {static_cast<QWidget*>(handOffCard_), static_cast<QWidget*>(quiet_), stepsList_,
+                          static_cast<QWidget*>(header_ ? header_->routeStops() : nullptr)}) {
+        if (!part || !comesIn(*part)) continue;
+        LayoutMotion::comeWhenClear(*part);
+        // Under Reduce Motion what goes in one box and what comes in another (the folded steps and
+        // the route in the header) meet nowhere else: it waits here for the picture to fade.
+        if (standsStill(change, reducesMotion()) && pictureAcross(*part))
+            holdEntranceUntil(*part, LayoutMotion::untilFaded(moving));
+    }
 }
 
 void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)
@@ -366,34 +395,32 @@ void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)
     content_->setVisible(column.count() > 0);
 }
 
-// The card stands at the top while the rule holds; it is made again only for another hand-off or
-// another way of telling it, and comes and goes with the history's motion.
+// The card stands at the top while the rule holds, and comes and goes with the history's motion; a
+// newer hand-off, or another way of telling it, is taken in place, what it tells anew fading in
+// as what it told no more fades where it stood.
 void TaskWorkHistory::placeHandOffCard(std::vector<QWidget*>& shown)
 {
     const auto& story = frame_.story;
     if (!frame_.handOffAtTop) {
         if (handOffCard_) {
+            // Gone for good, what glides up into its room waits until it has faded, never drawn
+            // across it.
+            LayoutMotion::setKeepsRoomUntilFaded(*handOffCard_);
             handOffCard_->hide();
             handOffCard_->deleteLater();
             handOffCard_ = nullptr;
         }
-        cardShows_.clear();
         return;
     }
     const HistoryPerson person = handOffCardPerson(story);
-    const std::string shows = std::to_string(story.handOffEntryId.value_or(0)) + "\n" +
-                              std::to_string(person.id.value_or(-1)) + "\n" + person.name + "\n" +
-                              std::to_string(frame_.you.value_or(-1)) + "\n" + (frame_.cardShowsPullRequest ? "1" : "0");
-    if (handOffCard_ && shows != cardShows_) {
-        handOffCard_->hide();
-        handOffCard_->deleteLater();
-        handOffCard_ = nullptr;
-    }
-    if (!handOffCard_) {
+    if (handOffCard_) {
+        handOffCard_->update(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest);
+    } else {
         auto* card = new HandOffCard(*story.handOff, person, frame_.you, frame_.cardShowsPullRequest, false, content_);
         card->setObjectName(QStringLiteral("workHistoryHandOff"));
+        // It comes with the history as the code card above moves all of it.
+        LayoutMotion::setWaitsCarried(*card);
         handOffCard_ = card;
-        cardShows_ = shows;
     }
     shown.push_back(handOffCard_);
 }
@@ -480,7 +507,17 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
     // The quiet note stays while it tells the same; another one takes its place.
     const bool keepsQuiet = quiet_ && frame_.quiet && quiet_->text() == *frame_.quiet && quietShownSince_ == frame_.quietSince;
-    if (quiet_ && !keepsQuiet) {
+    if (quiet_ && !keepsQuiet && !frame_.quiet && quiet_->isVisible() && redrawing_) {
+        // The stretch ends: the note fades where it stands, then gives its room back on the curve,
+        // so that the header never glides across it while it can be seen.
+        QPointer<QWidget> going(std::exchange(quiet_, nullptr));
+        const Animation change = historyChange(foldChanged, entriesChanged);
+        changeLook(*going, {}, {0, {}}, motion(change, reducesMotion()), [this, going, change] {
+            if (!going || !contentMotion_) return;
+            contentMotion_->play(change, [&] { going->hide(); });
+            going->deleteLater();
+        });
+    } else if (quiet_ && !keepsQuiet) {
         stack.removeWidget(quiet_);
         quiet_->hide();
         quiet_->deleteLater();
@@ -595,6 +632,8 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     // entries change.
     KeyedRows::Motion rowMotion;
     if (entriesChanged) rowMotion.animation = Animation::gentle().keepingCurve();
+    // A step that comes at the bottom waits while the list's growing edge is across it.
+    rowMotion.comesWhenClear = true;
     stepRows_->setMotion(std::move(rowMotion));
     stepRows_->setRows(
         keys,

@@ -31,6 +31,7 @@ namespace kestrove::app {
 struct Animation;
 class AppModel;
 class CodeSummaryCard;
+class HandOffCard;
 class KeyedRows;
 class KeyedTaskBase;
 class LayoutMotion;
@@ -71,7 +72,7 @@ public:
 
     // Views, for tests; null when not shown.
     CodeSummaryCard* codeCard() const noexcept { return codeCard_; }
-    QWidget* handOffCard() const noexcept { return handOffCard_; }
+    HandOffCard* handOffCard() const noexcept { return handOffCard_; }
     QWidget* loadingRow() const noexcept { return loadingRow_; }
     QWidget* emptyState() const noexcept { return empty_; }
     StepsHeader* stepsHeader() const noexcept { return header_; }
@@ -108,6 +109,8 @@ private:
     void refresh();
     void rebuild(bool foldChanged, bool entriesChanged);
     void place(bool foldChanged, bool entriesChanged);
+    // Holds the entrances `change` began of the parts that came until their room is clear.
+    void comeWhole(const Animation& change);
     void buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged);
     // "Load earlier" or "Loading", busy while loading.
     void showEarlierWords(const Animation& change, bool animated);
@@ -129,6 +132,8 @@ private:
     bool built_ = false;
     // The next drawing shows another Task: at once, without motion.
     bool afresh_ = false;
+    // The drawing being made moves from what was drawn.
+    bool redrawing_ = false;
     KeyedTaskBase* firstPage_ = nullptr;
     TimerHandle minute_;
 
@@ -137,9 +142,7 @@ private:
     QWidget* content_ = nullptr;
     // Plays every redraw of what stands under the code card.
     LayoutMotion* contentMotion_ = nullptr;
-    QWidget* handOffCard_ = nullptr;
-    // What the card at the top shows: the hand-off's entry, the person, "You" and the pull request.
-    std::string cardShows_;
+    HandOffCard* handOffCard_ = nullptr;
     QWidget* lines_ = nullptr;
     QWidget* loadingRow_ = nullptr;
     QWidget* empty_ = nullptr;

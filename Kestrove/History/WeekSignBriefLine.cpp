@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/History/WeekSignOffers.h"
 #include "Kestrove/Model/AppModel.h"
@@ -42,6 +43,18 @@ protected:
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(signGlyphPath(QRectF(rect())));
+    }
+};
+
+// The row draws its own top rule, so the rule comes and goes with it.
+class OfferRow final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
     }
 };
 
@@ -99,7 +112,7 @@ WeekSignBriefLine::WeekSignBriefLine(AppModel& model, QWidget* parent) : QWidget
     setObjectName(QStringLiteral("weekSignBriefLine"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    row_ = new QWidget(this);
+    row_ = new OfferRow(this);
     row_->setObjectName(QStringLiteral("weekSignOffer"));
     outer->addWidget(row_);
     auto* line = new QHBoxLayout(row_);
@@ -120,6 +133,7 @@ WeekSignBriefLine::WeekSignBriefLine(AppModel& model, QWidget* parent) : QWidget
 
     // Starts hidden: nothing shows until the check has an answer.
     row_->hide();
+    motion_ = new LayoutMotion(*this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     check_ = new KeyedTask<std::optional<platform::Instant>>(
@@ -146,20 +160,17 @@ void WeekSignBriefLine::setOffered(bool offered)
 {
     if (offered == offered_) return;
     offered_ = offered;
-    row_->setVisible(offered);
-    updateGeometry();
-    update();
+    // The answer comes while the brief is on screen: the row opens or gives back its room on the
+    // brief's curve, fading in or out, and what follows glides along.
+    motion_->play(Animation::gentle(), [this, offered] {
+        row_->setVisible(offered);
+        updateGeometry();
+    });
 }
 
 void WeekSignBriefLine::open()
 {
     model_.setSheet(WorkspaceSheet{WorkspaceSheet::WeekSign{}});
-}
-
-void WeekSignBriefLine::paintEvent(QPaintEvent*)
-{
-    if (!offered_) return;
-    QPainter(this).fillRect(QRectF(0, 0, width(), 1), resolve(Tokens::Palette::line, *this));
 }
 
 } // namespace kestrove::app

@@ -15,6 +15,7 @@
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 template <class K> class KeyedTask;
 
 // The small sign on its post, on a 24-unit grid of the rectangle's smaller side, from its
@@ -35,15 +36,13 @@ public:
     // Presents the week-sign sheet.
     void open();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     std::optional<platform::Instant> briefKey() const;
 
     AppModel& model_;
     bool offered_ = false;
     QWidget* row_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     KeyedTask<std::optional<platform::Instant>>* check_ = nullptr;
 };
 

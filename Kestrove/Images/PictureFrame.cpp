@@ -36,7 +36,8 @@ PictureFrameGeometry pictureFrameGeometry(QSizeF offered, double aspect, QSizeF 
 
 PictureFrame::PictureFrame(TaskImageCache::Picture picture, bool failed, double aspect, double radius,
                            QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)), failed_(failed), aspect_(aspect), radius_(radius)
+    : QWidget(parent), picture_(std::move(picture)), failed_(failed), aspect_(aspect), radius_(radius),
+      mark_(!picture_ && failed_ ? 1 : 0)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -49,14 +50,24 @@ void PictureFrame::setPicture(TaskImageCache::Picture picture, bool failed, bool
     picture_ = std::move(picture);
     failed_ = failed;
     setToolTip(!picture_ && failed_ ? qt(Copy::Images::couldNotLoad) : QString());
-    opacity_ = animated && picture_ ? 0 : 1;
-    if (animated && picture_) {
+    // The mark of a failed load comes and goes on the same fade as a picture, which takes its
+    // place over it.
+    const double markTo = !picture_ && failed_ ? 1 : 0;
+    const double markFrom = mark_;
+    const bool fadesIn = animated && picture_;
+    opacity_ = fadesIn ? 0 : 1;
+    stopAnimations(*this);
+    if (animated && (fadesIn || markFrom != markTo)) {
         QPointer<PictureFrame> self(this);
-        animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [self](double level) {
-            if (!self) return;
-            self->opacity_ = level;
-            self->update();
-        });
+        animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1,
+                [self, fadesIn, markFrom, markTo](double level) {
+                    if (!self) return;
+                    self->opacity_ = fadesIn ? level : 1;
+                    self->mark_ = markFrom + (markTo - markFrom) * level;
+                    self->update();
+                });
+    } else {
+        mark_ = markTo;
     }
     update();
 }
@@ -93,13 +104,16 @@ void PictureFrame::paintPicture(QPainter& painter) const
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(geometry.frame, resolve(P::sunken, *this));
+    if (mark_ > 0) {
+        const QPointF centre = geometry.frame.center();
+        painter.setOpacity(mark_);
+        drawSymbol(painter, "photo", QRectF(centre.x() - 9, centre.y() - 9, 18, 18), resolve(P::text3, *this));
+        painter.setOpacity(1);
+    }
     if (picture_) {
         painter.setOpacity(opacity_);
         painter.drawImage(geometry.picture, *picture_);
         painter.setOpacity(1);
-    } else if (failed_) {
-        const QPointF centre = geometry.frame.center();
-        drawSymbol(painter, "photo", QRectF(centre.x() - 9, centre.y() - 9, 18, 18), resolve(P::text3, *this));
     }
     painter.restore();
     QPainterPath edge;

@@ -53,6 +53,8 @@ private:
     double aspect_;
     double radius_;
     double opacity_ = 1;
+    // How much of the mark of a picture that could not be loaded is drawn.
+    double mark_ = 0;
 };
 
 } // namespace kestrove::app

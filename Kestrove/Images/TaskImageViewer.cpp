@@ -457,7 +457,9 @@ void TaskImageViewer::startLoad()
     if (auto full = TaskImageCache::cached(here, imageId, TaskImageCache::Size::full)) {
         picture_ = std::move(full);
         failed_ = false;
-        spinner_->hide();
+        stopAnimations(*failureFade_);
+        failure_ = 0;
+        showSpinner(false);
         placeSpokenParts();
         update();
         return;
@@ -466,7 +468,9 @@ void TaskImageViewer::startLoad()
     picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::tile);
     if (!picture_) picture_ = TaskImageCache::cached(here, imageId, TaskImageCache::Size::card);
     failed_ = false;
-    spinner_->setVisible(!picture_);
+    stopAnimations(*failureFade_);
+    failure_ = 0;
+    showSpinner(!picture_);
     placeSpokenParts();
     update();
     if (loadingId_ == imageId) return;
@@ -511,10 +515,33 @@ void TaskImageViewer::applyLoaded(std::int64_t imageId, TaskImageCache::Picture 
         failed_ = false;
     } else if (!picture_) {
         failed_ = true;
+        // On the quick curve, as a picture would have come.
+        stopAnimations(*failureFade_);
+        failure_ = isVisible() ? 0 : 1;
+        if (isVisible())
+            animate(failureFade_, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double level) {
+                failure_ = level;
+                update();
+            });
     }
-    spinner_->setVisible(!picture_ && !failed_);
+    showSpinner(!picture_ && !failed_);
     placeSpokenParts();
     update();
+}
+
+void TaskImageViewer::showSpinner(bool shown)
+{
+    if (spinner_->isVisible() == shown) return;
+    // It comes and goes on the pictures' curve, crossing what takes its place or what it follows.
+    const bool seen = isVisible() && !leaving_;
+    const Animation& fade = motion(Animation::quick(), reducesMotion());
+    if (shown) {
+        spinner_->show();
+        if (seen) ShiftFade{}.insert(*spinner_, fade);
+        return;
+    }
+    if (seen) fadeOutWhereItStood(*spinner_, QSizeF(0, 0), fade, this);
+    spinner_->hide();
 }
 
 QRectF TaskImageViewer::pictureBox() const
@@ -620,7 +647,8 @@ void TaskImageViewer::paintEvent(QPaintEvent*)
         drawPicture(leavingTarget_, *leavingPicture_, 1 - arriving_);
     if (!target.isEmpty()) {
         drawPicture(target, *picture_, arriving_);
-    } else if (failed_) {
+    } else if (failed_ && failure_ > 0) {
+        painter.setOpacity(failure_);
         const QColor ink(255, 255, 255, 179);
         const QFont font = systemFont(13);
         const QString text = viewerText(Copy::Images::couldNotLoad);

@@ -84,6 +84,7 @@ private:
     void applyLoaded(std::int64_t imageId, TaskImageCache::Picture picture);
     void layoutParts();
     void rebuildStrip(const Animation* moving);
+    void showSpinner(bool shown);
     QRectF pictureBox() const;
     // Where the picture is drawn; empty without one.
     QRectF pictureTarget() const;
@@ -103,6 +104,9 @@ private:
     QRectF leavingTarget_;
     double arriving_ = 1;
     QObject* pictureFade_ = new QObject(this);
+    // How much of the failure line is drawn: it fades in where the spinner stood.
+    double failure_ = 0;
+    QObject* failureFade_ = new QObject(this);
     bool leaving_ = false;
     std::filesystem::path previewRoot_;
 

@@ -24,6 +24,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -645,6 +646,10 @@ void CodeSummaryCard::rebuild(CodeFace was)
             passFocusOn(*old, {}, 0, body_ ? this : nullptr);
     }
     if (old) {
+        // Let go, it is drawn no more: a fade it was still coming in by stops with it, or it would
+        // run on, unseen, until the body is deleted, keeping the animation clock going.
+        for (auto* running : old->findChildren<QAbstractAnimation*>())
+            if (!running->group()) running->stop();
         old->setParent(nullptr);
         old->deleteLater();
     }

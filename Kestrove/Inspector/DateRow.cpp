@@ -183,6 +183,8 @@ DateRow::DateRow(DateRowModel row, int labelWidth, std::optional<int> rowHeight,
     nameByTitle(*label_, {dateButton_, dateText_});
 }
 
+QWidget* DateRow::dateText() const noexcept { return dateText_; }
+
 void DateRow::setRow(DateRowModel row)
 {
     if (row == row_) return;
@@ -208,9 +210,11 @@ void DateRow::apply()
     // Where the note is only the label's help (the inspector), it is heard with the date: a screen
     // reader reads no text's tooltip.
     const bool noted = row_.labelHelp != row_.label;
-    dateButton_->setAccessibleDescription(noted ? joinSpoken({qt(row_.buttonHelp), qt(row_.labelHelp)}, QStringLiteral(". "))
-                                                : QString());
-    dateText_->setAccessibleDescription(noted ? qt(row_.labelHelp) : QString());
+    // The pill is text Tab never stops at: the date says it first, as the screen shows it beside it.
+    const QString pastDue = row_.pastDue ? qt(Copy::Dates::pastDue) : QString();
+    dateButton_->setAccessibleDescription(
+        joinSpoken({pastDue, qt(row_.buttonHelp), noted ? qt(row_.labelHelp) : QString()}, QStringLiteral(". ")));
+    dateText_->setAccessibleDescription(joinSpoken({pastDue, noted ? qt(row_.labelHelp) : QString()}, QStringLiteral(". ")));
     pill_->setVisible(row_.pastDue);
     // Clear goes with the date it cleared: the keyboard stays on the row, on its date, which now
     // says "Not set", rather than on whatever follows.

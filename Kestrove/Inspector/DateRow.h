@@ -59,6 +59,8 @@ public:
     // The open picker; null while closed.
     DatePickerPopover* popover() const noexcept { return popover_; }
     QAbstractButton* dateButton() const noexcept { return dateButton_; }
+    // The date of a row that may not change.
+    QWidget* dateText() const noexcept;
     QAbstractButton* clearButton() const noexcept { return clearButton_; }
     StatusPill* pastDuePill() const noexcept { return pill_; }
     // The pill stands under the date for want of width.

@@ -36,6 +36,7 @@ TaskInspector::TaskInspector(AppModel& model, TaskDetail task, std::optional<Pro
     column->addWidget(facts_);
     column->addStretch(1);
     setScrolledContent(*scroll_, content, qt(Copy::TaskPage::inspector));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     frame->addWidget(scroll_);
 }

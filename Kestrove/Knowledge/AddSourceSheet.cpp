@@ -447,6 +447,9 @@ AddSourceSheet::AddSourceSheet(AppModel& model, const ProjectDetail& project,
             rebuildFileRows();
             showFields();
         });
+        // A file that comes fades in once the list's growing edge has passed its room, never seen
+        // cut there.
+        fileRows_->comeWhenClear();
     });
 }
 
@@ -487,7 +490,7 @@ QWidget* AddSourceSheet::buildFilesPanel()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     // Files come and go with the sheet's own motion.
-    fileRows_ = new KeyedRows(*rows);
+    fileRows_ = new KeyedRows(*rows, 0, KeyedRows::Motion::framed());
     stack->addWidget(fileList_);
     chooseBox_ = new ChooseBox(panel);
     connect(chooseBox_, &QAbstractButton::clicked, this, &AddSourceSheet::chooseFiles);

@@ -122,6 +122,7 @@ ContextPreviewSheet::ContextPreviewSheet(AppModel& model, std::int64_t taskId, s
     content->addStretch(1);
     scroll_->setWidget(body);
     nameScrollStop(*scroll_, qt(Copy::AgentContext::previewBody));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     column->addWidget(scroll_, 1);
     column->addWidget(new Hairline(this));

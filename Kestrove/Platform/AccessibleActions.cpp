@@ -705,7 +705,14 @@ public:
     QAccessible::Role role() const override
     {
         const auto* extra = traits();
-        return extra ? traitsRole(*widget(), *extra) : QAccessibleWidget::role();
+        if (!extra) return QAccessibleWidget::role();
+        const QAccessible::Role own = traitsRole(*widget(), *extra);
+        // A screen reader tells no expanded or collapsed state of text: an element read as text
+        // that folds by a press inside it (a hand-off step's "Read the hand-off") is heard as the
+        // button that press is, which carries it.
+        if (own == QAccessible::StaticText && !extra->readsChildren() && !extra->expanded() && offeredFold(*widget()))
+            return QAccessible::Button;
+        return own;
     }
 
     QString text(QAccessible::Text kind) const override

@@ -465,7 +465,6 @@ ProjectKnowledgeView::ProjectKnowledgeView(AppModel& model, ProjectDetail projec
     setAcceptDrops(true);
     const auto page = makeLeadingPage(*this, QStringLiteral("knowledge"), pageMaxWidth, qt(projectModeTitle(ProjectMode::knowledge)));
     scroll_ = page.scroll;
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = pageStack(page.content, 0);
     content->setContentsMargins(40, 32, 40, 64);
 

@@ -234,6 +234,7 @@ ProjectOverviewView::ProjectOverviewView(AppModel& model, ProjectDetail project,
     column_->setContentsMargins(0, 24, 0, 40);
     column_->setSpacing(32);
     setScrolledContent(*scroll_, content, qt(projectModeTitle(ProjectMode::overview)));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
 
     // The why block starts a little further out, for its "More" button.

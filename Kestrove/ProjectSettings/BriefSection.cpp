@@ -156,7 +156,7 @@ QWidget* BriefSection::deliverablesGroup(const ProjectDetail& detail)
         content = settingsEmptyNote(face_->deliverablesNote, this);
     } else {
         auto* box = settingsBox(this);
-        deliverableRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+        deliverableRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()), 0, KeyedRows::Motion::framed());
         content = box;
     }
     return settingsGroup(std::string(PB::deliverables), add, content, std::string(PB::deliverablesNote), this);

@@ -302,6 +302,9 @@ void FieldEditorSheet::rebuildOptions()
             showFace();
         },
         Animation::gentle());
+    // An option that comes fades in once the box's growing edge has passed its room, never seen cut
+    // there.
+    optionRows_->comeWhenClear();
     // The warning a removal brings stands under the line of "Add option", which glides up through
     // its room as the row's room closes (once what goes there has faded, where the well waits for
     // it): it fades in once that line has left it, never seen cut under it. Under Reduce Motion it
@@ -348,7 +351,7 @@ void FieldEditorSheet::listOptions()
         optionBox_ = settingsBox(optionHolder_->parentWidget());
         optionBox_->setSeparators(0, true);
         optionHolder_->addWidget(optionBox_);
-        optionRows_ = new KeyedRows(*static_cast<QBoxLayout*>(optionBox_->layout()));
+        optionRows_ = new KeyedRows(*static_cast<QBoxLayout*>(optionBox_->layout()), 0, KeyedRows::Motion::framed());
     }
     const auto& rows = input_.options.options;
     std::vector<RowKey> ids;

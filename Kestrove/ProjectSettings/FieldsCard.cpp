@@ -294,7 +294,7 @@ void FieldsCard::rebuild()
         boxMotion_ = new LayoutMotion(*box, {1, [](const QWidget&) -> std::optional<ShiftFade> {
             return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
         }});
-        rows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+        rows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()), 0, KeyedRows::Motion::framed());
         box_ = box;
     }
     holder_->layout()->addWidget(box_);
@@ -304,6 +304,7 @@ void FieldsCard::placeRows()
 {
     if (!rows_) return;
     boxMotion_->play(Animation::gentle(), [this] { listRows(); });
+    rows_->comeWhenClear();
 }
 
 void FieldsCard::listRows()

@@ -374,7 +374,7 @@ void LabelsCard::rebuild()
     motion_ = new LayoutMotion(*box_, {1, [](const QWidget&) -> std::optional<ShiftFade> {
         return ShiftFade{labelsCardRise, QSizeF(0, 0)};
     }});
-    keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box_->layout()));
+    keyed_ = new KeyedRows(*static_cast<QBoxLayout*>(box_->layout()), 0, KeyedRows::Motion::framed());
     placeRows();
     if (canEdit_) {
         newRow_ = addRow(box_);
@@ -388,6 +388,7 @@ void LabelsCard::rebuild()
 void LabelsCard::placeRows()
 {
     motion_->play(Animation::gentle(), [this] { listRows(); });
+    keyed_->comeWhenClear();
 }
 
 void LabelsCard::listRows()

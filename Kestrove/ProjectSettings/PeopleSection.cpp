@@ -135,7 +135,7 @@ void PeopleSection::rebuild()
         connect(add, &QPushButton::clicked, this, [this] { sheet().presentAddPeople(); });
     }
     auto* members = settingsBox(this);
-    memberRows_ = new KeyedRows(*static_cast<QBoxLayout*>(members->layout()));
+    memberRows_ = new KeyedRows(*static_cast<QBoxLayout*>(members->layout()), 0, KeyedRows::Motion::framed());
     membersGroup_ = static_cast<SettingsGroup*>(
         settingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
     column()->addWidget(membersGroup_);
@@ -169,7 +169,7 @@ void PeopleSection::rebuild()
             guests = settingsEmptyRow(std::string(PS::noGuests), this);
         } else {
             auto* box = settingsBox(this);
-            guestRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+            guestRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()), 0, KeyedRows::Motion::framed());
             guests = box;
         }
         guestsGroup_ = static_cast<SettingsGroup*>(

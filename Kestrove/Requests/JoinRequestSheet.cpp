@@ -81,10 +81,11 @@ JoinRequestSheet::JoinRequestSheet(AppModel& model, ConcourseRequest request, Pr
     list_->setFocusPolicy(Qt::NoFocus);
     rowsBox_ = new QWidget;
     auto* rows = new QVBoxLayout(rowsBox_);
-    rows->setContentsMargins(4, 4, 4, 4);
     rows->setSpacing(0);
     rows->addStretch(1);
     setScrolledContent(*list_, rowsBox_, {});
+    layScrollBarOverContent(*list_);
+    rows->setContentsMargins(laidOverBarRoom(*list_), 4, laidOverBarRoom(*list_), 4);
     // The list scrolls inside the box's border.
     auto* listBox = new QWidget;
     auto* listInset = new QVBoxLayout(listBox);

@@ -60,6 +60,7 @@ QScrollArea* requestsColumnScroll(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
     return scroll;
 }
@@ -93,15 +94,18 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
 {
     setObjectName(QStringLiteral("requestsPage"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(40, 0, 40, 0);
-    row->setSpacing(32);
-
     listScroll_ = requestsColumnScroll(this);
-    listScroll_->setFixedWidth(360);
+    // Each column's bar lies over a margin of its own, taken from the page's margins and the gap
+    // between the columns, so what they hold stands where it would beside bars of no width.
+    const int bar = laidOverBarRoom(*listScroll_);
+    row->setContentsMargins(40 - bar, 0, 40 - bar, 0);
+    row->setSpacing(32 - 2 * bar);
+
+    listScroll_->setFixedWidth(360 + 2 * bar);
     listHost_ = new QWidget;
     listHost_->setObjectName(QStringLiteral("requestsList"));
     auto* listColumn = new QVBoxLayout(listHost_);
-    listColumn->setContentsMargins(0, 24, 0, 32);
+    listColumn->setContentsMargins(bar, 24, bar, 32);
     listColumn->setSpacing(0);
     listColumn->addStretch(1);
     setScrolledContent(*listScroll_, listHost_, qt(Copy::Requests::title));
@@ -111,7 +115,7 @@ RequestsPage::RequestsPage(AppModel& model, ProjectDetail project, QWidget* pare
     detailHost_ = new QWidget;
     detailHost_->setObjectName(QStringLiteral("requestsDetailColumn"));
     auto* detailColumn = new QVBoxLayout(detailHost_);
-    detailColumn->setContentsMargins(0, 24, 0, 40);
+    detailColumn->setContentsMargins(bar, 24, bar, 40);
     detailColumn->setSpacing(0);
     detailColumn->addStretch(1);
     setScrolledContent(*detailScroll_, detailHost_, qt(Copy::Requests::request));
@@ -339,11 +343,13 @@ void RequestsPage::refreshList()
     rows_.clear();
     waitingLabel_ = nullptr;
     tally_ = nullptr;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    // Read by the list's own ids: a request the server listed twice is shown once.
+    const auto& listed = keyed_->ids();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
         QWidget* widget = keyed_->rows()[i];
-        if (keys[i] == waitingKey)
+        if (listed[i] == waitingKey)
             waitingLabel_ = widget->findChild<RequestSectionLabel*>();
-        else if (keys[i] == tallyKey)
+        else if (listed[i] == tallyKey)
             tally_ = widget->findChild<ThemedLabel*>(QStringLiteral("requestsTally"));
         else
             rows_.push_back(static_cast<RequestRow*>(widget));

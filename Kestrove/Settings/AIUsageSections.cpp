@@ -584,8 +584,10 @@ void ProjectsSection::rebuild()
             return aiShowProjectRow(row, projects[i], faces[i], switching_.contains(faces[i].id));
         });
     switches_.clear();
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        switches_.emplace_back(ids[i], rows_->rows()[i]->findChild<KestroveSwitch*>());
+    // Read by the list's own ids: a Project the server listed twice is shown once.
+    const auto& listed = rows_->ids();
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        switches_.emplace_back(std::get<std::int64_t>(listed[i]), rows_->rows()[i]->findChild<KestroveSwitch*>());
 }
 
 // ---- Monthly cap

@@ -278,6 +278,7 @@ void SignInForm::build()
     content->setObjectName(QStringLiteral("formContent"));
     scroll->setWidget(content);
     nameScrollStop(*scroll, qt(Copy::SignUp::form));
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
 
     // A change of face or of a message line glides the parts that stay, and what comes or goes

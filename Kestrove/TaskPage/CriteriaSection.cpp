@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -271,6 +272,10 @@ void CriteriaSection::apply(const CriteriaSectionLook& look)
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);
     note_->setVisible(look_.showsReassessmentNote);
+    // The note comes as the criterion is typed, the keyboard in the field: told there, it is heard
+    // as it comes, not only once the field is left.
+    if (auto* line = note_->findChild<QLabel*>())
+        describeRefusalByLine(*line, *addRow_->field(), look_.showsReassessmentNote);
     noCriteria_->setVisible(look_.showsNoCriteria);
 }
 

@@ -227,7 +227,6 @@ public:
     QSize sizeHint() const override { return {TaskDetailView::columnWidth, placedHeight_}; }
     QSize minimumSizeHint() const override { return {200, 0}; }
 
-    int heightInRoom(int width) const { return columnHeight(columnWidthFor(width)); }
     // Lays the column out once at the width it has in a room `width` wide, as `motion` plays that
     // change: while it does, the room on its way there lays nothing out again, so no line wraps
     // anew on the way and what follows it glides once.
@@ -564,6 +563,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     previewScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Named before anything reads it, as the preview comes later: its reading is made once.
     nameScrollStop(*previewScroll_, qt(Copy::TaskPage::task));
+    // At the loaded page's width, whether either scrolls: the one takes the other's place.
+    layScrollBarOverContent(*previewScroll_);
     frame->addWidget(previewScroll_, 1);
     previewScroll_->hide();
 
@@ -589,6 +590,7 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     ShadowHost::on(*column_);
     stack_->setSpacing(32);
     setScrolledContent(*scroll_, new TaskPageCentring(column_, nullptr), qt(Copy::TaskPage::task));
+    layScrollBarOverContent(*scroll_);
     stopOnlyWhileItScrolls(*scroll_);
     frame->addWidget(scroll_, 1);
     scroll_->hide();
@@ -794,6 +796,7 @@ void TaskDetailView::applyInspector()
     const bool presented = model_.isInspectorPresented();
     const bool toggled = presentedShown_ && *presentedShown_ != presented;
     presentedShown_ = presented;
+    if (toggled && inspectorButton_) AccessibleActions::selectionChanged(*inspectorButton_);
     auto& column = static_cast<TaskPageInspectorColumn&>(*inspectorColumn_);
     if (column.target() != inspectorShown()) {
         // The keyboard in an inspector that leaves is the page's at once, not the sliding column's
@@ -835,12 +838,9 @@ void TaskDetailView::playPageColumnInRoom(int room)
 {
     if (!scroll_->isVisible()) return;
     auto* centring = static_cast<TaskPageCentring*>(scroll_->widget());
-    const int barWidth = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    const int frame = scroll_->width() - scroll_->viewport()->width() -
-                      (scroll_->verticalScrollBar()->isVisible() ? barWidth : 0);
-    int shown = room - frame;
-    // The scroll bar there takes its room from the column.
-    if (centring->heightInRoom(shown) > scroll_->viewport()->height()) shown -= barWidth;
+    // The scroll bar lies over the column's margin: whether it shows there or not, the column has
+    // the view's whole width.
+    const int shown = room - (scroll_->width() - scroll_->viewport()->width());
     columnMotion_->play(Animation::standard(), [centring, shown, this] { centring->layOutAt(shown, *columnMotion_); });
     centring->madeChange();
 }
@@ -1521,6 +1521,9 @@ void TaskDetailView::addPageActions(QToolBar& toolbar)
     inspector->setAccessibleName(taskPageText(Copy::TaskPage::inspector));
     setKeyedToolTip(*inspector, Copy::TaskPage::inspectorHelp);
     connect(inspector, &QAbstractButton::clicked, this, &TaskDetailView::toggleInspector);
+    // Heard on or off, as the menu command's check says it: a push button alone tells no one
+    // whether its press will show the inspector or hide it.
+    readAsSelectable(*inspector, [this] { return model_.isInspectorPresented(); }, AccessibleActions::Choice::onOff);
     inspectorButton_ = inspector;
 
     const auto actions = PageActions({stage, edit, more, inspector}).addTo(toolbar);

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -422,6 +423,93 @@ TEST_F(TaskCardTest, ANewRecordKeepsTheCardsMarksAndChangesThemInPlace)
     EXPECT_TRUE(goneAfterMotions(*made, marker));
     EXPECT_TRUE(goneAfterMotions(*made, counter));
     EXPECT_EQ(boardChild<app::IdentifierText>(*made), identifier.data());
+}
+
+// Every mark a new record brings or takes away fades where it stands, frame by frame, whether the
+// card draws it itself (the label's dot, a signal, the checklist, the owners) or shows it in a view
+// of its own (Discovered, Review); under Reduce Motion it fades all the same.
+TEST_F(TaskCardTest, AMarkThatComesOrGoesWithARecordFadesWhereItStands)
+{
+    using namespace std::chrono_literals;
+    const auto drawnItem = [](const char* key) {
+        return [key](const app::TaskCard& card) {
+            for (const auto* item : card.drawnItems())
+                if (item->key().starts_with(key)) return item->geometry();
+            return QRect();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(app::TaskCardInputs&)> bring;
+        std::function<QRect(const app::TaskCard&)> where;
+    } marks[] = {
+        {"the label's dot", [](auto& inputs) { inputs.task.label = TaskLabel{3, "Bug", RouteColour::red}; },
+         drawnItem("label")},
+        {"Discovered", [](auto& inputs) { inputs.task.origin = TaskOrigin::discovered; },
+         [](const app::TaskCard& card) {
+             auto* part = boardChild<app::DiscoveredMarker>(card);
+             return part && part->isVisibleTo(&card) ? QRect(part->mapTo(&card, QPoint(0, 0)), part->size()) : QRect();
+         }},
+        {"a blocker", [](auto& inputs) { inputs.task.openBlockerCount = 1; }, drawnItem("signal")},
+        {"the checklist", [](auto& inputs) { inputs.task.checklist = {1, 3}; }, drawnItem("checklist")},
+        {"the owners", [](auto& inputs) { inputs.task.executionOwner = Person{6, "Grace Hopper", "GH", ActorKind::human}; },
+         drawnItem("owners")},
+        {"Review", [](auto& inputs) { inputs.offersReview = true; },
+         [](const app::TaskCard& card) {
+             auto* part = card.reviewButton();
+             return part && part->isVisibleTo(&card) ? QRect(part->mapTo(&card, QPoint(0, 0)), part->size()) : QRect();
+         }},
+    };
+    AnimationClock animations{*executor};
+    for (const bool reduced : {false, true}) {
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const auto& mark : marks)
+            for (const bool comes : {true, false}) [&] {
+                SCOPED_TRACE(std::string(mark.what) + (comes ? " comes" : " goes") + (reduced ? ", reduced" : ""));
+                auto without = cardInputs(cardTask());
+                auto with = without;
+                mark.bring(with);
+                host.resize(300, 400);
+                const std::unique_ptr<app::TaskCard> owned(card(comes ? without : with));
+                app::TaskCard* made = owned.get();
+                made->show();
+                QApplication::processEvents();
+                // Where it stands with the record that shows it, and how much ink it lays down there.
+                const QRect room = comes ? QRect() : mark.where(*made);
+                const auto inkIn = [&](const QRect& area) {
+                    const QImage drawn = made->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const qreal ratio = drawn.devicePixelRatio();
+                    const int ground = qGray(drawn.pixel(QPoint(made->width() / 2, 16) * ratio));
+                    double ink = 0;
+                    for (int y = area.top(); y <= area.bottom(); ++y)
+                        for (int x = area.left(); x <= area.right(); ++x)
+                            ink += std::abs(qGray(drawn.pixel(QPoint(x, y) * ratio)) - ground);
+                    return ink;
+                };
+                const double before = comes ? 0 : inkIn(room);
+                made->setInputs(*model, comes ? with : without, cardClock(), app::Animation::gentle());
+                made->resize(280, std::max(made->height(), made->heightForWidth(280)));
+                QApplication::processEvents();
+                const QRect area = comes ? mark.where(*made) : room;
+                ASSERT_FALSE(area.isEmpty());
+                std::vector<double> seen{inkIn(area)};
+                for (int frame = 0; frame < 40; ++frame) {
+                    playFrame(*executor, animations, 16ms);
+                    seen.push_back(inkIn(area));
+                }
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                seen.push_back(inkIn(area));
+                const double whole = comes ? seen.back() : before;
+                ASSERT_GT(whole, 0);
+                if (!comes) EXPECT_LT(seen.back(), whole * 0.05) << "gone at the end";
+                // Between none and all of it on the way, never more than half of the way in a frame.
+                EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](double ink) {
+                    return ink > whole * 0.1 && ink < whole * 0.9;
+                })) << ::testing::PrintToString(seen);
+                for (std::size_t at = 1; at < seen.size(); ++at)
+                    EXPECT_LE(std::abs(seen[at] - seen[at - 1]), whole * 0.6) << "frame " << at << ::testing::PrintToString(seen);
+            }();
+    }
 }
 
 // The drawn item of `card` whose tooltip is `help`.

@@ -6,6 +6,7 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Brief/BriefTaskLists.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovedList.h"
@@ -14,6 +15,7 @@
 #include "Kestrove/History/WeekSignBriefLine.h"
 #include "Kestrove/History/WeekSignOffers.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/SampleData.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/NlohmannJSON.h"
@@ -23,6 +25,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -614,6 +617,80 @@ TEST_F(DailyBriefViewTest, TheWeekSignLineStandsAboveTheClosingLineOfABrief)
     auto* end = page.findChild<QWidget*>(QStringLiteral("briefEnd"));
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(column->indexOf(line) + 1, column->indexOf(end));
+    app::WeekSignOffers::forgetAll();
+}
+
+// The week's answer opens or gives back the line's room on the brief's curve: the closing line
+// below glides as the line fades in or out. Under Reduce Motion the closing line takes its place
+// as the line comes, or once it has faded, and nothing is laid over anything.
+TEST_F(DailyBriefViewTest, TheClosingLineGlidesAsTheWeekSignLineComesAndGoes)
+{
+    wall->set(at("2026-03-06T09:00:00Z"));
+    model->setFlapMotion(false);
+    const auto answerWeek = [&](int completed) {
+        WeekFixture week;
+        week.completed = completed;
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "week", 200, weekJSON(week)));
+        run();
+    };
+    for (const bool comes : {true, false})
+        for (const bool reduce : {false, true}) {
+            SCOPED_TRACE(std::string(comes ? "comes" : "goes") + (reduce ? ", reduced" : ", full motion"));
+            app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+            app::WeekSignOffers::forgetAll();
+            auto& page = open();
+            ASSERT_TRUE(answerBrief("2026-03-06T06:30:00Z"));
+            if (!comes) {
+                answerWeek(1);
+                // Asked again for a newer brief once the yes is forgotten, the week now says no.
+                app::WeekSignOffers::forgetAll();
+                model->store()->setBrief(decodeJSON<DailyBrief>(dailyBriefViewJSON("2026-03-06T07:30:00Z").dump()));
+                run();
+            }
+            stepMotions(page, 1);
+            run();
+            auto* line = page.findChild<app::WeekSignBriefLine*>();
+            auto* end = page.findChild<QWidget*>(QStringLiteral("briefEnd"));
+            ASSERT_TRUE(line && end);
+            ASSERT_NE(line->offered(), comes);
+            QWidget* offer = line->findChild<QWidget*>(QStringLiteral("weekSignOffer"));
+            std::vector<double> endAt;
+            std::vector<double> offerOpacity;
+            // The line's top rule, as drawn in the window.
+            const QPoint rule = line->mapTo(&page, QPoint(line->width() / 2, 0));
+            std::vector<int> ruleShade;
+            const int background = page.grab(QRect(rule - QPoint(0, 6), QSize(1, 1))).toImage().pixelColor(0, 0).lightness();
+            const auto findings = watchChange(
+                page, *executor, [&] { answerWeek(comes ? 1 : 0); },
+                [&] {
+                    endAt.push_back(app::LayoutMotion::drawnAt(*end).y());
+                    ruleShade.push_back(page.grab(QRect(rule, QSize(1, 1))).toImage().pixelColor(0, 0).lightness());
+                    if (QWidget* seen = comes ? (offer->isVisible() ? offer : nullptr) : seenLeavingPicture(page)) offerOpacity.push_back(drawnOpacity(*seen));
+                },
+                reduce);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_EQ(line->offered(), comes);
+            EXPECT_GE(endAt.size(), 3u);
+            EXPECT_GT(std::abs(endAt.back() - endAt.front()), 40) << "the line's room opens or closes";
+            if (reduce) {
+                const auto moved = std::ranges::adjacent_find(endAt, std::not_equal_to<>());
+                ASSERT_NE(moved, endAt.end());
+                const auto frame = moved - endAt.begin() + 1;
+                // As the answer comes, or once the line has faded out.
+                EXPECT_EQ(frame, comes ? 1 : endAt.size() - 1) << testing::PrintToString(endAt);
+            } else {
+                EXPECT_TRUE(glidesAlong(endAt)) << testing::PrintToString(endAt);
+            }
+            EXPECT_GE(offerOpacity.size(), 3u);
+            EXPECT_TRUE(std::ranges::any_of(offerOpacity, [](double o) { return o > 0.1 && o < 0.9; }))
+                << "the line fades " << testing::PrintToString(offerOpacity);
+            // Seen over the page's background, a shade between the two is the rule half faded.
+            const int drawnRule = comes ? ruleShade.back() : ruleShade.front();
+            EXPECT_TRUE(std::ranges::any_of(ruleShade, [&](int shade) {
+                return shade > drawnRule + 2 && shade < background - 2;
+            })) << "its rule fades with it " << testing::PrintToString(ruleShade) << " over " << background;
+            close();
+        }
     app::WeekSignOffers::forgetAll();
 }
 

@@ -373,6 +373,61 @@ TEST_F(ProjectBriefSheetsTest, StagesAreRenamedOneAfterAnotherInBoardOrder)
     EXPECT_EQ(toastMessages(), std::vector<std::string>{"Brief saved."});
 }
 
+// The text and Deliverable sheets open in their first field; the stage names open with no field
+// taken, the keyboard on the sheet, which a screen reader tells by its title, and Tab enters the
+// first name.
+TEST_F(ProjectBriefSheetsTest, EachSheetTakesTheKeyboardWhereItOpens)
+{
+    struct Case {
+        const char* name;
+        std::function<app::BriefFormSheet*()> make;
+        std::function<QWidget*(app::BriefFormSheet&)> keyboard;
+        std::function<QWidget*(app::BriefFormSheet&)> afterTab;
+    };
+    const std::vector<Case> cases{
+        {"text",
+         [&] {
+             return new app::BriefTextSheet(
+                 *model, "Why this Project exists", "", "The agreed goals", "",
+                 [](std::string) -> Task<void> { co_return; }, &host);
+         },
+         [](app::BriefFormSheet& sheet) -> QWidget* {
+             return static_cast<app::BriefTextSheet&>(sheet).textField()->textEdit();
+         },
+         nullptr},
+        {"deliverable", [&] { return new app::NewDeliverableSheet(*model, sheetsProject(), &host); },
+         [](app::BriefFormSheet& sheet) -> QWidget* {
+             return static_cast<app::NewDeliverableSheet&>(sheet).titleField()->lineEdit();
+         },
+         nullptr},
+        {"stage names", [&] { return new app::StageNamesSheet(*model, sheetsProject(), &host); },
+         [](app::BriefFormSheet& sheet) -> QWidget* { return &sheet; },
+         [](app::BriefFormSheet& sheet) -> QWidget* {
+             return static_cast<app::StageNamesSheet&>(sheet).fields()[0]->lineEdit();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sheet = c.make();
+        const auto ended = present(sheet);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        run();
+        EXPECT_EQ(QApplication::focusWidget(), c.keyboard(*sheet));
+        if (c.afterTab) {
+            const auto told = accessibleRead(*sheet);
+            EXPECT_EQ(told.role, QAccessible::Dialog);
+            EXPECT_EQ(told.name, QStringLiteral("Stage names"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.afterTab(*sheet));
+        }
+        sheet->cancelButton()->click();
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(ended->has_value());
+    }
+}
+
 TEST_F(ProjectBriefSheetsTest, AFailedRenameStopsTheRestAndKeepsTheSheetOpen)
 {
     auto* sheet = new app::StageNamesSheet(*model, sheetsProject(), &host);

@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -79,6 +80,8 @@ TEST(ConcourseBuildingBlocks, ACaptionedBlockDimsItsTitleOnlyAndHidesAMissingNot
     EXPECT_EQ(block->titleLabel()->text().toStdString(), "1 · Your brand");
     EXPECT_EQ(block->titleLabel()->colour(), P::text2);
     EXPECT_EQ(block->width(), 500) << "the heading row spans the width offered";
+    // A screen reader finds each section by its title, as the eye does.
+    EXPECT_EQ(accessibleReading(*block->titleLabel()), "heading: 1, Your brand");
 
     block->setNote(std::string("Used in Concourse and in the emails clients get"));
     block->setDimmed(true);

@@ -29,6 +29,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,8 @@
 #include <tuple>
 
 #include <sys/stat.h>
+
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -847,6 +850,70 @@ TEST_F(ConcourseSettingsTest, ProjectsLeavingTogetherLeaveTheKeyboardOnTheRowNow
     ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, after.dump()));
     run();
     EXPECT_TRUE(keyboardKeptOn(*pane->clientProjects()->row(30)->openSwitch(), false));
+}
+
+// In a pane just too short for five client Projects, two that close take the scroll bar away and
+// coming back bring it again: the brand card and the Projects keep their places and widths in every
+// frame, the bar lying over the page's trailing margin, and with nothing to scroll they stand as far
+// from either side.
+TEST_F(ConcourseSettingsTest, AScrollBarThatComesOrGoesWithProjectsLeavesThePageInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    auto five = concourseJSON(true);
+    const auto project = five["projects"][0];
+    five["projects"] = nlohmann::json::array();
+    for (const int id : {10, 20, 1, 30, 40}) {
+        auto listed = project;
+        listed["id"] = id;
+        listed["name"] = "Project " + std::to_string(id);
+        five["projects"].push_back(listed);
+    }
+    auto three = five;
+    three["projects"].erase(three["projects"].begin(), three["projects"].begin() + 2);
+    showLoadedPane(five);
+    auto* scroll = pane->findChild<QScrollArea*>(QStringLiteral("concoursePage"));
+    ASSERT_NE(scroll, nullptr);
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            run();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(*pane, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    const int chrome = pane->height() - scroll->height();
+    pane->resize(pane->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) - 10 + chrome);
+    settle();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    const struct {
+        const char* what;
+        const nlohmann::json& settings;
+        bool scrolls;
+    } changes[] = {{"two close", three, false}, {"they come back", five, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto across = [](const QWidget& view) {
+            const QRect drawn = drawnPart(view).drawn;
+            return std::pair(drawn.left(), drawn.width());
+        };
+        QWidget* projects = pane->clientProjects();
+        const auto stood = across(*projects);
+        int frame = 0;
+        watchChange(*pane, *executor, [&] {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(pane.get(), &deactivate);
+            QApplication::sendEvent(pane.get(), &activate);
+            run();
+            ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, change.settings.dump()));
+            run();
+        }, [&] { EXPECT_EQ(across(*projects), stood) << "frame " << frame++; });
+        settle();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(projects->mapTo(scroll, QPoint(0, 0)), projects->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 TEST_F(ConcourseSettingsTest, OpeningAProjectShowsTheNewValueAtOnceAndTheStoredOneAfter)

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SelectionHighlight.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -319,6 +322,56 @@ TEST_F(AddPeopleSheetTest, RowsCarryTheHoverHighlightAndComeAndGoWithAFade)
     EXPECT_FALSE(theo);
     EXPECT_EQ(sheet.findChildren<QWidget*>("candidateRow").size(), 2u);
     EXPECT_EQ(app::motionLookOf(*noor).opacity, 1);
+}
+
+// Eight people scroll in the list and seven fit: one added elsewhere takes the scroll bar away and
+// one who joins brings it back, the rows beside keeping their places and widths in every frame, the
+// bar lying over the list's trailing margin, and with nothing to scroll the rows stand as far from
+// either side.
+TEST_F(AddPeopleSheetTest, AScrollBarThatComesOrGoesWithAPersonLeavesTheRowsInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    std::vector<Person> eight;
+    for (const char* name : {"Theo", "Priya", "Noor", "Ada", "Ben", "Cleo", "Dev", "Eli"})
+        eight.push_back(addPeoplePerson(static_cast<std::int64_t>(eight.size()) + 2, name));
+    const std::vector<Person> seven(eight.begin(), eight.end() - 1);
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "projects/5/memberships", 200, bodyOf("users", eight)));
+    run();
+    stepMotions(sheet, 1);
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    auto* list = sheet.findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "eight people scroll";
+    QWidget* first = sheet.findChildren<QWidget*>("candidateRow").value(0);
+    ASSERT_NE(first, nullptr);
+    const struct {
+        const char* what;
+        const std::vector<Person>& people;
+        bool scrolls;
+    } changes[] = {{"one is added elsewhere", seven, false}, {"one joins", eight, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*first).drawn;
+        int frame = 0;
+        watchChange(host, *executor, [&] {
+            IdTable<std::vector<Person>> addable;
+            addable[5] = change.people;
+            model->store()->setPeopleToAdd(addable);
+            run();
+        }, [&] {
+            const QRect drawn = drawnPart(*first).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inList(first->mapTo(list, QPoint(0, 0)), first->size());
+        if (!change.scrolls) EXPECT_EQ(inList.left(), list->width() - 1 - inList.right()) << "even margins";
+        if (change.scrolls)
+            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x(), inList.right() + 1) << "over the margin";
+    }
 }
 
 // An admin's plate comes in: the invite section's rows below it and "Done" glide down on the

@@ -15,6 +15,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -218,6 +220,49 @@ TEST_F(GuestsSheetTest, TheWellAndTheSheetCloseUpWithTheRows)
             sheet.close();
         }
     }
+}
+
+// Six guests scroll in the list and five fit: a guest who goes takes the scroll bar away and one who
+// comes brings it back, the rows beside keeping their places and widths in every frame, the bar lying
+// over the list's trailing margin, and with nothing to scroll the rows stand as far from either side.
+TEST_F(GuestsSheetTest, AScrollBarThatComesOrGoesWithAGuestLeavesTheRowsInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    std::vector<Membership> six;
+    for (const char* name : {"Ana", "Gil", "Hana", "Io", "Jun", "Kai"})
+        six.push_back(guestMembership(static_cast<std::int64_t>(six.size()) + 1, name));
+    const std::vector<Membership> five(six.begin(), six.end() - 1);
+    auto& sheet = openWith(six, {});
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    const auto* list = sheet.findChild<QScrollArea*>(QStringLiteral("guestsList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "six guests scroll";
+    QWidget* first = sheet.rowButton(GuestsRecord::guest, 1)->parentWidget();
+    const struct {
+        const char* what;
+        const std::vector<Membership>& guests;
+        bool scrolls;
+    } changes[] = {{"a guest goes", five, false}, {"one comes", six, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*first).drawn;
+        int frame = 0;
+        watchChange(sheet, *executor, [&] {
+            IdTable<ProjectDetail> details;
+            details[5] = guestsProject(change.guests);
+            model->store()->setProjectDetails(details);
+        }, [&] {
+            const QRect drawn = drawnPart(*first).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inList(first->mapTo(list, QPoint(0, 0)), first->size());
+        if (!change.scrolls) EXPECT_EQ(inList.left(), list->width() - 1 - inList.right()) << "even margins";
+        if (change.scrolls)
+            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x(), inList.right() + 1) << "over the margin";
+    }
+    sheet.close();
 }
 
 // The last row that goes gives its place to "No guests yet." and the first that comes takes it

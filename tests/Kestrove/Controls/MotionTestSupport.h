@@ -11,10 +11,12 @@
 #include <QSequentialAnimationGroup>
 #include <QWidget>
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace kestrove::test {
@@ -138,6 +140,20 @@ template <class View> bool goneAfterMotions(QObject& root, const QPointer<View>&
     stepMotions(root, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return view.isNull();
+}
+
+// The parts of `row` seen (it drawn at all) beyond where `box` is drawn this frame: a row that
+// comes cut in strips at a growing box's edge.
+inline std::vector<std::string> partsCutAtEdge(const QWidget& row, const QWidget& box)
+{
+    std::vector<std::string> cut;
+    if (!row.isVisible() || drawnOpacity(row) <= 0) return cut;
+    const auto drawnAt = [](const QWidget& widget) {
+        return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+    };
+    for (const QWidget* part : row.findChildren<QWidget*>())
+        if (part->isVisible() && !drawnAt(box).contains(drawnAt(*part))) cut.push_back(part->objectName().toStdString());
+    return cut;
 }
 
 // Whether `path`, a place or size seen frame by frame, goes from its first value to its last one

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,36 @@ TEST(SectionHeader, ACountThatComesOrGoesFadesWhereItStands)
         test::stepMotions(header, 1);
         EXPECT_EQ(motionLookOf(*header.countLabel()).opacity, 1);
     }
+}
+
+// A header given a taller accessory before it is first shown (a Task page's Brief takes its "Add"
+// menu as the page is built) is laid out at the accessory's height in the pass that shows it, and so
+// is what stands below: measured short, the header would take its height a turn later, one more turn
+// for each box that holds it, and what follows move down 3 points under the user's eyes.
+TEST(SectionHeader, AnAccessoryGivenBeforeItShowsIsLaidOutInTheFirstPass)
+{
+    QWidget box;
+    auto* column = new QVBoxLayout(&box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new SectionHeader("Brief", std::nullopt, nullptr, &box);
+    column->addWidget(header);
+    auto* below = new QWidget(&box);
+    below->setFixedHeight(20);
+    column->addWidget(below);
+    column->addStretch(1);
+    box.resize(400, 200);
+    // Measured as it was built.
+    column->activate();
+    const int bare = header->sizeHint().height();
+    auto* tall = new QWidget;
+    tall->setFixedSize(90, bare + 3);
+    header->setAccessory(tall);
+
+    // As the box shows, with no later turn: a page draws its first frame from this pass.
+    box.show();
+    EXPECT_EQ(header->height(), bare + 3);
+    EXPECT_EQ(below->y(), bare + 3);
 }
 
 TEST(IdentifierText, IsSelectableOnceThePointerOrTheFocusReachesIt)

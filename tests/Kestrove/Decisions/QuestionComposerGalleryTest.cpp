@@ -146,8 +146,8 @@ TEST_F(QuestionComposerGallery, MentionPanel)
         QTest::keyClick(shown.composer->field(), Qt::Key_Down);
         ASSERT_NE(shown.composer->mentionPicker(), nullptr);
         shoot(shown, "mentions", appearance);
-        // The panel narrows as the name is typed, its kept rows gliding, and fades out on Escape;
-        // the motion check watches both.
+        // The panel narrows at once as the name is typed, keeping the rows that still match, and
+        // fades out on Escape; the motion check watches both.
         QTest::keyClicks(shown.composer->field(), QStringLiteral("A"));
         ASSERT_NE(shown.composer->mentionPicker(), nullptr);
         shoot(shown, "mentions-narrowed", appearance);

@@ -709,6 +709,49 @@ TEST_F(TaskWorkHistoryTest, AHandOffStepIsHeardOnceWithItsButtonAsItsPressAndFol
     EXPECT_GT(heardRows, 0);
 }
 
+// A step is one element, read as text, but one whose button unfolds its card is heard as that
+// button: a screen reader tells "expanded" or "collapsed" of a button, and of text never.
+TEST_F(TaskWorkHistoryTest, AStepWhoseButtonFoldsItsCardIsHeardAsAButton)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({entry(9, "2026-03-05T09:30:00Z", maya), handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                 handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")}));
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    settleLayouts();
+    const struct {
+        const char* step;
+        std::size_t row;
+        QAccessible::Role role;
+    } steps[] = {
+        {"an older hand-off, read in its step", 0, QAccessible::Button},
+        {"the newest hand-off, read in the card at the top", 1, QAccessible::StaticText},
+        {"an entry", 2, QAccessible::StaticText},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(history.stepRows()[step.row]);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), step.role);
+        EXPECT_EQ(bool(face->state().expandable), step.role == QAccessible::Button);
+    }
+    // Unfolded, still the button, now expanded.
+    history.stepRows()[0]->handOffStep()->readButton()->click();
+    QAccessibleInterface* older = QAccessible::queryAccessibleInterface(history.stepRows()[0]);
+    EXPECT_EQ(older->role(), QAccessible::Button);
+    EXPECT_TRUE(older->state().expanded);
+    stepMotions(history, 1);
+    // Once the card at the top is gone, the newest step offers its press and is a button too.
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    settleLayouts();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(history.stepRows()[1])->role(), QAccessible::Button);
+    stepMotions(history, 1);
+}
+
 // An open hand-off is read as it shows: the step, then its card on its own after it, whose
 // headings are headings and whose words are heard there once, not in the step's name as well.
 TEST_F(TaskWorkHistoryTest, AnOpenHandOffIsReadAfterItsStepWithItsHeadingsAsHeadings)
@@ -794,6 +837,89 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeaderNamesItsPeopleOnlyInItsLine)
     EXPECT_TRUE(app::saysWords(all, QStringLiteral("You"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Maya Okafor"))) << all.toStdString();
     EXPECT_EQ(all.count(QStringLiteral("Lee Park")), 1) << all.toStdString();
+}
+
+// The code card's answer that changes and changes back within one motion: the face it let go of
+// half faded in is drawn no more, and nothing of it keeps running on the animation clock (where
+// it would carry on the next motion by the time it had run for).
+TEST_F(TaskWorkHistoryTest, ACodeCardFaceLetGoWithinItsMotionLeavesNothingRunning)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto& history = show();
+    answer(page({handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load.")}));
+    settleLayouts();
+    TaskCommits code;
+    code.state = CodeState::noPushes;
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    ASSERT_NE(history.handOffCard(), nullptr);
+    code.state = CodeState::written;
+    code.summary = CodeSummary{};
+    setCode(code);
+    stepMotions(history, 0.1);
+    code.state = CodeState::noPushes;
+    code.summary.reset();
+    setCode(code);
+    stepMotions(history, 1);
+    settleLayouts();
+    QStringList running;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (auto* animation : window->findChildren<QAbstractAnimation*>())
+            if (!animation->group() && animation->state() == QAbstractAnimation::Running)
+                running << window->objectName() + QStringLiteral("/") + animation->parent()->objectName();
+    EXPECT_TRUE(running.isEmpty()) << running.join(QStringLiteral(", ")).toStdString();
+}
+
+// A newer hand-off at the top is taken by the card standing there: what it tells in the same words
+// stays as it is, what it tells anew fades in and what it tells no more fades where it stood.
+TEST_F(TaskWorkHistoryTest, ANewerHandOffIsTakenInPlaceByTheCardAtTheTop)
+{
+    const auto told = [](QWidget& card, const char* words) -> QLabel* {
+        for (auto* label : card.findChildren<QLabel*>())
+            if (label->isVisibleTo(&card) && label->text() == QLatin1String(words)) return label;
+        return nullptr;
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+        auto& history = showTwoHandOffs();
+        stepMotions(*history.window(), 1);
+        settleLayouts();
+        QPointer<QWidget> card = history.handOffCard();
+        ASSERT_TRUE(card);
+        QPointer<QLabel> kept = told(*card, "Wired the push hook.");
+        QPointer<QLabel> was = told(*card, "Added the retry.");
+        ASSERT_TRUE(kept && was);
+        const QRect wasStood(was->mapTo(&history, QPoint(0, 0)), was->size());
+
+        model->store()->storeHistoryPage(
+            HistoryPage{{entry(12, "2026-03-05T09:30:00Z", claude, "task.handed_off", "Handed off.",
+                               details({{"summary", "Wired the push hook. Shipped the retry."}}), Attribution::agentReported),
+                         handOff(8, "2026-03-05T09:00:00Z", "Check the retry under load."),
+                         handOff(4, "2026-03-04T09:00:00Z", "Write the docs.")},
+                        std::nullopt},
+            false, std::nullopt, HistoryScope::task(18));
+        run();
+        ASSERT_EQ(history.handOffCard(), card.data()) << "the same card";
+        EXPECT_EQ(told(*card, "Wired the push hook."), kept.data()) << "the same words keep their view";
+        EXPECT_EQ(told(*card, "Added the retry."), nullptr);
+        QLabel* anew = told(*card, "Shipped the retry.");
+        ASSERT_NE(anew, nullptr);
+        stepMotions(*history.window(), 0);
+        EXPECT_EQ(drawnOpacity(*kept), 1);
+        EXPECT_EQ(drawnOpacity(*anew), 0) << "what it tells anew fades in";
+        QPointer<QWidget> leaving;
+        for (auto* picture : history.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (QRect(picture->mapTo(&history, QPoint(0, 0)), picture->size()) == wasStood) leaving = picture;
+        ASSERT_TRUE(leaving) << "what it tells no more fades where it stood";
+        stepMotions(*history.window(), 0.5);
+        EXPECT_GT(drawnOpacity(*anew), 0);
+        EXPECT_TRUE(goneAfterMotions(history, leaving));
+        EXPECT_EQ(drawnOpacity(*anew), 1);
+        view.reset();
+    }
 }
 
 TEST_F(TaskWorkHistoryTest, AnOpeningHandOffCardMakesItsRoomOnTheCurveAndTheStepsBelowFollow)
@@ -919,6 +1045,41 @@ QPointF drawnIn(const QWidget& widget, const QWidget& root)
     for (const QWidget* step = &widget; step && step != &root; step = step->parentWidget())
         at += app::motionLookOf(*step).offset;
     return at;
+}
+
+
+// Where `view` is drawn in its window, as far as the widgets holding it, where they are drawn, leave
+// it room.
+QRectF drawnWithin(const QWidget& view)
+{
+    QRectF drawn(drawnIn(view, *view.window()), QSizeF(view.size()));
+    for (const QWidget* at = view.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        drawn &= QRectF(drawnIn(*at, *at->window()), QSizeF(at->size()));
+    return drawn;
+}
+
+// What a user sees of `view` in this frame that it does not draw whole: the edge of a box holding
+// it across it, or something else drawn over its room (a widget of `scope` that draws, one that
+// holds no shown widget of its own, or a picture of what went). Nothing while it is too faint to see.
+std::vector<std::string> drawnAcross(const QWidget& view, const QWidget& scope)
+{
+    std::vector<std::string> across;
+    if (!view.isVisible() || drawnOpacity(view) < 0.05) return across;
+    const QRectF drawn(drawnIn(view, *view.window()), QSizeF(view.size()));
+    if (drawnWithin(view) != drawn) across.emplace_back("the edge of what holds it");
+    for (const auto* other : view.window()->findChildren<QWidget*>()) {
+        const bool picture = other->objectName() == QStringLiteral("leavingPicture");
+        if (other == &view || view.isAncestorOf(other) || other->isAncestorOf(&view) || !other->isVisible() ||
+            (!picture && !scope.isAncestorOf(other)) || drawnOpacity(*other) < 0.05)
+            continue;
+        const auto inside = other->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        if (std::any_of(inside.begin(), inside.end(), [](const QWidget* widget) { return widget->isVisible(); })) continue;
+        const QRectF over = drawnWithin(*other) & drawn;
+        if (over.width() > 1 && over.height() > 1)
+            across.push_back((picture ? std::string("a leaving picture") : std::string(other->metaObject()->className())) +
+                             (other->parentWidget() ? " in " + other->parentWidget()->objectName().toStdString() : ""));
+    }
+    return across;
 }
 
 // An entry that the store brings comes in on the history's 0.26 s curve, with Reduce Motion on as
@@ -1756,6 +1917,105 @@ TEST_F(TaskWorkHistoryTest, FoldedStepsFadeWholeAsTheirRoomCloses)
         ++seen;
     }
     EXPECT_GT(seen, 1);
+}
+
+
+// The history's own parts are drawn whole as they come and go, frame by frame: the hand-off card
+// at the top, a read hand-off's card, the quiet note and the folded route wait unseen while a
+// neighbour glides across their room, a box's edge opening it grows over them or what went there
+// still fades, and what goes fades where it stands before its room closes. Under Reduce Motion
+// they only fade, one after the other.
+TEST_F(TaskWorkHistoryTest, ItsOwnPartsAreDrawnWholeAsTheyComeAndGo)
+{
+    using namespace std::chrono_literals;
+    underEachMotion([&](bool reduce, AnimationClock& animations) {
+        QWidget host;
+        auto& history = showOnPage(host);
+        // Seen whole in every frame of `change`, as `part` says what it is in each: the part itself
+        // or, once it has gone, the picture of it fading where it stood; and so is `alongside`.
+        const auto drawnWhole = [&](const char* what, const std::function<void()>& change,
+                                    const std::function<QWidget*()>& part,
+                                    const std::function<QWidget*()>& alongside = {}) {
+            SCOPED_TRACE(what);
+            stepMotions(host, 1);
+            settleLayouts();
+            change();
+            int seen = 0;
+            for (int frame = 0; frame < 40; ++frame) {
+                if (QWidget* shown = part(); shown && shown->isVisible() && drawnOpacity(*shown) >= 0.05) {
+                    ++seen;
+                    EXPECT_EQ(drawnAcross(*shown, history), std::vector<std::string>{})
+                        << "frame " << frame << ", opacity " << drawnOpacity(*shown);
+                }
+                if (QWidget* shown = alongside ? alongside() : nullptr)
+                    EXPECT_EQ(drawnAcross(*shown, history), std::vector<std::string>{}) << "beside it, frame " << frame;
+                playFrame(*executor, animations, 16ms);
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            EXPECT_GT(seen, 0) << "it is seen on its way";
+        };
+        // What stood at `stood` (in its window) and goes: itself while it fades there, or its picture.
+        const auto goneFrom = [](QPointer<QWidget> widget, QRect stood) {
+            return [widget, stood]() -> QWidget* {
+                if (widget && widget->isVisible()) return widget;
+                for (auto* picture : stood.isNull() ? QList<QWidget*>{} : qApp->allWidgets())
+                    if (picture->objectName() == QStringLiteral("leavingPicture") && picture->isVisible() &&
+                        picture->size() == stood.size())
+                        return picture;
+                return nullptr;
+            };
+        };
+        const auto standing = [](const QWidget& widget) {
+            return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+        };
+
+        std::vector<WorkHistoryEntry> entries{
+            entry(9, "2026-03-04T11:30:00Z", maya), handOff(8, "2026-03-04T11:00:00Z", "Check the retry under load."),
+            entry(5, "2026-03-04T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review."),
+            entry(4, "2026-03-03T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing.")};
+        answer(page(entries));
+        TaskCommits code;
+        code.state = CodeState::noPushes;
+        drawnWhole("the hand-off card comes at the top", [&] { setCode(code); }, [&] { return history.handOffCard(); });
+        QPointer<QWidget> card = history.handOffCard();
+        ASSERT_TRUE(card);
+        const QRect cardStood = standing(*card);
+        code.state = CodeState::written;
+        code.summary = CodeSummary{};
+        drawnWhole("the hand-off card leaves the top", [&] { setCode(code); }, goneFrom(card, cardStood));
+
+        app::HandOffStep* step = history.stepRows()[2]->handOffStep();
+        ASSERT_TRUE(step && step->readButton());
+        drawnWhole("a read hand-off opens", [&] { step->readButton()->click(); }, [&] { return step->card(); });
+        QPointer<QWidget> read = step->card();
+        ASSERT_TRUE(read);
+        const QRect readStood = standing(*read);
+        drawnWhole("a read hand-off closes", [&] { step->readButton()->click(); }, goneFrom(read, readStood));
+
+        drawnWhole("the route comes as the steps fold", [&] { history.toggleSteps(); },
+                   [&] { return history.stepsHeader()->routeStops(); });
+        QPointer<QWidget> stops = history.stepsHeader()->routeStops();
+        ASSERT_TRUE(stops);
+        const QRect stopsStood = standing(*stops);
+        drawnWhole("the route goes as the steps open", [&] { history.toggleSteps(); }, goneFrom(stops, stopsStood));
+
+        wall->set(at("2026-03-05T11:31:00Z"));
+        drawnWhole("the quiet note comes at the minute", [&] { advance(std::chrono::minutes(1)); },
+                   [&] { return history.quietStretch(); });
+        QPointer<QWidget> quiet = history.quietStretch();
+        ASSERT_TRUE(quiet);
+        const QRect quietStood = standing(*quiet);
+        entries.insert(entries.begin(), entry(12, "2026-03-05T11:31:30Z", lee));
+        // The step it brings comes in at the bottom once the list's growing edge has passed it (under
+        // Reduce Motion the list grows on the entries' curve all the same, and the step waiting for it
+        // would be carried as it fades in).
+        drawnWhole("a newer entry ends the quiet stretch", [&] {
+            model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt, HistoryScope::task(18));
+        }, goneFrom(quiet, quietStood), [&]() -> QWidget* { return reduce ? nullptr : history.stepRows().back(); });
+        EXPECT_EQ(history.quietStretch(), nullptr);
+        wall->set(at("2026-03-05T10:00:00Z"));
+        model->store()->editTaskCommits([](IdTable<TaskCommits>& table) { table.clear(); });
+    });
 }
 
 } // namespace

@@ -1,13 +1,21 @@
 #include "Kestrove/Images/TaskImagePicture.h"
 
 #include "Kestrove/Images/TaskCardImage.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/TaskSummary.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +183,50 @@ TEST_F(TaskImagePictureTest, AFailedFetchOrBytesThatAreNoImageShowTheMarkAndCach
     ASSERT_TRUE(executor->runUntil([&] { return !unreachable->loading(); }));
     EXPECT_FALSE(unreachable->failed());
     EXPECT_TRUE(unreachable->picture());
+}
+
+// How far each frame drawn from now on differs from `first`.
+std::vector<double> drawnAwayFrom(const QImage& first, QWidget& view, ManualExecutor& executor, AnimationClock& clock,
+                                  int frames)
+{
+    using namespace std::chrono_literals;
+    std::vector<double> away;
+    for (int frame = 0; frame <= frames; ++frame) {
+        if (frame > 0) playFrame(executor, clock, 16ms);
+        const QImage drawn = view.grab().toImage();
+        double sum = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor a = drawn.pixelColor(x, y);
+                const QColor b = first.pixelColor(x, y);
+                sum += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            }
+        away.push_back(sum);
+    }
+    return away;
+}
+
+// The mark of a picture that could not be loaded comes on the picture's own fade, with or without
+// Reduce Motion, as the picture would have.
+TEST_F(TaskImagePictureTest, TheMarkOfAFailedLoadFadesIn)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* picture = shown(reduced ? 7021 : 7020);
+        picture->resize(160, 100);
+        AnimationClock clock(*executor);
+        const QImage empty = picture->grab().toImage();
+        answer(reduced ? 7021 : 7020, 503, "");
+        ASSERT_TRUE(picture->failed());
+        const auto away = drawnAwayFrom(empty, *picture, *executor, clock, 10);
+        ASSERT_GT(away.back(), 0) << "the mark is drawn";
+        EXPECT_LT(away[1], away.back() * 0.9) << "not whole in the first frame";
+        EXPECT_TRUE(std::any_of(away.begin(), away.end(),
+                                [&](double each) { return each > away.back() * 0.1 && each < away.back() * 0.9; }))
+            << "seen part way in";
+        delete picture;
+    }
 }
 
 TEST_F(TaskImagePictureTest, ADragPreviewShowsOnlyTheCacheAndNoCoverLeavesNoRoom)

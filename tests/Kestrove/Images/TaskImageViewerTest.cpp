@@ -1,5 +1,6 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyLabels.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -177,6 +178,88 @@ TEST_F(TaskImageViewerTest, AFailedFullLoadKeepsASmallerPictureAndOtherwiseSaysS
     // Nothing of this image was cached: the failure shows.
     EXPECT_TRUE(viewer->failed());
     EXPECT_EQ(viewer->picture(), nullptr);
+}
+
+// The spinner does not vanish as what takes its place starts to fade in: it fades out in the same
+// frames, whether the picture came or the load failed, and fades in where a step shows nothing yet.
+TEST_F(TaskImageViewerTest, TheSpinnerCrossFadesWithWhatTakesItsPlace)
+{
+    using namespace std::chrono_literals;
+    const auto seenFading = [](QWidget& viewer) {
+        QWidget* going = seenLeavingPicture(viewer);
+        return going && app::motionLookOf(*going).opacity > 0 && app::motionLookOf(*going).opacity < 1;
+    };
+    for (const bool arrives : {true, false}) {
+        SCOPED_TRACE(arrives ? "the picture comes" : "the load fails");
+        app::ManualReduceMotion still(false, QApplication::instance());
+        const std::int64_t id = arrives ? 8350 : 8352;
+        AnimationClock clock(*executor);
+        auto* viewer = open(viewedTask({"one.png", "two.png"}, id), 0);
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(id), arrives ? 200 : 503,
+                                       arrives ? viewerPngBytes(400, 300) : ""));
+        ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+        playFrame(*executor, clock, 16ms);
+        EXPECT_TRUE(seenFading(*viewer)) << "the spinner fades out";
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(seenLeavingPicture(*viewer), nullptr);
+
+        if (arrives) {
+            // A step to an image nothing of which is cached: its spinner fades in with the step.
+            model->goToImage(1);
+            run();
+            playFrame(*executor, clock, 16ms);
+            app::ProgressSpinner* spinner = nullptr;
+            for (auto* child : viewer->findChildren<QWidget*>())
+                if (auto* turning = dynamic_cast<app::ProgressSpinner*>(child)) spinner = turning;
+            ASSERT_TRUE(spinner && spinner->isVisible());
+            const double drawn = drawnOpacity(*spinner);
+            EXPECT_TRUE(drawn > 0 && drawn < 1) << drawn;
+        }
+        delete viewer;
+    }
+}
+
+// "This image couldn't be loaded." comes where the spinner stood on the quick curve, or on the
+// short ease-in-out under Reduce Motion, as a picture would have faded in there.
+TEST_F(TaskImageViewerTest, TheFailureLineFadesInWhereTheSpinnerStood)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        const std::int64_t id = reduced ? 8341 : 8340;
+        AnimationClock clock(*executor);
+        auto* viewer = open(viewedTask({"lost.png"}, id), 0);
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, clock, 16ms);
+        const QImage before = viewer->grab().toImage();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, imagePath(id), 503, ""));
+        ASSERT_TRUE(executor->runUntil([&] { return !viewer->loading(); }));
+        ASSERT_TRUE(viewer->failed());
+        QWidget* line = nullptr;
+        for (auto* child : viewer->findChildren<QWidget*>())
+            if (child->isVisible() && child->accessibleName() == app::qt(Copy::Images::couldNotLoad)) line = child;
+        ASSERT_NE(line, nullptr);
+        // The words' side of the line, right of where the spinner turned.
+        const QRect words(line->geometry().center().x() + 20, line->y(), 120, line->height());
+        std::vector<double> lit;
+        for (int frame = 0; frame <= 10; ++frame) {
+            if (frame > 0) playFrame(*executor, clock, 16ms);
+            const QImage drawn = viewer->grab(words).toImage();
+            double sum = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    sum += qGray(drawn.pixel(x, y)) - qGray(before.pixel(words.x() + x, words.y() + y));
+            lit.push_back(sum);
+        }
+        ASSERT_GT(lit.back(), 0) << "the words are drawn";
+        EXPECT_LT(lit[1], lit.back() * 0.9) << "not whole in the first frame";
+        EXPECT_TRUE(std::any_of(lit.begin(), lit.end(),
+                                [&](double each) { return each > lit.back() * 0.1 && each < lit.back() * 0.9; }))
+            << "seen part way in";
+        delete viewer;
+    }
 }
 
 TEST_F(TaskImageViewerTest, ArrowsStepWithoutWrappingButtonsDimAtTheEndsAndEscapeCloses)

@@ -180,9 +180,25 @@ TEST_F(TaskDatesTest, PastDueMarksDaysBeforeTodayAndStacksWhenNarrow)
     QApplication::processEvents();
     EXPECT_FALSE(due->pillStacked());
 
+    // The pill is text Tab never stops at: the date the keyboard reaches, or a reader's date, says it
+    // too, before its help.
+    const auto toldOfDate = [&] {
+        QWidget* date = due->dateButton()->isVisibleTo(&host) ? static_cast<QWidget*>(due->dateButton()) : due->dateText();
+        return accessibleRead(*date).description;
+    };
+    for (const bool canEdit : {true, false}) {
+        SCOPED_TRACE(canEdit ? "editor" : "reader");
+        task.permissions.canEdit = canEdit;
+        dates->setTask(task);
+        EXPECT_TRUE(toldOfDate().startsWith(QStringLiteral("Past due. "))) << toldOfDate().toStdString();
+        EXPECT_TRUE(toldOfDate().contains(QStringLiteral("Planned dates move nothing"))) << toldOfDate().toStdString();
+    }
+    task.permissions.canEdit = true;
+
     task.dueOn = CalendarDate{2026, 3, 5};
     dates->setTask(task);
     EXPECT_FALSE(due->pastDuePill()->isVisibleTo(&host)) << "due today is not past due";
+    EXPECT_FALSE(toldOfDate().contains(QStringLiteral("Past due"))) << toldOfDate().toStdString();
 }
 
 TEST_F(TaskDatesTest, TodayMovesOnAtMidnight)

@@ -6,16 +6,21 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/EventCount.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -90,6 +95,60 @@ TEST_F(TaskInspectorPageTest, TheLoadedPageShowsTheInspectorBesideItsColumn)
     run();
     EXPECT_TRUE(page->inspector()->facts()->sections().size() > 0);
     EXPECT_EQ(page->inspector()->taskId(), 17);
+}
+
+// In a page just too short for the inspector, a Task no longer asked for by a client drops its
+// client section and lets it fit, and the client back makes it scroll again: the facts keep their place and width in every frame, the bar
+// lying over the inspector's trailing margin, and with nothing to scroll they stand as far from
+// either side.
+TEST_F(TaskInspectorPageTest, AScrollBarThatComesOrGoesWithTheFactsLeavesThemInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    auto page = showPage(17);
+    run();
+    // Played to their ends without a clock of its own, which the watch below brings.
+    const auto rest = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            run();
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    rest();
+    ASSERT_NE(page->inspector(), nullptr);
+    auto* scroll = page->inspector()->findChild<QScrollArea*>(QStringLiteral("inspectorScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const TaskDetail full = *page->detail();
+    auto fewer = full;
+    fewer.client = std::nullopt;
+    ASSERT_TRUE(full.client.has_value()) << "the sample Task was asked for by a client";
+    const int chrome = page->height() - scroll->height();
+    page->resize(page->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) - 10 + chrome);
+    rest();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "ten points to scroll";
+    QWidget* facts = page->inspector()->facts();
+    const struct {
+        const char* what;
+        const TaskDetail& task;
+        bool scrolls;
+    } changes[] = {{"the client goes", fewer, false}, {"it comes back", full, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*facts).drawn;
+        int frame = 0;
+        watchChange(*page, *executor, [&] {
+            model->store()->storeServerTask(change.task);
+            run();
+        }, [&] {
+            const QRect drawn = drawnPart(*facts).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        rest();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(facts->mapTo(scroll, QPoint(0, 0)), facts->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 // Toggled off from the menu or its shortcut with the keyboard inside, the inspector hands it to the
@@ -180,6 +239,50 @@ TEST_F(TaskInspectorPageTest, TabPassesOverAnInspectorMadeWhileItsColumnLeaves)
     EXPECT_FALSE(reachedByTab().empty()) << "back in";
 }
 
+// The toolbar's toggle is heard as on while the inspector shows, whoever changed it, and told as it
+// changes; a screen reader's press of it is its click.
+TEST_F(TaskInspectorPageTest, TheToolbarToggleIsHeardOnWhileTheInspectorShows)
+{
+    auto page = showPage(17);
+    QToolBar toolbar;
+    page->addPageActions(toolbar);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    QAbstractButton* toggle = page->inspectorButton();
+    ASSERT_NE(toggle, nullptr);
+    bool told = false;
+    const app::ScopedStateListener listener([&](QWidget& view, const QAccessible::State& changed) {
+        if (&view == toggle && changed.checked) told = true;
+    });
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a screen reader's press", [toggle] { accessiblePress(*toggle); }},
+        {"the menu command", [this] { model->setIsInspectorPresented(!model->isInspectorPresented()); }},
+        {"a click", [toggle] { toggle->click(); }},
+        {"a screen reader's press back", [toggle] { accessiblePress(*toggle); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const bool presented = !model->isInspectorPresented();
+        told = false;
+        change.make();
+        settle(animations);
+        EXPECT_EQ(model->isInspectorPresented(), presented);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(toggle);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::CheckBox);
+        EXPECT_TRUE(face->state().checkable);
+        EXPECT_EQ(face->state().checked, presented);
+        EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Inspector"));
+        EXPECT_TRUE(told) << "a screen reader on it hears the change";
+        EXPECT_EQ(page->inspectorColumn()->isVisibleTo(page.get()), presented);
+    }
+}
+
 TEST_F(TaskInspectorPageTest, TheToolbarToggleHidesAndShowsTheColumnInEveryState)
 {
     auto page = showPage(17);
@@ -267,7 +370,12 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
     auto* content = page->findChild<QWidget*>(QStringLiteral("taskPageColumn"));
     ASSERT_NE(content, nullptr);
     ASSERT_NE(page->inspector(), nullptr);
-    const auto rightEdge = [&] { return content->mapTo(page.get(), QPoint(content->width(), 0)).x(); };
+    // The edge of what the column holds: its margin beyond it draws nothing but the scroll bar laid
+    // over it, which stands at the page's own edge.
+    const auto rightEdge = [&] {
+        const int margin = content->layout()->contentsMargins().right();
+        return content->mapTo(page.get(), QPoint(content->width() - margin, 0)).x();
+    };
     // Where the inspector is drawn: its column, or a picture of it left on the page.
     const auto inspectorLeft = [&page] {
         std::optional<double> left;
@@ -314,6 +422,51 @@ TEST_F(TaskInspectorPageTest, ThePageMakesRoomForTheInspectorInStepWithItsSlide)
                 EXPECT_NE(edges[1], edges[0]) << "it moves from the first frame";
             }
         }
+    }
+}
+
+// On a page whose Task just fits beside no inspector, the inspector that slides in makes the column
+// taller than the view, and the one that slides out lets it fit again: the scroll bar lies over the
+// margin either way, so the column glides to the width it keeps at the slide's end, never to a bar's
+// width off it, which it would take in one step at the next layout.
+TEST_F(TaskInspectorPageTest, TheColumnSlidesToTheWidthItKeepsWhereTheScrollBarComesOrGoes)
+{
+    model->setIsInspectorPresented(false);
+    auto page = showPage(17);
+    page->resize(900, 800);
+    run();
+    AnimationClock animations{*executor};
+    settle(animations);
+    QScrollArea* scroll = page->scrollArea();
+    const int chrome = page->height() - scroll->height();
+    page->resize(900, scroll->widget()->heightForWidth(scroll->viewport()->width()) + 5 + chrome);
+    settle(animations);
+    QApplication::processEvents();
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "it fits";
+    const app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget* column = page->pageColumn();
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        const int stood = column->width();
+        model->setIsInspectorPresented(in);
+        QApplication::processEvents();
+        std::vector<int> widths;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            widths.push_back(column->width());
+        }
+        settle(animations);
+        for (int turn = 0; turn < 3; ++turn) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(scroll->verticalScrollBar()->maximum() > 0, in) << "it scrolls beside the inspector";
+        const int kept = column->width();
+        EXPECT_EQ(kept, std::min(scroll->viewport()->width(), app::TaskDetailView::columnWidth));
+        EXPECT_TRUE(std::all_of(widths.begin(), widths.end(), [&](int width) {
+            return width >= std::min(stood, kept) && width <= std::max(stood, kept);
+        })) << "never past the width it keeps: " << ::testing::PrintToString(widths);
+        EXPECT_EQ(widths.back(), kept);
     }
 }
 

@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kestrove::test {
@@ -579,6 +580,37 @@ TEST_F(AddSourceSheetTest, TheLastFileFadesWholeBeforeTheChooseBoxTakesItsRoom)
         if (!reduced) EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
         delete sheet.data();
     }
+}
+
+// A file that comes at the bottom of the list is never seen cut at the list's growing edge: it waits
+// unseen until that edge has passed what it shows, then fades in whole while the sheet's height
+// still glides.
+TEST_F(AddSourceSheetTest, AFileThatComesIsSeenWholeInsideTheListsGrowingEdge)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    show(AddSourceMode::files, {pendingFile("a.md"), pendingFile("b.md")});
+    const auto drawnAt = [](const QWidget& widget) {
+        return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+    };
+    QWidget& list = *sheet->fileList();
+    QPointer<QWidget> coming;
+    std::vector<std::pair<double, int>> seen;
+    const auto findings = watchChange(*sheet, *executor, [&] { files->append({pendingFile("c.md")}); }, [&] {
+        const auto rows = list.findChildren<QWidget*>(QStringLiteral("fileRow"));
+        if (rows.size() == 3) coming = rows.back();
+        if (!coming || drawnOpacity(*coming) <= 0) return;
+        seen.emplace_back(drawnOpacity(*coming), sheet->height());
+        for (const QWidget* part : coming->findChildren<QWidget*>())
+            if (part->isVisible())
+                EXPECT_TRUE(drawnAt(list).contains(drawnAt(*part)))
+                    << part->objectName().toStdString() << " cut at the list's edge, frame " << seen.size();
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().first, 1);
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto& frame) {
+        return frame.first < 1 && frame.second < sheet->height();
+    })) << "it fades in as the sheet grows";
 }
 
 // The choose-files box's fill fades between its looks as its height follows the curve, frame by

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Copy/CopyKnowledge.h"
@@ -13,6 +14,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,6 +133,40 @@ std::string longList()
     std::string markdown = "# KV-42\n\n";
     for (int item = 1; item <= 40; ++item) markdown += "- item " + std::to_string(item) + "\n";
     return markdown;
+}
+
+// A longer pack brings the preview's scroll bar and a short one takes it away: the document keeps
+// its place and width in every frame, the bar lying over the body's trailing margin, and with
+// nothing to scroll it stands as far from either side.
+TEST_F(ContextPreviewSheetTest, AScrollBarThatComesOrGoesWithThePackLeavesTheDocumentInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    sheet.show();
+    storePack(previewPack("# KV-42\n\n- one\n"));
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("previewScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "a short pack fits";
+    QWidget* document = sheet.document();
+    const struct {
+        const char* what;
+        std::string markdown;
+        bool scrolls;
+    } changes[] = {{"a long pack", longList(), true}, {"a short one", "# KV-42\n\n- one\n", false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*document).drawn;
+        int frame = 0;
+        watchChange(sheet, *executor, [&] { storePack(previewPack(change.markdown)); }, [&] {
+            const QRect drawn = drawnPart(*document).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(document->mapTo(scroll, QPoint(0, 0)), document->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 // The pack that arrives while the sheet is open: its size line fades in as the divider and the

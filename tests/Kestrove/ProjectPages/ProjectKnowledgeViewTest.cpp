@@ -239,6 +239,42 @@ TEST_F(ProjectKnowledgeViewTest, ASourceReadingInJoinsAsACardAndTheListedRowsSta
     EXPECT_EQ(column->rows()[1]->source().title, "Word list");
 }
 
+// The page shows its scroll bar only while there is something to scroll: with one agreed item it
+// fits and shows none, the columns standing as far from either side; agreed items that take it past
+// the view bring the bar over the trailing margin, the columns staying where they stood.
+TEST_F(ProjectKnowledgeViewTest, TheScrollBarShowsOnlyWhileThePageScrollsAndMovesNothing)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    hold({readSource(6, "Board review notes")}, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+    show();
+    QApplication::processEvents();
+    stepMotions(*window, 1);
+    auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("knowledgeScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* content = page->findChild<QWidget*>(QStringLiteral("knowledgeContent"));
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "it fits";
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "no bar over a page that does not scroll";
+    const QWidget* sources = page->sourcesColumn();
+    const QRect inPane(sources->mapTo(scroll, QPoint(0, 0)), sources->size());
+    const auto across = [](const QWidget& view) {
+        const QRect drawn = drawnPart(view).drawn;
+        return std::pair(drawn.left(), drawn.width());
+    };
+    const auto stood = across(*content);
+    std::vector<KnowledgeItem> many;
+    for (int id = 1; id <= 40; ++id)
+        many.push_back(knowledgeTestItem(id, "D-" + std::to_string(id), KnowledgeItemStatus::accepted));
+    int frame = 0;
+    watchChange(*window, *executor, [&] {
+        model->store()->editKnowledgeItems([&](auto& table) { table[7] = many; });
+    }, [&] { EXPECT_EQ(across(*content), stood) << "frame " << frame++; });
+    stepMotions(*window, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x(), inPane.right()) << "over the margin";
+}
+
 // Another proposal is counted in the waiting line that stands, under the pointer.
 TEST_F(ProjectKnowledgeViewTest, ANewProposalIsCountedInTheWaitingLineThatStands)
 {

@@ -33,6 +33,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QScrollArea>
+
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -342,6 +346,40 @@ TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAn
         EXPECT_LT(midway, std::max(from, to));
         EXPECT_GT(belowMidway, std::min(belowFrom, drawnTop())) << "and what follows it glides";
         EXPECT_LT(belowMidway, std::max(belowFrom, drawnTop()));
+    }
+}
+
+// In a window just tall enough for the page with its why folded, "More" brings the scroll bar and
+// "Less" takes it away: the blocks keep their places and widths in every frame, the bar lying over
+// the page's trailing margin, and with nothing to scroll they stand as far from either side.
+TEST_F(ProjectOverviewViewTest, AScrollBarThatComesOrGoesWithTheWhyLeavesTheBlocksInPlace)
+{
+    const app::ManualReduceMotion still(false, QApplication::instance());
+    project.brief = "Guests find the lobby on their own.\n\nSignage is bilingual.\n\nThe desk moves left.\n\n"
+                    "The lift is marked.\n\nThe café opens at eight.\n\nVisitors sign in once.";
+    model->store()->storeProjectDetail(project);
+    show();
+    QScrollArea* scroll = page->scrollArea();
+    const int chrome = window->height() - scroll->height();
+    window->resize(window->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) + 10 + chrome);
+    for (int turn = 0; turn < 3; ++turn) {
+        settle();
+        test::stepMotions(*page, 1);
+    }
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "ten points to spare";
+    QWidget* numbers = page->numbers();
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "More" : "Less");
+        const QRect stood = drawnPart(*numbers).drawn;
+        int frame = 0;
+        watchChange(*window, *executor, [&] { page->whyToggle()->click(); }, [&] {
+            const QRect drawn = drawnPart(*numbers).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        settle();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), opens);
+        const QRect inPane(numbers->mapTo(scroll, QPoint(0, 0)), numbers->size());
+        if (!opens) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
     }
 }
 

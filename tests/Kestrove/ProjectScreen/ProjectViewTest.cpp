@@ -6,6 +6,7 @@
 #include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
 #include "Kestrove/ProjectPages/ProjectOverviewView.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/ProjectPages/ProjectKnowledgeView.h"
 #include "Kestrove/ProjectPages/ProjectTimelineView.h"
@@ -359,10 +360,11 @@ TEST_F(ProjectViewTest, TheWorkPlaceBannerMakesAndGivesBackItsRoomAsItFades)
     }
 }
 
-// Leaving the list for the overview, every control that goes is seen fading where it stood, in one
-// picture each (two fading together are seen more opaque than the curve), and the banner that goes
-// with the mode fades with its words, not as an empty box.
-TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWithItsWords)
+// Leaving the list for the overview, every control that goes is seen fading where its row draws it
+// as the row glides up into the banner's room, in one picture each (two fading together are seen
+// more opaque than the curve; one left where the row stood is a picture left behind), and the
+// banner that goes with the mode fades with its words, not as an empty box.
+TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWithItsRowAndTheBannerWithItsWords)
 {
     asksWhereWorkHappens();
     project.members = {Membership{1, Person{41, "Grace Hopper", "GH", ActorKind::human}, ProjectRole::member},
@@ -371,7 +373,10 @@ TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWith
     stepMotions(*screen, 1);
     for (int pass = 0; pass < 10; ++pass) settle();
     auto* row = screen->controlsRow();
-    const auto placeOf = [this](const QWidget& widget) { return QRect(widget.mapTo(window.get(), QPoint()), widget.size()); };
+    const auto placeOf = [](const QWidget& widget) {
+        return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+    };
+    const QPoint rowStood = placeOf(*row).topLeft();
     std::vector<std::pair<std::string, QRect>> going;
     for (QWidget* control : {static_cast<QWidget*>(row->filterMenu()), static_cast<QWidget*>(row->mineChip()),
                              row->divider(), row->people()}) {
@@ -387,10 +392,13 @@ TEST_F(ProjectViewTest, WhatGoesWithTheModeFadesOnceWhereItStoodAndTheBannerWith
     watchChange(*window, *executor, [&] { screen->modePicker()->segment(app::ProjectMode::overview)->click(); }, [&] {
         if (frame++ == 0 || frame > 4) return;
         SCOPED_TRACE("frame " + std::to_string(frame - 1));
+        const QPoint carried = placeOf(*row).topLeft() - rowStood;
+        if (frame == 3) EXPECT_LT(carried.y(), 0) << "the row glides up meanwhile";
         for (const auto& [name, stood] : going) {
             int pictures = 0;
             for (auto* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
-                if (picture->isVisible() && drawnOpacity(*picture) > 0 && placeOf(*picture) == stood) ++pictures;
+                if (picture->isVisible() && drawnOpacity(*picture) > 0 && placeOf(*picture) == stood.translated(carried))
+                    ++pictures;
             EXPECT_EQ(pictures, 1) << name;
         }
         ASSERT_TRUE(title);
@@ -432,6 +440,44 @@ TEST_F(ProjectViewTest, TheStatusChipsFadeSeenUntilTheRuleGlidesOverTheirRoom)
     EXPECT_EQ(found, std::vector<std::string>{});
     EXPECT_TRUE(closedOver) << "the rule glides up over where the chips stood";
     EXPECT_GT(fading, 3) << "the chips are seen fading";
+}
+
+// Leaving the list for the overview while the work-place banner goes too, the controls glide up
+// into the banner's room and the status chips under them go along as they fade, in one picture,
+// seen until they have faded: standing where they were, the header closing over both rooms cut
+// them off at once.
+TEST_F(ProjectViewTest, TheStatusChipsRideUpWithTheControlsWhenTheBannerGoesWithThem)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        asksWhereWorkHappens();
+        show(true, app::ProjectMode::list);
+        stepMotions(*screen, 1);
+        for (int pass = 0; pass < 10; ++pass) settle();
+        QWidget* chips = screen->statusFilter();
+        ASSERT_TRUE(chips && chips->isVisible());
+        ASSERT_TRUE(screen->findChild<QWidget*>(QStringLiteral("workPlaceBanner")));
+        const QSize size = chips->size();
+        int frame = 0;
+        int seenFading = 0;
+        const auto found = watchChange(*window, *executor, [&] {
+            screen->modePicker()->segment(app::ProjectMode::overview)->click();
+        }, [&] {
+            if (frame++ == 0) return;
+            std::vector<QWidget*> fading;
+            for (auto* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && picture->size() == size && drawnOpacity(*picture) > 0.02) fading.push_back(picture);
+            ASSERT_LE(fading.size(), 1u) << "frame " << frame - 1;
+            if (fading.empty()) return;
+            ++seenFading;
+            if (drawnOpacity(*fading.front()) > 0.1)
+                EXPECT_GT(seenShare(*fading.front()), 0.2) << "frame " << frame - 1 << ", opacity " << drawnOpacity(*fading.front());
+        }, reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_GT(seenFading, 2) << "the chips are seen fading";
+        window.reset();
+    }
 }
 
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is

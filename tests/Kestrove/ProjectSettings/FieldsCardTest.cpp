@@ -8,6 +8,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
+#include "Kestrove/ProjectSettings/LabelsCard.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 namespace kestrove::test {
 namespace {
@@ -231,9 +234,9 @@ TEST_F(FieldsCardTest, TheOptionsComeAndGoAsTheSheetTakesTheKindsHeightOnItsCurv
     EXPECT_EQ(shown->height(), textHeight);
 }
 
-// In the shown sheet an option that comes fades in and one that goes fades out where it stood, the
-// warning of a removed option comes with it, and the sheet's edge and its buttons glide to its new
-// height.
+// In the shown sheet an option that comes fades in, whole inside the box's growing edge, and one that
+// goes fades out where it stood, the warning of a removed option comes with it, and the sheet's edge
+// and its buttons glide to its new height.
 TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
 {
     app::ManualReduceMotion moving(false, QApplication::instance());
@@ -270,6 +273,8 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
         std::vector<double> heights;
         std::vector<double> saveTops;
         std::vector<double> opacities;
+        // The sheet's height on the frames where what comes is seen fading.
+        std::vector<int> fadesAt;
         const auto findings = watchChange(*options, *executor, [&] { row = played.change(); }, [&] {
             heights.push_back(options->height());
             // The line of buttons is what glides.
@@ -278,19 +283,34 @@ TEST_F(FieldsCardTest, AnOptionThatComesOrGoesFadesAsTheSheetsHeightGlides)
             EXPECT_EQ(save.visible, save.drawn) << what << ": the sheet never cuts off its buttons";
             // One that goes leaves its picture fading where it stood.
             QWidget* fading = comes ? row.data() : leavingPicture(*options);
-            if (fading && fading->isVisible()) opacities.push_back(drawnOpacity(*fading));
+            if (!fading || !fading->isVisible()) return;
+            opacities.push_back(drawnOpacity(*fading));
+            // One that comes is seen only where the box's edge has passed what it shows.
+            if (!comes || opacities.back() <= 0) return;
+            const auto drawnAt = [](const QWidget& widget) {
+                return QRect(app::LayoutMotion::drawnAt(widget).toPoint(), widget.size());
+            };
+            for (const QWidget* part : fading->findChildren<QWidget*>())
+                if (part->isVisible())
+                    EXPECT_TRUE(drawnAt(*fading->parentWidget()).contains(drawnAt(*part)))
+                        << what << ": cut at the box's edge, frame " << heights.size();
+            if (opacities.back() < 1) fadesAt.push_back(options->height());
         });
         EXPECT_EQ(findings, std::vector<std::string>{}) << what;
         EXPECT_TRUE(glidesAlong(heights)) << what << ::testing::PrintToString(heights);
         EXPECT_TRUE(glidesAlong(saveTops)) << what << ::testing::PrintToString(saveTops);
         EXPECT_EQ(options->height(), options->layout()->totalHeightForWidth(460)) << what;
         EXPECT_EQ(options->height() > was, comes) << what;
-        // Seen from the frame of the change on; what goes leaves nothing at the end.
         ASSERT_GE(opacities.size(), 3U) << what;
-        EXPECT_GT(opacities.at(1), 0) << what;
-        EXPECT_LT(opacities.at(1), 1) << what << ": it fades";
         if (comes) {
+            // Faded in while the sheet still grows.
+            EXPECT_TRUE(std::any_of(fadesAt.begin(), fadesAt.end(), [&](int height) { return height < options->height(); }))
+                << what << ::testing::PrintToString(fadesAt);
             EXPECT_EQ(opacities.back(), 1) << what;
+        } else {
+            // Seen from the frame of the change on; what goes leaves nothing at the end.
+            EXPECT_GT(opacities.at(1), 0) << what;
+            EXPECT_LT(opacities.at(1), 1) << what << ": it fades";
         }
         EXPECT_FALSE(leavingPicture(*options)) << what;
     }
@@ -810,6 +830,60 @@ TEST_F(FieldsCardTest, TheCaptionsOldWordsFadeAsTheyWereDrawn)
         sheet->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A label or a field that comes at the bottom of its card's box is never seen cut in strips at the
+// box's growing edge: it waits unseen until the edge has passed what it shows, then fades in whole
+// (under Reduce Motion the box takes its room at once and it only fades).
+TEST_F(FieldsCardTest, ALabelOrFieldThatComesIsSeenWholeInsideItsBoxsGrowingEdge)
+{
+    const auto size = boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
+    const auto estimate = boardCardsField(2, "Estimate", TaskFieldKind::number);
+    const auto bug = boardCardsLabel(1, "Bug", RouteColour::red);
+    const auto chore = boardCardsLabel(2, "Chore", RouteColour::blue);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<std::vector<QWidget*>()> rows;
+    } cases[] = {
+        {"a label comes",
+         [&] { board()->labelsCard()->setLabels({bug, chore, boardCardsLabel(3, "Idea", RouteColour::purple)}, {}, true); },
+         [&] {
+             const auto rows = board()->labelsCard()->rows();
+             return std::vector<QWidget*>(rows.begin(), rows.end());
+         }},
+        {"a field comes",
+         [&] { card()->setFields({size, estimate, boardCardsField(3, "Due", TaskFieldKind::date)}, {}, true); },
+         [&] {
+             const auto rows = card()->rows();
+             return std::vector<QWidget*>(rows.begin(), rows.end());
+         }},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            openBoard(ProjectRole::lead, {bug, chore}, {size, estimate});
+            ASSERT_TRUE(board());
+            app::setMotionExecutor(*sheet, executor);
+            const auto before = c.rows();
+            QPointer<QWidget> coming;
+            int seen = 0;
+            const auto findings = watchChange(*sheet, *executor, c.change, [&] {
+                const auto rows = c.rows();
+                if (!coming && rows.size() > before.size()) coming = rows.back();
+                if (!coming || drawnOpacity(*coming) <= 0) return;
+                ++seen;
+                EXPECT_EQ(partsCutAtEdge(*coming, *coming->parentWidget()), std::vector<std::string>{})
+                    << "frame " << seen;
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_TRUE(coming);
+            EXPECT_GT(seen, 1) << "it is seen fading in";
+            EXPECT_EQ(drawnOpacity(*coming), 1);
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 } // namespace

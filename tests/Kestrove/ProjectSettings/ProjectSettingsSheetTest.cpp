@@ -27,11 +27,14 @@
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Controls/ConfirmationSheetSupport.h"
 #include "tests/Kestrove/Controls/IconInkSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectScreen/ProjectScreenTestSupport.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -977,6 +980,70 @@ TEST_F(ProjectSettingsSheetTest, ADeliverableAddedElsewhereJoinsTheListAndTheOth
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->face().title, "Press pack");
     EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("briefEdit-why"))->text(), QStringLiteral("Edit"));
+}
+
+// A Deliverable, a member or a guest that comes at the bottom of its box is never seen cut in strips
+// at the box's growing edge: it waits unseen until the edge has passed what it shows, then fades in
+// whole.
+TEST_F(ProjectSettingsSheetTest, ARowThatComesIsSeenWholeInsideItsBoxsGrowingEdge)
+{
+    const auto peopleRows = [this](bool guests) -> const app::KeyedRows* {
+        auto* people = dynamic_cast<app::PeopleSection*>(sheet->body());
+        return !people ? nullptr : guests ? people->guestRows() : people->memberRows();
+    };
+    const struct {
+        const char* what;
+        app::ProjectSettingsSection section;
+        std::function<void(ProjectDetail&)> change;
+        std::function<const app::KeyedRows*()> rows;
+    } cases[] = {
+        {"a Deliverable comes", app::ProjectSettingsSection::brief,
+         [](ProjectDetail& project) { project.deliverables.push_back(projectDeliverable(3, "C", "Handbook")); },
+         [this] {
+             auto* brief = dynamic_cast<app::BriefSection*>(sheet->body());
+             return brief ? brief->deliverableRows() : nullptr;
+         }},
+        {"a member joins", app::ProjectSettingsSection::people,
+         [](ProjectDetail& project) {
+             project.members.push_back(settingsMember(5, 24, "Hedy Lamarr", ProjectRole::member));
+         },
+         [&] { return peopleRows(false); }},
+        {"a guest joins", app::ProjectSettingsSection::people,
+         [](ProjectDetail& project) { project.members.push_back(settingsMember(6, 25, "Gia Guest", ProjectRole::guest)); },
+         [&] { return peopleRows(true); }},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            project.deliverables = {projectDeliverable(1, "A", "Launch site"), projectDeliverable(2, "B", "Press kit")};
+            open(project, c.section);
+            ASSERT_TRUE(c.rows());
+            app::setMotionExecutor(*sheet, executor);
+            const std::vector<QWidget*> before = c.rows()->rows();
+            c.change(project);
+            QPointer<QWidget> coming;
+            int seen = 0;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, [&] {
+                if (!coming && c.rows())
+                    for (QWidget* row : c.rows()->rows())
+                        if (std::find(before.begin(), before.end(), row) == before.end()) coming = row;
+                if (!coming || drawnOpacity(*coming) <= 0) return;
+                ++seen;
+                EXPECT_EQ(partsCutAtEdge(*coming, *coming->parentWidget()), std::vector<std::string>{})
+                    << "frame " << seen;
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_TRUE(coming);
+            EXPECT_GT(seen, 1) << "it is seen fading in";
+            EXPECT_EQ(drawnOpacity(*coming), 1);
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 // The sheet over the sample workspace: what "Explore sample data" shows.

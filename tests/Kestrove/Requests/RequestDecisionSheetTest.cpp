@@ -13,12 +13,16 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Requests/RequestSheetsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,49 @@ protected:
         return ids;
     }
 };
+
+// Ten open Tasks scroll in the join list and the one a search leaves fits: typing takes the scroll
+// bar away and clearing the field brings it back, the matching row keeping its place and width in
+// every frame, the bar lying over the list's trailing margin, and with nothing to scroll the row
+// stands as far from either side.
+TEST_F(RequestDecisionSheetTest, AScrollBarThatComesOrGoesWithTheSearchLeavesTheRowInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    std::vector<TaskSummary> tasks{requestSheetTask(1, "KV-1", "Gate board layout")};
+    for (int id = 20; id < 29; ++id)
+        tasks.push_back(requestSheetTask(id, "KV-" + std::to_string(id), "Lobby sign " + std::to_string(id)));
+    model->store()->setTaskLists({{12, tasks}});
+    QPointer<app::JoinRequestSheet> sheet =
+        active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("joinTaskList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "ten Tasks scroll";
+    QWidget* kept = row(*sheet, 1);
+    ASSERT_NE(kept, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool scrolls;
+    } changes[] = {{"a search", [&] { QTest::keyClicks(sheet->searchField(), QStringLiteral("layout")); }, false},
+                   {"the field cleared", [&] { sheet->searchField()->clear(); }, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*kept).drawn;
+        int frame = 0;
+        watchChange(*sheet, *executor, change.change, [&] {
+            const QRect drawn = drawnPart(*kept).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        ASSERT_EQ(row(*sheet, 1), kept);
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inList(kept->mapTo(list, QPoint(0, 0)), kept->size());
+        if (!change.scrolls) EXPECT_EQ(inList.left(), list->width() - 1 - inList.right()) << "even margins";
+        if (change.scrolls)
+            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x(), inList.right() + 1) << "over the margin";
+    }
+}
 
 TEST_F(RequestDecisionSheetTest, JoinListsOpenTasksProposesTheClientTitleAndSendsTheTrimmedTitle)
 {

@@ -13,11 +13,14 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Requests/RequestsTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 
@@ -171,6 +174,23 @@ TEST_F(RequestsPageTest, WaitingOnlyListsStartWithTheLabelAndAnAnsweredOnlyListS
     EXPECT_EQ(page->detailSpinner(), nullptr);
 }
 
+// A server may list one request twice, even in both sections: the page shows it once, and what it
+// finds of the list (the rows, the waiting label, the tally) is what the list shows.
+TEST_F(RequestsPageTest, ARequestListedTwiceShowsOnceWithTheLabelAndTallyInPlace)
+{
+    model->store()->setConcourseRequests(
+        {{17, requestListFixture({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                  requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                                  requestFixture(2, ConcourseRequestState::asked, "2026-03-05T11:00:00Z"),
+                                  requestFixture(1, ConcourseRequestState::asked, "2026-03-05T10:00:00Z")},
+                                 2, 0, 1)}});
+    showPage();
+    EXPECT_EQ(rowIds(), (std::vector<std::int64_t>{1, 2}));
+    ASSERT_NE(page->waitingLabel(), nullptr);
+    ASSERT_NE(page->tallyLine(), nullptr);
+    EXPECT_EQ(page->tallyLine()->text(), QStringLiteral("Answered this month: 2 accepted, 0 joined, 1 declined"));
+}
+
 TEST_F(RequestsPageTest, AFailedFirstLoadSaysSoUntilAListArrivesAndAFailedReloadKeepsTheList)
 {
     showPage();
@@ -283,6 +303,62 @@ TEST_F(RequestsMotionTest, ARowTheListNoLongerHoldsSlidesOutWhereItStoodThenGoes
     editList([](auto& requests) { requests.front().state = ConcourseRequestState::accepted; });
     EXPECT_EQ(page->rows().size(), 2U);
     EXPECT_TRUE(leavingRows().empty()) << "a change of state alone moves nothing";
+}
+
+// In a page just tall enough for its list, two requests that come bring the list's scroll bar and
+// going again take it away: the rows that stay and the detail beside keep their places and widths
+// in every frame, the bar lying over the list's trailing margin, and with nothing to scroll the rows
+// stand as far from either side of the list.
+TEST_F(RequestsMotionTest, AScrollBarThatComesOrGoesWithRequestsLeavesTheRowsInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z"),
+                requestFixture(3, ConcourseRequestState::toRead, "2026-03-05T08:00:00Z")});
+    requestsMotionSettle();
+    auto* list = page->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->widget()->objectName(), QStringLiteral("requestsList"));
+    const int chrome = page->height() - list->height();
+    host.resize(host.width(), list->widget()->sizeHint().height() + 10 + chrome);
+    page->resize(host.size());
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    ASSERT_FALSE(list->verticalScrollBar()->isVisible()) << "ten points to spare";
+    QWidget* kept = page->rows().back();
+    ASSERT_EQ(page->rows().back()->request().id, 3);
+    QWidget* detail = list->parentWidget()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto across = [](const QWidget& view) {
+        const QRect drawn = drawnPart(view).drawn;
+        return std::pair(drawn.left(), drawn.width());
+    };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<ConcourseRequest>&)> edit;
+        bool scrolls;
+    } changes[] = {
+        {"two come", [](auto& requests) {
+             requests.push_back(requestFixture(4, ConcourseRequestState::toRead, "2026-03-05T11:00:00Z"));
+             requests.push_back(requestFixture(5, ConcourseRequestState::toRead, "2026-03-05T12:00:00Z"));
+         }, true},
+        {"they go", [](auto& requests) { requests.resize(3); }, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto stood = across(*kept);
+        const auto detailStood = across(*detail);
+        int frame = 0;
+        watchChange(host, *executor, [&] { editList(change.edit); }, [&] {
+            EXPECT_EQ(across(*kept), stood) << "frame " << frame;
+            EXPECT_EQ(across(*detail), detailStood) << "frame " << frame;
+            ++frame;
+        });
+        requestsMotionSettle();
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inList(kept->mapTo(list, QPoint(0, 0)), kept->size());
+        if (!change.scrolls) EXPECT_EQ(inList.left(), list->width() - 1 - inList.right()) << "even margins";
+        if (change.scrolls)
+            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x(), inList.right() + 1) << "over the margin";
+    }
 }
 
 TEST_F(RequestsMotionTest, RowsThatStayAreKeptAndGlideToTheirNewPlaces)

@@ -409,7 +409,8 @@ const std::vector<Expected>& expectedScreens()
         // The field that keeps the focus tells the key that closes the bar; a keyed button tells its
         // key for its press, not for its focusing too.
         {"07-command-bar-light", "text", "Search Tasks, Projects and actions", {"showing"}, {}, "Esc"},
-        {"06-task-light", "push button", "Inspector", {"showing"}, {}, "Ctrl+Alt+I"},
+        // The inspector's toggle tells whether the inspector shows, as the menu command's check does.
+        {"06-task-light", "check box", "Inspector", {"showing", "checked"}, {}, "Ctrl+Alt+I"},
         // A switch tells its state; the sign's preview says its words in its name.
         {"35-your-week-as-a-sign-light", "check box", "Show names", {"showing", "checked"}, {}},
         // A sheet holds the keyboard over its window.

@@ -634,5 +634,16 @@ TEST_F(AIUsageSettingsTest, AReloadKeepsEachProjectsSwitchAndJobRowAndAddsOnlyTh
     EXPECT_FALSE(static_cast<app::PanelRow*>(jobRow.data())->first()) << "it is no longer the card's first row";
 }
 
+// A server may list one Project twice: it has one row, and each Project's switch is its own.
+TEST_F(AIUsageSettingsTest, AProjectListedTwiceHasOneRowAndEachProjectItsSwitch)
+{
+    CompanyAI ai = aiUsageTestSettings(true);
+    ai.projects.insert(ai.projects.begin() + 1, ai.projects.front());
+    openWith(ai);
+    app::ProjectsSection* projects = pane->projects();
+    ASSERT_TRUE(projects->projectSwitch(1) && projects->projectSwitch(2));
+    EXPECT_NE(projects->projectSwitch(1), projects->projectSwitch(2));
+}
+
 } // namespace
 } // namespace kestrove::test

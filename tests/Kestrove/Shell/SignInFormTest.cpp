@@ -22,6 +22,8 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/BusyHold.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QImage>
@@ -582,6 +584,50 @@ TEST_F(SignInFormTest, TheServerFieldHidesOnTheResetFace)
     EXPECT_FALSE(shows("server"));
     click("switchMode");
     EXPECT_TRUE(shows("server"));
+}
+
+// In a window just tall enough for the sign-in face, the taller face for a new account brings the
+// scroll bar and signing in again takes it away: the e-mail field keeps its place and width in every
+// frame, the bar lying over the form's trailing margin, and with nothing to scroll the field stands
+// as far from either side.
+TEST_F(SignInFormTest, AScrollBarThatComesOrGoesWithTheFaceLeavesTheFieldsInPlace)
+{
+    const app::ManualReduceMotion moving(false, QApplication::instance());
+    model->setSignInMode(SignInMode::signIn);
+    makeForm();
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("formScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            stepMotions(*form, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    const QWidget* content = scroll->widget();
+    form->resize(form->width(), std::max({content->minimumSizeHint().height(), content->sizeHint().height(),
+                                          content->heightForWidth(scroll->viewport()->width())}) + 10);
+    settle();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "ten points to spare";
+    QWidget* email = find("emailField")->parentWidget();
+    const struct {
+        const char* what;
+        SignInMode mode;
+        bool scrolls;
+    } changes[] = {{"a new account", SignInMode::createAccount, true}, {"signing in", SignInMode::signIn, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QRect stood = drawnPart(*email).drawn;
+        int frame = 0;
+        watchChange(*form, *executor, [&] { model->setSignInMode(change.mode); }, [&] {
+            const QRect drawn = drawnPart(*email).drawn;
+            EXPECT_EQ(std::pair(drawn.left(), drawn.width()), std::pair(stood.left(), stood.width())) << "frame " << frame++;
+        });
+        settle();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(email->mapTo(scroll, QPoint(0, 0)), email->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
 }
 
 TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDropsInFromAbove)

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -99,6 +101,44 @@ TEST_F(CriteriaSectionTest, TheNoteShowsWhileTypingOnApprovedReadiness)
     EXPECT_EQ(going->geometry(), noteStood);
     EXPECT_EQ(runningDurations(*going), std::vector<int>{120});
     EXPECT_TRUE(goneAfterMotions(host, going));
+}
+
+// The note comes while the keyboard is in the field: the field tells it as it comes, so it is heard
+// then, and it is not read again in its place; it goes from the field with the note.
+TEST_F(CriteriaSectionTest, TheNoteIsHeardWithTheFieldAsItComesAndGoes)
+{
+    auto task = sectionsTask();
+    task.readinessStatus = ReadinessStatus::approved;
+    QWidget host;
+    auto* section = new CriteriaSection(*model, task, &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    auto* note = host.findChild<QWidget*>(QStringLiteral("criteriaReassessmentNote"));
+    ASSERT_NE(note, nullptr);
+    auto* words = note->findChild<QLabel*>();
+    ASSERT_NE(words, nullptr);
+    section->focusField();
+    struct Step {
+        const char* name;
+        std::function<void()> type;
+        bool noteShown;
+    };
+    const std::vector<Step> steps = {
+        {"typing", [section] { QTest::keyClicks(section->field(), QStringLiteral("Lit")); }, true},
+        {"typing on", [section] { QTest::keyClicks(section->field(), QStringLiteral(" signs")); }, true},
+        {"clearing", [section] { section->field()->clear(); QTest::keyClicks(section->field(), QStringLiteral(" ")); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.type();
+        stepMotions(host, 0.5);
+        EXPECT_EQ(note->isVisibleTo(&host), step.noteShown);
+        EXPECT_EQ(accessibleRead(*section->field()).description, step.noteShown ? words->text() : QString());
+        stepMotions(host, 1);
+        if (step.noteShown) {
+            EXPECT_TRUE(accessibleRead(*words).hidden) << "heard once, with the field";
+        }
+    }
 }
 
 // The note's room opens as it fades in and closes as it fades out, the section's height following

@@ -244,6 +244,66 @@ TEST_F(TaskDetailViewTest, TheScrolledColumnsHintFollowsItsWidthAndWhatItHolds)
     EXPECT_EQ(narrow, measured());
 }
 
+// In a page just tall enough for its Task, a description that grows past the view brings the scroll
+// bar and the first one back takes it away: the column and its Brief keep their places and widths in
+// every frame, the bar lying over the page's trailing margin, and with nothing to scroll the column
+// stands as far from either side.
+TEST_F(TaskDetailViewTest, AScrollBarThatComesOrGoesWithTheBriefLeavesTheColumnInPlace)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    loadSampleProject();
+    auto page = showPage(17);
+    run();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    QScrollArea* scroll = page->scrollArea();
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            run();
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    const auto first = page->detail()->description;
+    // Twenty points to spare with the first description.
+    const int chrome = page->height() - scroll->height();
+    page->resize(page->width(), scroll->widget()->heightForWidth(scroll->viewport()->width()) + 20 + chrome);
+    settle();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "twenty points to spare";
+    std::string longer;
+    for (int word = 0; word < 40; ++word) longer += "wrapping words ";
+    const struct {
+        const char* what;
+        std::optional<std::string> description;
+        bool scrolls;
+    } changes[] = {{"a longer description", longer, true}, {"the first one back", first, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QWidget* brief = page->briefBlock();
+        const auto across = [](const QWidget& view) {
+            const QRect drawn = drawnPart(view).drawn;
+            return std::pair(drawn.left(), drawn.width());
+        };
+        const auto column = across(*page->pageColumn());
+        const auto briefStood = across(*brief);
+        int frame = 0;
+        const auto findings = watchChange(*page, *executor, [&] {
+            model->store()->editTaskDetails([&](auto& details) { details.at(17).description = change.description; });
+            run();
+        }, [&] {
+            EXPECT_EQ(across(*page->pageColumn()), column) << "frame " << frame;
+            EXPECT_EQ(across(*brief), briefStood) << "frame " << frame;
+            ++frame;
+        });
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        settle();
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        const QRect inPane(brief->mapTo(scroll, QPoint(0, 0)), brief->size());
+        if (!change.scrolls) EXPECT_EQ(inPane.left(), scroll->width() - 1 - inPane.right()) << "even margins";
+    }
+}
+
 TEST_F(TaskDetailViewTest, AListedTaskThatNeverLoadsEndsInTheSampleNotice)
 {
     loadSampleProject();
@@ -303,6 +363,37 @@ TEST_F(TaskDetailViewTest, ThePreviewFadesWhereItStoodAsTheLoadedPageFadesIn)
     EXPECT_GT(preview[1], 0.9) << "shown as the page starts to come";
     EXPECT_GT(preview[1], preview[2]);
     EXPECT_EQ(preview.back(), 0) << "gone once the page is in";
+}
+
+// A preview long enough to scroll and the loaded page that takes its place stand at one width: both
+// lay the bar over the column's margin, where the preview's bar took its width off the column and
+// the page coming in widened it by as much in one frame.
+TEST_F(TaskDetailViewTest, ThePreviewAndTheLoadedPageThatScrollStandAtOneWidth)
+{
+    loadSampleProject();
+    auto page = showPage(17);
+    page->resize(1100, 300);
+    ASSERT_EQ(page->display(), TaskPageDisplay::preview);
+    const auto settle = [&] {
+        for (int turn = 0; turn < 3; ++turn) {
+            stepMotions(*page, 1);
+            QApplication::processEvents();
+        }
+    };
+    settle();
+    ASSERT_TRUE(page->previewScroll()->verticalScrollBar()->isVisible()) << "the preview scrolls";
+    const auto across = [&page](const QWidget& view) {
+        return std::pair(view.mapTo(page.get(), QPoint(0, 0)).x(), view.width());
+    };
+    const QWidget* centring = page->previewScroll()->widget();
+    const auto held = centring->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(held.size(), 1);
+    const auto preview = across(*held.front());
+    run();
+    settle();
+    ASSERT_EQ(page->display(), TaskPageDisplay::loaded);
+    ASSERT_TRUE(page->scrollArea()->verticalScrollBar()->isVisible()) << "the page scrolls";
+    EXPECT_EQ(across(*page->pageColumn()), preview);
 }
 
 // The keyboard on the preview goes on to the page as its Task arrives, to its first control, marked
