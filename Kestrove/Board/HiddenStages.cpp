@@ -323,6 +323,7 @@ HiddenPeek::HiddenPeek(const HiddenPeekLook& look, std::function<QWidget*(const 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
+    layScrollBarOverContent(*scroll);
     stack->addWidget(scroll);
     stopOnlyWhileItScrolls(*scroll);
     fill();
@@ -371,7 +372,9 @@ void HiddenPeek::fill(const HiddenPeekLook* was)
         body_ = new QWidget;
         body_->setAutoFillBackground(false);
         auto* lists = new QVBoxLayout(body_);
-        lists->setContentsMargins(12, 12, 12, 12);
+        // As far from either side, clear of the bar laid over the trailing one.
+        const int side = std::max(12, laidOverBarRoom(*scroll));
+        lists->setContentsMargins(side, 12, side, 12);
         lists->setSpacing(6);
         lists->addStretch(1);
         rows_ = new KeyedRows(*lists);

@@ -1,5 +1,6 @@
 #include "Kestrove/Brief/BriefSectionFrame.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/TextFade.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
@@ -248,6 +249,12 @@ BriefEnd::BriefEnd(std::string text, QWidget* action, QWidget* parent) : QWidget
         action_->setParent(this);
         row->addWidget(action_, 0, Qt::AlignVCenter);
     }
+}
+
+void BriefEnd::setText(const std::string& text, const Animation& animation)
+{
+    const QString words = QString::fromStdString(text);
+    if (text_->text() != words) crossFadeText(*text_, words, animation);
 }
 
 void BriefEnd::paintEvent(QPaintEvent*)

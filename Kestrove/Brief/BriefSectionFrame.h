@@ -20,6 +20,7 @@ class QLabel;
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class BriefWrappedText;
 
 // The sections of a brief, in the order the page shows them.
@@ -108,6 +109,8 @@ class BriefEnd final : public QWidget {
 public:
     // Takes `action`, which may be null.
     BriefEnd(std::string text, QWidget* action, QWidget* parent = nullptr);
+    // Takes the words of a newer brief in place, the old ones fading out over them on `animation`.
+    void setText(const std::string& text, const Animation& animation);
     QLabel* textLabel() const noexcept { return text_; }
     QWidget* action() const noexcept { return action_; }
 

@@ -381,8 +381,10 @@ void DailyBriefView::rebuildBody()
         makers[ids.back()] = [this]() -> QWidget* { return new WeekSignBriefLine(model_, body_); };
     }
     if (page_->endText) {
-        ids.emplace_back("end:" + *page_->endText + (page_->settingsLink ? "|settings" : "") +
-                         (page_->dashboardButton ? "|dashboard" : ""));
+        // Keyed by its action alone: a newer brief's words are taken in place, so the line glides
+        // with the page, its words cross-fading on the way.
+        ids.emplace_back(std::string("end:") + (page_->settingsLink ? "settings" : "") +
+                         (page_->dashboardButton ? "dashboard" : ""));
         makers[ids.back()] = [this]() -> QWidget* {
             QWidget* action = nullptr;
             if (page_->settingsLink) action = new BriefSettingsLink(model_);
@@ -405,8 +407,10 @@ void DailyBriefView::rebuildBody()
             before.emplace_back(bodyRows_->ids()[i], bodyRows_->rows()[i]);
         bodyRows_->setRows(
             ids, [&makers](const RowKey& id, std::size_t) { return makers.at(id)(); },
-            [&kept](const RowKey&, QWidget& row, std::size_t) {
+            [this, &kept](const RowKey&, QWidget& row, std::size_t) {
                 if (auto* frame = dynamic_cast<BriefSectionFrame*>(&row)) kept.emplace_back(frame);
+                if (auto* end = dynamic_cast<BriefEnd*>(&row); end && page_->endText)
+                    end->setText(*page_->endText, motion(Animation::gentle(), reducesMotion()));
                 return true;
             },
             false);

@@ -436,6 +436,12 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         row->setSpacing(0);
         passageScroll_ = readerScroll("sourcePassageScroll", body_);
         setScrolledContent(*passageScroll_, makePassages(detail, passageScroll_), qt(Copy::SourceReader::passages));
+        layScrollBarOverContent(*passageScroll_);
+        // The passages stand as far from either side, clear of the bar laid over the trailing one.
+        if (QLayout* passages = passageScroll_->widget()->layout()) {
+            const int side = std::max(passages->contentsMargins().left(), laidOverBarRoom(*passageScroll_));
+            passages->setContentsMargins(side, passages->contentsMargins().top(), side, passages->contentsMargins().bottom());
+        }
         row->addWidget(passageScroll_, 1);
         row->addWidget(new Hairline(Qt::Vertical, body_));
         auto* side = readerScroll("sourceSideScroll", body_);

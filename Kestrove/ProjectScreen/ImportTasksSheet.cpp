@@ -29,6 +29,7 @@
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
+#include <algorithm>
 #include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -158,6 +159,13 @@ public:
         AccessibleActions::on(*this).hiddenWhile([this] { return rows_.empty(); }).readAs(QAccessible::List);
     }
 
+    // How far the rows' words stand from either side.
+    void setSide(int side)
+    {
+        side_ = side;
+        update();
+    }
+
     void setRows(std::vector<ImportedTaskRow> rows)
     {
         if (rows == rows_) return;
@@ -194,7 +202,7 @@ protected:
         const int last = std::min(static_cast<int>(rows_.size()) - 1, event->rect().bottom() / rowHeight);
         for (int index = first; index <= last; ++index) {
             const auto& row = rows_[static_cast<std::size_t>(index)];
-            const QRect line(10, index * rowHeight, width() - 20, rowHeight);
+            const QRect line(side_, index * rowHeight, width() - 2 * side_, rowHeight);
             painter.setFont(identifierFont);
             painter.setPen(muted);
             const QRect identifierBox(line.left(), line.top(), 64, rowHeight);
@@ -243,6 +251,7 @@ private:
     }
 
     std::vector<ImportedTaskRow> rows_;
+    int side_ = 10;
     // What each row says, standing over it.
     std::vector<QWidget*> items_;
 };
@@ -263,6 +272,9 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         view_ = new ImportRowsView(scroll);
         setScrolledContent(*scroll, view_, qt(Copy::TaskTransfer::importedTasks));
+        // The bar lies over the rows' trailing margin, which is as wide as the leading one.
+        layScrollBarOverContent(*scroll);
+        view_->setSide(std::max(10, laidOverBarRoom(*scroll)));
         stopOnlyWhileItScrolls(*scroll);
         frame->addWidget(scroll);
         setRows(std::move(rows));

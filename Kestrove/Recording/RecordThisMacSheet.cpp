@@ -324,7 +324,6 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     auto* scrolled = new QWidget;
     scrolled->setObjectName(QStringLiteral("scrolledRows"));
     scrollColumn_ = new QVBoxLayout(scrolled);
-    scrollColumn_->setContentsMargins(0, 0, 12, 0);
     scrollColumn_->setSpacing(18);
     scroller_ = new QScrollArea(this);
     scroller_->setObjectName(QStringLiteral("rowsScroller"));
@@ -335,7 +334,15 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     scroller_->setFixedHeight(380);
     setScrolledContent(*scroller_, scrolled, qt(Copy::Recording::thisMacProjects));
     stopOnlyWhileItScrolls(*scroller_);
-    column->addWidget(scroller_);
+    // The rows line up with the sheet's words as stacked ones do, their bar laid over the sheet's
+    // trailing margin beyond them: the scroller stands where the layout puts its place, widened by
+    // the bar's room.
+    layScrollBarOverContent(*scroller_);
+    scrollColumn_->setContentsMargins(0, 0, laidOverBarRoom(*scroller_), 0);
+    scrollerPlace_ = new QWidget(this);
+    scrollerPlace_->setFixedHeight(380);
+    scrollerPlace_->installEventFilter(this);
+    column->addWidget(scrollerPlace_);
     column->addWidget(rowsBox_);
 
     auto* clonesBlock = new RuledBox(this);
@@ -391,6 +398,13 @@ void RecordThisMacSheet::reject()
     if (!running_) QDialog::reject();
 }
 
+bool RecordThisMacSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollerPlace_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        scroller_->setGeometry(scrollerPlace_->geometry().adjusted(0, 0, laidOverBarRoom(*scroller_), 0));
+    return QDialog::eventFilter(watched, event);
+}
+
 void RecordThisMacSheet::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), resolve(RCol::surface, *this));
@@ -435,6 +449,7 @@ void RecordThisMacSheet::showRows(bool animated)
         }
         if (layout == RecordingRowsLayout::scrolling) scrollColumn_->addStretch();
         scroller_->setVisible(layout == RecordingRowsLayout::scrolling);
+        scrollerPlace_->setVisible(layout == RecordingRowsLayout::scrolling);
         rowsBox_->setVisible(layout == RecordingRowsLayout::stack);
     }
     setBusy(*rowsBox_, running_);

@@ -97,6 +97,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setState(std::int64_t projectId, RecordingRowState state);
@@ -121,6 +122,8 @@ private:
     QVBoxLayout* scrollColumn_ = nullptr;
     QWidget* rowsBox_ = nullptr;
     QScrollArea* scroller_ = nullptr;
+    // Where the layout puts the scroller; it stands there, reaching over the sheet's margin.
+    QWidget* scrollerPlace_ = nullptr;
     ThemedLabel* noRows_ = nullptr;
     AccentCheckbox* clones_ = nullptr;
     QWidget* noteRow_ = nullptr;

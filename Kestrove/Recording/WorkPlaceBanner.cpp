@@ -14,6 +14,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
@@ -253,9 +254,11 @@ void WorkPlaceBanner::refresh(bool fades)
     // The banner's fade does not follow Reduce Motion.
     const auto& fade = Animation::quick();
     // In a column that plays its layout changes the banner makes and gives back its room as it
-    // fades, what stands below it gliding.
-    if (LayoutMotion* room = fades ? LayoutMotion::roomOf(*this) : nullptr; room && parentWidget()->isVisible()) {
-        room->play(fade.keepingAll(), [this, &fade] { place(nullptr, &fade); });
+    // fades, what stands below it gliding. Under Reduce Motion nothing glides: a banner that comes
+    // has its room made at once, and one that goes fades in its room, given back once it has faded.
+    LayoutMotion* room = fades ? LayoutMotion::roomOf(*this) : nullptr;
+    if (room && parentWidget()->isVisible() && (banner_ || !reducesMotion())) {
+        room->play(fade, [this, &fade] { place(nullptr, &fade); });
         return;
     }
     auto* leaving = banner_ ? nullptr : view_;

@@ -15,6 +15,8 @@
 #include "KestroveKit/Copy/CopyReviewRun.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <algorithm>
+#include <QLayout>
 #include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -120,6 +122,7 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layScrollBarOverContent(*this);
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 20);
@@ -208,7 +211,12 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
         rows_->setRows(
             ids,
             [this, &listed](const RowKey&, std::size_t index) -> QWidget* {
-                return new ReviewRunStopRow(listed[index], rowList_->parentWidget());
+                auto* made = new ReviewRunStopRow(listed[index], rowList_->parentWidget());
+                // Its words end short of the bar laid over the route's trailing side.
+                QMargins margins = made->layout()->contentsMargins();
+                margins.setRight(std::max(margins.right(), laidOverBarRoom(*this)));
+                made->layout()->setContentsMargins(margins);
+                return made;
             },
             [&listed, &words](const RowKey&, QWidget& row, std::size_t index) {
                 static_cast<ReviewRunStopRow&>(row).setRow(listed[index], words);

@@ -15,6 +15,7 @@ QScrollArea* runScrollArea(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
     return scroll;
 }

@@ -266,6 +266,54 @@ TEST(HiddenPeek, ALiveChangeKeepsTheLinesAndCardsOfTasksAsTheyWere)
     EXPECT_EQ(peek.findChildren<app::PeekLine*>().size(), lookOf(tasks).lines.size()) << "nothing left behind";
 }
 
+// A live change that makes the peek's list taller than it may grow, or short again, brings or takes
+// its scroll bar without moving a line that stays: the bar lies over the list's trailing margin.
+TEST(HiddenPeek, AScrollBarThatComesOrGoesLeavesTheLinesInPlace)
+{
+    const auto lookOf = [](const std::vector<TaskSummary>& tasks, const std::unordered_set<std::int64_t>& waiting) {
+        return app::hiddenPeekLook(app::hiddenRows({hiddenReview}, tasks, waiting, 0).at(0));
+    };
+    const auto makeCard = [](const TaskSummary& task, QWidget* parent) -> QWidget* {
+        auto* card = new QLabel(QString::fromStdString(task.title), parent);
+        card->setFixedHeight(80);
+        return card;
+    };
+    const auto few = lookOf(hiddenTasksIn(hiddenReview, 1, 4), {3});
+    const auto many = lookOf(hiddenTasksIn(hiddenReview, 1, 12), {3, 4, 5, 6, 7, 8});
+    app::HiddenPeek peek(few, makeCard, [] {}, [](std::int64_t) {});
+    peek.show();
+    QApplication::processEvents();
+    auto* scroll = peek.findChild<QScrollArea*>(QStringLiteral("peekList"));
+    ASSERT_NE(scroll, nullptr);
+    const auto lineOf = [&](std::int64_t id) -> app::PeekLine* {
+        for (auto* line : peek.findChildren<app::PeekLine*>())
+            if (line->taskId() == id) return line;
+        return nullptr;
+    };
+    const auto placed = [&] {
+        app::PeekLine* line = lineOf(1);
+        return line ? std::pair(line->mapTo(scroll, QPoint(0, 0)).x(), line->width()) : std::pair(-1, -1);
+    };
+    const auto stood = placed();
+    ASSERT_FALSE(scroll->verticalScrollBar()->isVisible());
+    struct Change {
+        const char* what;
+        const app::HiddenPeekLook* look;
+        bool scrolls;
+    };
+    const Change changes[] = {{"more cards wait", &many, true}, {"fewer again", &few, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        peek.apply(*change.look);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        ASSERT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
+        EXPECT_EQ(placed(), stood);
+        if (change.scrolls)
+            EXPECT_GE(scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x(), stood.first + stood.second) << "over the margin";
+    }
+}
+
 // The board's drag state as the rows see it, with what the drop did.
 struct FakeHiddenDrag {
     std::optional<std::int64_t> taskId;

@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Brief/MorningArrivalPlayer.h"
 #include "Kestrove/Brief/MovedList.h"
 #include "Kestrove/Brief/MovementLine.h"
@@ -322,6 +323,46 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheMovedListAndItsOpenedGroups)
     EXPECT_EQ(group->opened(), opened);
     stepMotions(page, 1);
     EXPECT_EQ(group->rows().size(), rows + 1) << "the new move comes in among the opened group's rows";
+}
+
+// A newer brief whose closing line reads otherwise keeps the line: its words cross-fade as it
+// glides down below the moved list that grows above it, where a line made anew left the old one's
+// picture fading at its old place, under the rows that came across it.
+TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheClosingLineAndItsWordsGoAlongWithIt)
+{
+    auto& page = open();
+    const DailyBrief sample = SampleData::brief();
+    DailyBrief earlier = sample;
+    earlier.generatedAt = sample.generatedAt - std::chrono::hours(1);
+    earlier.since = sample.since - std::chrono::hours(30);
+    earlier.moved.people.clear();
+    model->store()->setBrief(earlier);
+    run();
+    stepMotions(page, 1);
+    const QPointer<app::BriefEnd> end =
+        dynamic_cast<app::BriefEnd*>(page.findChild<QWidget*>(QStringLiteral("briefEnd")));
+    ASSERT_TRUE(end);
+    const QString before = end->textLabel()->text();
+    const int stoodAt = end->mapTo(&page, QPoint()).y();
+
+    model->store()->setBrief(sample);
+    run();
+    ASSERT_TRUE(end) << "the closing line stays";
+    const QString after = QString::fromStdString(*page.page().endText);
+    ASSERT_NE(after, before) << "the fixture changes its words";
+    EXPECT_EQ(end->textLabel()->text().toStdString(), after.toStdString());
+    stepMotions(page, 0.5);
+    const QPointer<QWidget> oldWords = app::fadingTextOf(*end->textLabel());
+    ASSERT_TRUE(oldWords) << "the old words fade out over the new";
+    EXPECT_GT(drawnOpacity(*oldWords), 0);
+    EXPECT_EQ(oldWords->mapTo(&page, QPoint()).y() - end->mapTo(&page, QPoint()).y(),
+              end->textLabel()->mapTo(end.data(), QPoint()).y())
+        << "they go along with the line";
+    for (auto* picture : page.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        EXPECT_FALSE(picture->isVisible() && drawnOpacity(*picture) > 0 && picture->mapTo(&page, QPoint()).y() == stoodAt)
+            << "no picture of the line is left where it stood";
+    stepMotions(page, 1);
+    EXPECT_GT(end->mapTo(&page, QPoint()).y(), stoodAt) << "the line glides down below the moves";
 }
 
 // A newer brief keeps the stuck section and the row of every item that stays, its age measured

@@ -19,6 +19,7 @@
 #include "Kestrove/Views/SafeOpeners.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/LaidOverBar.h"
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -123,6 +124,18 @@ protected:
                                                                                {"details", JSONValue::object()}})}}));
     }
 };
+
+// The passages keep their place as their scroll bar comes or goes, the bar lying over their trailing
+// margin.
+TEST_F(SourceReaderTest, AScrollBarThatComesOrGoesLeavesThePassagesInPlace)
+{
+    hold(readerDetail());
+    auto reader = open({12, std::nullopt});
+    reader->resize(900, 1400);
+    auto* scroll = reader->findChild<QScrollArea*>(QStringLiteral("sourcePassageScroll"));
+    ASSERT_NE(scroll, nullptr);
+    expectBarComesAndGoesInPlace(*scroll);
+}
 
 TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMarkedAfterTheSheetSettles)
 {

@@ -17,6 +17,8 @@
 #include "tests/Kestrove/Shell/ViewTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QAccessible>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -378,6 +380,41 @@ std::pair<double, double> longestStepAndPath(const std::vector<QRectF>& path)
         whole += step;
     }
     return {longest, whole};
+}
+
+// A preview long enough to scroll in its well, or short again, shows its rows where a short one
+// stands: the well's scroll bar lies over their margin rather than narrowing them.
+TEST_F(ImportTasksSheetTest, AListThatComesToScrollOrFitsAgainLeavesItsRowsInPlace)
+{
+    show();
+    // The rows of the preview shown now, and the well they scroll in.
+    const auto preview = [&](int count) -> std::pair<QWidget*, QScrollArea*> {
+        std::vector<json> created;
+        for (int index = 0; index < count; ++index)
+            created.push_back(importSheetTaskJSON("WEB-" + std::to_string(10 + index), "Task " + std::to_string(index)));
+        read(file("tasks-" + std::to_string(count) + ".csv", "Name\nLobby board\n"));
+        if (!answer(importSheetAnswer(created))) ADD_FAILURE() << "no dry run held";
+        advance(2s);
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        for (QWidget* rows : sheet->findChildren<QWidget*>(QStringLiteral("importRows")))
+            if (rows->isVisible() && rows->height() == count * 32)
+                return {rows, qobject_cast<QScrollArea*>(rows->parentWidget()->parentWidget())};
+        return {nullptr, nullptr};
+    };
+    const auto placed = [](std::pair<QWidget*, QScrollArea*> shown) {
+        return std::pair(shown.first->mapTo(shown.second, QPoint(0, 0)).x(), shown.first->width());
+    };
+    const auto few = preview(3);
+    ASSERT_TRUE(few.first && few.second);
+    ASSERT_FALSE(few.second->verticalScrollBar()->isVisible());
+    const auto stood = placed(few);
+    for (const int count : {12, 3}) {
+        SCOPED_TRACE(count);
+        const auto shown = preview(count);
+        ASSERT_TRUE(shown.first && shown.second);
+        EXPECT_EQ(shown.second->verticalScrollBar()->isVisible(), count > 3);
+        EXPECT_EQ(placed(shown), stood);
+    }
 }
 
 TEST_F(ImportTasksSheetTest, TheTitleTakesTheProjectsNameInPlace)

@@ -480,6 +480,54 @@ TEST_F(ProjectViewTest, TheStatusChipsRideUpWithTheControlsWhenTheBannerGoesWith
     }
 }
 
+// Under Reduce Motion, the work-place banner that goes with the list (or comes back with it) fades
+// where it stands, and the controls below never glide: leaving, they keep their place over its
+// room until it has faded and then take the new one at once, drawn over nothing of it; coming back,
+// they take their place as the change is made, the banner fading in above them.
+TEST_F(ProjectViewTest, UnderReduceMotionTheControlsTakeTheBannersRoomOnlyOnceItHasFaded)
+{
+    app::ManualReduceMotion reduceMotion(true, QApplication::instance());
+    asksWhereWorkHappens();
+    show(true, app::ProjectMode::list);
+    stepMotions(*screen, 1);
+    for (int pass = 0; pass < 10; ++pass) settle();
+    auto* controls = screen->findChild<QWidget*>(QStringLiteral("controlsBlock"));
+    ASSERT_TRUE(controls && screen->findChild<QWidget*>(QStringLiteral("workPlaceBanner")));
+    const struct {
+        app::ProjectMode mode;
+        bool bannerGoes;
+    } changes[] = {{app::ProjectMode::overview, true}, {app::ProjectMode::list, false}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.bannerGoes ? "the banner goes" : "the banner comes");
+        const double stood = app::LayoutMotion::drawnAt(*controls).y();
+        QPointer<QWidget> banner;
+        std::optional<double> bannerAt;
+        // Per frame: the banner's opacity while it is seen, and where the controls are drawn.
+        std::vector<std::pair<double, double>> frames;
+        const auto found = watchChange(*window, *executor, [&] { screen->modePicker()->segment(change.mode)->click(); }, [&] {
+            if (!banner) banner = screen->findChild<QWidget*>(QStringLiteral("workPlaceBanner"));
+            const double opacity = banner && banner->isVisible() ? drawnOpacity(*banner) : 0;
+            if (opacity > 0 && opacity < 1) {
+                if (!bannerAt) bannerAt = app::LayoutMotion::drawnAt(*banner).y();
+                EXPECT_EQ(app::LayoutMotion::drawnAt(*banner).y(), *bannerAt) << "the banner fades where it stands";
+            }
+            frames.emplace_back(opacity, app::LayoutMotion::drawnAt(*controls).y());
+        }, true);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(bannerAt) << "the banner is seen fading";
+        const double end = frames.back().second;
+        EXPECT_EQ(end < stood, change.bannerGoes) << "the controls take or give back the banner's room";
+        for (std::size_t at = 1; at < frames.size(); ++at) {
+            const auto [opacity, y] = frames[at];
+            if (opacity > 0 && opacity < 1)
+                EXPECT_EQ(y, change.bannerGoes ? stood : end) << "frame " << at << ", the banner at opacity " << opacity;
+            else
+                EXPECT_TRUE(y == stood || y == end) << "frame " << at << " draws the controls at " << y;
+        }
+        for (int pass = 0; pass < 10; ++pass) settle();
+    }
+}
+
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is
 // laid out or drawn again, while a renamed Project still shows in its sign.
 TEST_F(ProjectViewTest, AStoreChangeThatLeavesTheHeaderAsItShowsLeavesItAlone)

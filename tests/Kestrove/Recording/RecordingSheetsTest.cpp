@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -115,6 +117,37 @@ TEST_F(RecordThisMacSheetTest, TheRowsStandEighteenApartInEitherLayout)
             if (dynamic_cast<app::RecordingRowLine*>(widget) && widget->isVisibleTo(sheet.get())) lines.push_back(widget);
         ASSERT_EQ(lines.size(), count);
         EXPECT_EQ(lines.at(1)->geometry().top() - lines.at(0)->geometry().bottom() - 1, 18);
+    }
+}
+
+// Whether the rows stack or scroll, they line up with the sheet's words at either side; the bar of
+// the scrolling ones lies beyond them, over the sheet's margin.
+TEST_F(RecordThisMacSheetTest, TheRowsLineUpWithTheSheetsWordsInEitherLayout)
+{
+    for (const std::size_t count : {std::size_t{2}, std::size_t{6}}) {
+        SCOPED_TRACE(count);
+        std::vector<RecordingSheetRow> rows;
+        for (std::size_t i = 0; i < count; ++i)
+            rows.push_back({listed(static_cast<std::int64_t>(i) + 1, "K" + std::to_string(i), "Kestrel"),
+                            RecordingRowState::needsFolder()});
+        open(std::move(rows));
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        auto* lead = sheet->findChild<QLabel*>(QStringLiteral("lead"));
+        ASSERT_NE(lead, nullptr);
+        const QRect words(lead->mapTo(sheet.get(), QPoint(0, 0)), lead->size());
+        for (auto* widget : sheet->findChildren<QWidget*>()) {
+            if (!dynamic_cast<app::RecordingRowLine*>(widget) || !widget->isVisibleTo(sheet.get())) continue;
+            const QRect row(widget->mapTo(sheet.get(), QPoint(0, 0)), widget->size());
+            EXPECT_EQ(std::pair(row.left(), row.right()), std::pair(words.left(), words.right()));
+        }
+        auto* scroller = sheet->findChild<QScrollArea*>(QStringLiteral("rowsScroller"));
+        ASSERT_NE(scroller, nullptr);
+        ASSERT_EQ(scroller->verticalScrollBar()->isVisible(), count > 5);
+        if (count > 5) {
+            const QRect bar(scroller->verticalScrollBar()->mapTo(sheet.get(), QPoint(0, 0)), scroller->verticalScrollBar()->size());
+            EXPECT_GT(bar.left(), words.right()) << "beyond the rows";
+            EXPECT_LT(bar.right(), sheet->width() - 1) << "within the sheet";
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/LaidOverBar.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
@@ -202,6 +203,36 @@ TEST_F(ReviewRunViewTest, TheRoutesWordsCrossFadeAsTheRunMovesOn)
 
 // The route and the stop let the ground they stand on show through, in whatever appearance it is
 // drawn: filled from the palette, they would stand out as a sheet of the application's canvas.
+// The route, a stop and the run's end each keep their words where they stand as their scroll bar comes
+// or goes, the bar lying over their trailing margin.
+TEST_F(ReviewRunViewTest, AScrollBarThatComesOrGoesLeavesThePagesInPlace)
+{
+    const auto scrollOf = [](QWidget* page) { return page ? page->findChild<QScrollArea*>() : nullptr; };
+    const auto column = [](QScrollArea* scroll) { return scroll->widget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly); };
+    startThree();
+    showView();
+    auto* route = window->findChild<app::ReviewRunRoute*>();
+    ASSERT_NE(route, nullptr);
+    {
+        SCOPED_TRACE("the route");
+        expectBarComesAndGoesInPlace(*route, route->findChild<QWidget*>(QStringLiteral("routeRow")));
+    }
+    QScrollArea* stop = scrollOf(page());
+    ASSERT_NE(stop, nullptr);
+    {
+        SCOPED_TRACE("a stop");
+        window->resize(1000, 820);
+        expectBarComesAndGoesInPlace(*stop, column(stop));
+    }
+    window.reset();
+    approveTwoToTheFinish();
+    QScrollArea* end = scrollOf(view->end());
+    ASSERT_NE(end, nullptr);
+    SCOPED_TRACE("the end");
+    window->resize(1000, 820);
+    expectBarComesAndGoesInPlace(*end, column(end));
+}
+
 TEST_F(ReviewRunViewTest, TheRouteAndTheStopShowTheGroundTheyStandOn)
 {
     startThree();
