@@ -435,6 +435,7 @@ void MotionWatch::judge()
     ++changes_;
     judgeJumps();
     judgeUnseen();
+    judgeDetours();
     if (reduceMotion_) judgeTravels();
     for (const auto& [path, opacity] : hiddenFading_)
         add({"unseen", scene_, path, "hidden while drawn at opacity " + std::to_string(opacity).substr(0, 4)});
@@ -616,27 +617,118 @@ void MotionWatch::judgeTravels()
     struct Path {
         QPointF first;
         double farthest = 0;
-        const Seen* at = nullptr;
+        QPointF at;
         bool comes = false;
     };
-    std::map<const QWidget*, Path> paths;
+    // By address and place, a leaving picture being deleted at its fade's end and its address
+    // perhaps reused.
+    std::map<std::pair<const QWidget*, std::string>, Path> paths;
     for (std::size_t i = 1; i < run_.size(); ++i)
         for (const auto& [address, seen] : run_[i]) {
-            if (!seen.widget || !seen.fading) continue;
-            const auto [path, made] = paths.try_emplace(address, Path{seen.local.topLeft()});
+            if (!seen.fading) continue;
+            const std::pair<const QWidget*, std::string> key{address, seen.fadingPath};
+            auto path = paths.find(key);
+            if (path == paths.end()) {
+                // Where it is drawn in its window: one carried by a box that moves moves too. One
+                // that goes fades from where it stood in the run, though it moved in a frame
+                // before its fade's first step; one that comes (a kept view drawn anew where it
+                // ends) fades in from where it is first drawn fading.
+                QPointF from = seen.drawn.topLeft();
+                for (std::size_t j = i; j-- > 0;) {
+                    const auto stood = run_[j].find(address);
+                    // Deleted by now (a row at its fade's end), it is known by its address and type.
+                    if (seen.leaving || stood == run_[j].end() || stood->second.widget != seen.widget ||
+                        stood->second.type != seen.type || stood->second.parent != seen.parent || stood->second.fading)
+                        break;
+                    if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
+                }
+                path = paths.emplace(key, Path{from, 0, from, false}).first;
+            }
             auto& travel = path->second;
             travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
-            const QPointF moved = seen.local.topLeft() - travel.first;
+            const QPointF moved = seen.drawn.topLeft() - travel.first;
             const double far = std::abs(moved.x()) + std::abs(moved.y());
-            if (made || far > travel.farthest) {
+            if (far > travel.farthest) {
                 travel.farthest = far;
-                travel.at = &seen;
+                travel.at = seen.drawn.topLeft();
             }
         }
-    for (const auto& [address, travel] : paths) {
-        if (!travel.comes || travel.farthest <= farthestStill || !travel.at->widget) continue;
-        add({"travels", scene_, widgetPath(*travel.at->widget),
-             "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades"});
+    for (const auto& [key, travel] : paths) {
+        if (!travel.comes || travel.farthest <= farthestStill) continue;
+        add({"travels", scene_, key.second,
+             "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades, from " +
+                 std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y()))});
+    }
+}
+
+void MotionWatch::judgeDetours()
+{
+    // Off its places by less than this is rounding.
+    constexpr double offPlace = 1.5;
+    if (run_.size() < 3) return;
+    const Frame& first = run_.front();
+    std::map<const QWidget*, MotionFinding> detours;
+    for (const auto& [address, seen] : first) {
+        if (!seen.widget || seen.widget->isWindow() || seen.blank || seen.leaving) continue;
+        std::vector<const Seen*> path;
+        path.reserve(run_.size());
+        for (const Frame& frame : run_) {
+            const auto found = frame.find(address);
+            if (found == frame.end() || !seen.widget || found->second.parent != seen.parent) break;
+            path.push_back(&found->second);
+        }
+        if (path.size() != run_.size()) continue;
+        const Seen& stood = *path.front();
+        const Seen& ends = *path.back();
+        // Gliding, a widget passes between its two places, but one that ends where it stood has no
+        // path to take: a place away from it is a detour. Under Reduce Motion, where a glide runs
+        // on the short curve or the change stands still, one that stops at a place between them
+        // detours too. A place held for one frame only is a layout still settling as the change
+        // is made, which the frame after has put right; one held longer is seen. It detours in its
+        // parent and in its window both: one that a box drawing nothing carries as it takes its
+        // size at once, or that glides on screen while that box gives its room back, does not.
+        // The frame it detours in, or none (0).
+        const auto detoursIn = [&](QRectF Seen::*rect) -> std::size_t {
+            // Its place: a size taken and given back is seen in what follows the box, which moves.
+            const auto off = [rect](const Seen& at, const Seen& place) {
+                const QPointF moved = (at.*rect).topLeft() - (place.*rect).topLeft();
+                return std::abs(moved.x()) + std::abs(moved.y());
+            };
+            const bool back = off(ends, stood) <= offPlace;
+            if (!back && !reduceMotion_) return 0;
+            const auto away = [&](std::size_t i) {
+                // Seen through a fade of its own, its place is the travels rule's.
+                return path[i]->fading ? 0.0 : std::min(off(*path[i], stood), off(*path[i], ends));
+            };
+            // A curve's slow ends creep by less than a point a frame: a stop stands still for three
+            // frames, well away from both places.
+            constexpr double still = 0.5;
+            std::size_t at = 0;
+            for (std::size_t i = 2; i + 1 < path.size(); ++i) {
+                const bool seen = back ? away(i - 1) > shortestWatchedPath && away(i) > shortestWatchedPath
+                                       : i >= 3 && away(i - 2) > shortestWatchedPath && away(i - 1) > shortestWatchedPath &&
+                                             away(i) > shortestWatchedPath && off(*path[i], *path[i - 2]) <= still &&
+                                             off(*path[i - 1], *path[i - 2]) <= still;
+                if (seen && (at == 0 || away(i) > away(at))) at = i;
+            }
+            return at;
+        };
+        const std::size_t at = detoursIn(&Seen::local);
+        if (at == 0 || detoursIn(&Seen::drawn) == 0) continue;
+        detours.emplace(address, MotionFinding{"detours", scene_, widgetPath(*seen.widget),
+                                               "drawn at " + rectText(path[at]->local) + " in frame " + std::to_string(at) +
+                                                   " of " + std::to_string(run_.size() - 1) + ", between " +
+                                                   rectText(stood.local) + " and " + rectText(ends.local)});
+    }
+    // What a box that detours holds takes its size with it: the box's detour, told once.
+    for (auto& [address, finding] : detours) {
+        bool withBox = false;
+        for (const QWidget* parent = first.at(address).parent; parent && !withBox;) {
+            withBox = detours.count(parent) > 0;
+            const auto up = first.find(parent);
+            parent = up == first.end() ? nullptr : up->second.parent;
+        }
+        if (!withBox) add(std::move(finding));
     }
 }
 

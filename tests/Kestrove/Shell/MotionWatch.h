@@ -8,8 +8,10 @@
 //   nothing of its own is seen only to move);
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
-// - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, where
-//   Reduce Motion leaves it only fading;
+// - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, or
+//   as the change is made from where it stood, where Reduce Motion leaves it only fading;
+// - "detours": a widget that stays is drawn at a place that is neither where it stood nor where it
+//   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between;
 // - "replaced": a widget of the app leaves the screen (hidden, taken out of its parent, deleted at
 //   once or later) and another of the same type takes its place in the same parent, in the frame it
 //   leaves or while it still stands there, so its own motion, focus and hover start again. It counts
@@ -140,6 +142,7 @@ private:
     void judgeJumps();
     void judgeUnseen();
     void judgeTravels();
+    void judgeDetours();
     // The frames in which a fade of the run starts or ends, and the two after them.
     std::set<std::size_t> fadeTurns() const;
     void judgeReplaced(const Frame& before, const Frame& now, const std::string& scene);

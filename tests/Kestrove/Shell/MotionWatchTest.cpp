@@ -157,6 +157,79 @@ TEST(MotionWatchTest, UnderReduceMotionANeighbourStepsOnlyAtTheChangeOrItsEndAnd
     }
 }
 
+// What stays is drawn where it stood or where it ends: one that goes away and back detours, with
+// or without Reduce Motion, however smoothly; under Reduce Motion so does one that stops between
+// its two places. What fades under Reduce Motion stays where it stood before the change, a leaving
+// picture deleted as its fade ends too.
+TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotionWhatFadesWhereItStood)
+{
+    struct Case {
+        const char* name;
+        bool reduceMotion;
+        // The neighbour's top in frame i of 10, and after them; it stands at 100 before.
+        std::function<int(int)> neighbourAt;
+        // How far the fading label is moved as the change is made, and the leaving picture each frame.
+        int fadeMovedBy;
+        int pictureRise;
+        std::vector<std::string> found;
+        // The frame the label's fade takes its first step in, and whether it is deleted as it ends.
+        int fadeFrom = 1;
+        bool fadeDeleted = false;
+    };
+    const auto stays = [](int) { return 100; };
+    const std::vector<Case> cases = {
+        {"standing still", true, stays, 0, 0, {}},
+        {"stepping at the change", true, [](int frame) { return frame >= 1 ? 60 : 100; }, 0, 0, {}},
+        {"away at the change and back at the end", true, [](int frame) { return frame <= 10 ? 130 : 100; }, 0, 0,
+         {"detours QLabel#neighbour"}},
+        {"a stop between its places", true, [](int frame) { return frame <= 10 ? 80 : 60; }, 0, 0,
+         {"detours QLabel#neighbour"}},
+        {"gliding between its places", false, [](int frame) { return 100 - 4 * std::min(frame, 10); }, 0, 0, {}},
+        {"gliding away and back", false, [](int frame) { return 100 + 6 * std::min(frame, 10 - std::min(frame, 10)); },
+         0, 0, {"detours QLabel#neighbour"}},
+        {"a fade moved as the change is made", true, stays, 20, 0, {"travels QLabel#fading"}},
+        {"a fade moved as the change is made, a frame before its first step, and deleted as it ends", true, stays,
+         20, 0, {"travels QLabel#fading"}, 2, true},
+        {"a leaving picture that sinks and is deleted", true, stays, 0, 2, {"travels QLabel#leavingPicture"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        WatchedWindow shown;
+        auto* neighbour = new QLabel(QStringLiteral("neighbour"), shown.window.get());
+        neighbour->setObjectName(QStringLiteral("neighbour"));
+        neighbour->setGeometry(0, 100, 100, 20);
+        auto* fading = new QLabel(QStringLiteral("fading"), shown.window.get());
+        fading->setObjectName(QStringLiteral("fading"));
+        fading->setGeometry(0, 20, 100, 20);
+        shown.window->show();
+        MotionWatch watch({shown.window.get()}, {}, test.reduceMotion);
+        watch.frame("before");
+        shown.startMotion();
+        auto* picture = new QLabel(QStringLiteral("Gone"), shown.window.get());
+        picture->setObjectName(QStringLiteral("leavingPicture"));
+        picture->setGeometry(0, 200, 100, 20);
+        picture->show();
+        fading->move(0, 20 + test.fadeMovedBy);
+        for (int frame = 1; frame <= 10; ++frame) {
+            neighbour->move(0, test.neighbourAt(frame));
+            app::setMotionLook(*fading, {frame < test.fadeFrom ? 1 : 1 - frame / 11.0, {}});
+            app::setMotionLook(*picture, {1 - frame / 11.0, {}});
+            picture->move(0, 200 + test.pictureRise * frame);
+            watch.frame("change");
+        }
+        shown.motion->stop();
+        delete picture;
+        if (test.fadeDeleted)
+            delete fading;
+        else
+            app::setMotionLook(*fading, {});
+        neighbour->move(0, test.neighbourAt(11));
+        watch.frame("after");
+        watch.finish();
+        EXPECT_EQ(rules(watch.findings()), test.found);
+    }
+}
+
 // A fading widget in a box that closed before the fade's middle is unseen, one deleted at the
 // fade's end (a leaving picture) too; one that fades where it stands, or below the window's edge,
 // is not.
