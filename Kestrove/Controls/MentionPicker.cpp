@@ -265,7 +265,6 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     AccessibleActions::on(*this).group();
     setFixedWidth(pickerWidth);
     auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(6, 6, 6, 6);
     stack->setSpacing(0);
 
     list_ = new QScrollArea(this);
@@ -277,14 +276,22 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     list_->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(list_);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
     setScrolledContent(*list_, content, {});
+    // The list reaches the picker's sides and its bar lies over the rows' margin there, so that
+    // typing that brings or takes the bar leaves every row as it is; the key hints line up with them.
+    layScrollBarOverContent(*list_);
+    const int side = std::max(6, laidOverBarRoom(*list_));
+    stack->setContentsMargins(0, 6, 0, 6);
+    column->setContentsMargins(side, 0, side, 0);
     rows_ = new KeyedRows(*column);
     stack->addWidget(list_);
     placeCandidates(std::move(onTask), std::move(team));
-    stack->addWidget(keyHints(this));
+    auto* hints = new QHBoxLayout;
+    hints->setContentsMargins(side, 0, side, 0);
+    hints->addWidget(keyHints(this));
+    stack->addLayout(hints);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 115));

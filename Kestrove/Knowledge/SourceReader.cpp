@@ -452,6 +452,8 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         settings_ = new SourceSettings(model_, *this, ground);
         groundColumn->addWidget(settings_);
         setScrolledContent(*side, ground, qt(Copy::SourceReader::details));
+        // Over the details' own side padding, wider than the bar.
+        layScrollBarOverContent(*side);
         row->addWidget(side);
         readingColumn_->addLayout(row, 1);
         column_->addWidget(body_);

@@ -1,6 +1,7 @@
 #include "Kestrove/Navigation/CommandBar.h"
 
 #include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/SoftShadow.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyNames.h"
@@ -459,8 +460,11 @@ private:
         if (scrollBar_ && handle != scrollHandle_) {
             scrollHandle_ = handle;
             scrollBar_->setStyleSheet(
-                QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 3px 4px 1px; }"
-                               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                // The handle keeps its distance from the bar's edges with margins of its own: a bar
+                // with a box of its own could not lie over the rows.
+                QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; }"
+                               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; "
+                               "margin: 4px 3px 4px 1px; }"
                                "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
                                "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
                     .arg(handle.name(QColor::HexArgb)));
@@ -568,6 +572,9 @@ CommandBar::CommandBar(AppModel& model, QWidget* parent)
     scroll_->viewport()->setAutoFillBackground(false);
     rows_ = new CommandBarRows([this](int index) { runRow(index); }, scroll_);
     scroll_->setWidget(rows_);
+    // The rows keep the list's whole width whether the bar shows or not: the slim bar lies over the
+    // end of a row, past the words and the return mark the highlighted one shows.
+    layScrollBarOverContent(*scroll_);
     // setWidget turns the fill on; the panel's own fill shows through.
     rows_->setAutoFillBackground(false);
     stack->addWidget(scroll_);

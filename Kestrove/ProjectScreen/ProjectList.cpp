@@ -233,6 +233,8 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     QAccessible::registerAccessibleInterface(new ProjectListCanvasAccessible(canvas_));
     // The content draws the page colour itself: the scroll area's own fills would hide the list.
     setScrolledContent(*scroll_, canvas_, QString::fromStdString(projectModeTitle(ProjectMode::list)));
+    // The bar lies over the view, which keeps its width whether the bar shows or not.
+    layScrollBarOverContent(*scroll_);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
     // The canvas is sized by hand to the plan; its scroll range takes the new height at once.
@@ -314,13 +316,22 @@ void ProjectList::apply(bool animated)
 
 void ProjectList::layOut(bool animated)
 {
-    const int width = scroll_->viewport()->width();
+    // The canvas leaves the bar's room at the trailing side, where only the rows' side padding and the
+    // end of a header would be: a scroll moves the pixels of a canvas that nothing lies over, and
+    // repaints the whole view where the bar does.
+    const int width = std::max(0, scroll_->viewport()->width() - laidOverBarRoom(*scroll_));
     const int height = std::max(static_cast<int>(std::ceil(layout_.height)), scroll_->viewport()->height());
     canvas_->resize(width, height);
     applyEmpty(animated);
     applyRows(false, allRows);
     applyHeaders();
     applyLine();
+}
+
+int ProjectList::rowWidth() const
+{
+    // As far from either side of the view.
+    return std::max(0, scroll_->viewport()->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
 }
 
 void ProjectList::applyEmpty(bool animated)
@@ -343,7 +354,7 @@ void ProjectList::applyEmpty(bool animated)
             delete leaving.data();
     }
     if (views_->empty) {
-        const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
+        const int width = rowWidth();
         const int height = views_->empty->heightForWidth(width) > 0 ? views_->empty->heightForWidth(width)
                                                                    : views_->empty->sizeHint().height();
         views_->empty->setGeometry(static_cast<int>(PLMetrics::sidePadding), static_cast<int>(PLMetrics::emptyTop),
@@ -418,7 +429,7 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
     const auto* arrival = ArrivalScope::arrivalFor(*canvas_);
     const bool arriving = arrival && arrival->isFresh(motionExecutor(*canvas_)->now());
     const bool showsLabel = !project_.sortedLabels().empty();
-    const int rowWidth = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding));
+    const int rowWidth = this->rowWidth();
     const bool draggable = !project_.isGuest();
     const auto clock = CardClock::current(model_.wallClock()->now());
     QPointer<ProjectList> self(this);
@@ -668,7 +679,7 @@ void ProjectList::applyLine()
     }
     // Centred on the row's edge: 1 point above its top, or 1 point below its bottom.
     const double y = target->place->side == TaskPlace::Side::above ? row->top - 1 : row->top + ListRow::rowHeight - 1;
-    const int width = std::max(0, canvas_->width() - 2 * static_cast<int>(PLMetrics::sidePadding) - 4);
+    const int width = std::max(0, rowWidth() - 4);
     const QRect frame(static_cast<int>(PLMetrics::sidePadding) + 2, static_cast<int>(std::lround(y)), width, 2);
     line_->placeAt(frame);
 }
@@ -849,8 +860,8 @@ void ProjectList::resizeEvent(QResizeEvent* event)
 bool ProjectList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
-        // The scroll bar comes or goes with a change of the list on the turn after it: the rows
-        // take the new width where they are drawn and glide on.
+        // A view that changes width while the list moves: the rows take the new width where they
+        // are drawn and glide on.
         if (motion_->moving()) {
             layOut(false);
             tellSelection();

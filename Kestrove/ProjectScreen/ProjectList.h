@@ -102,6 +102,8 @@ private:
     void apply(bool animated);
     // Sizes the canvas to the view and places what it holds there.
     void layOut(bool animated);
+    // The rows' width: the view's, less the side padding on either side.
+    int rowWidth() const;
     void applyHeaders();
     void raiseHeaders();
     // Builds the rows in view, and up to `marginRows` of those in the margin about it.

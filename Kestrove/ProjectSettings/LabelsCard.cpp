@@ -378,6 +378,8 @@ void LabelsCard::rebuild()
     placeRows();
     if (canEdit_) {
         newRow_ = addRow(box_);
+        // It paints only what it holds, which it waits for the box's growing edge to pass.
+        LayoutMotion::setDrawsOnlyParts(*newRow_);
         box_->addRow(newRow_);
         newRow_->setVisible(adding_);
     }
@@ -466,6 +468,8 @@ void LabelsCard::openNewRow(bool open)
         newRow_->setVisible(open);
         if (open) newName_->setFocus();
     });
+    // As the rows above come: unseen until the box's growing edge has passed it, then in whole.
+    if (open) LayoutMotion::comeWhenClear(*newRow_);
 }
 
 bool LabelsCard::eventFilter(QObject* watched, QEvent* event)

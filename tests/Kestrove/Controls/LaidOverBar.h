@@ -14,7 +14,8 @@ namespace kestrove::test {
 // Makes what `area` holds taller than its view, and then as it was, checking that the bar coming
 // and going leaves the content where it stood, across, and that the bar lies over the content's
 // trailing margin rather than over what it holds (`held`, the content unless it lies within: the
-// widget whose layout keeps that margin).
+// widget whose layout keeps that margin, or, on a content sized and laid out by hand, a widget placed
+// in it, which the bar lies beyond).
 inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = nullptr)
 {
     QWidget* content = area.widget();
@@ -28,6 +29,7 @@ inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = null
     const auto placed = [&] { return std::pair(content->mapTo(&area, QPoint(0, 0)).x(), content->width()); };
     const auto stood = placed();
     const int wasLeast = content->minimumHeight();
+    const int wasHeight = content->height();
 
     content->setMinimumHeight(area.viewport()->height() + 200);
     settle();
@@ -36,9 +38,14 @@ inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = null
     if (QLayout* layout = held->layout()) {
         const int heldRight = held->mapTo(&area, layout->contentsRect().topRight()).x();
         EXPECT_GT(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x(), heldRight) << "the bar lies over the margin";
+    } else if (held != content) {
+        EXPECT_GT(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x(), held->mapTo(&area, held->rect().topRight()).x())
+            << "the bar lies beyond what is placed";
     }
 
     content->setMinimumHeight(wasLeast);
+    // The area sizes only a content it lays out; one sized by hand is given back its height.
+    if (!area.widgetResizable()) content->resize(content->width(), wasHeight);
     settle();
     EXPECT_FALSE(area.verticalScrollBar()->isVisible());
     EXPECT_EQ(placed(), stood) << "as the bar goes";

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "tests/Kestrove/Controls/LaidOverBar.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,28 @@ TEST(MentionPickerSectionsTest, WithNoOneOnTheTaskTheTeamHeaderComesFirstAtTheSh
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0]->text(), QStringLiteral("ON THIS TASK"));
     EXPECT_EQ(two[1]->height(), 26);
+}
+
+// Typing that lists more candidates than the list shows, or fewer again, brings or takes its scroll
+// bar: the rows keep their width, the bar lying over the list's trailing margin, and the header, the
+// rows' marks and the key hints stand in one line where nothing scrolls.
+TEST(MentionPickerSectionsTest, AScrollBarThatComesOrGoesLeavesTheRowsInPlace)
+{
+    app::MentionPicker picker(people(2, 1), {}, 0, nullptr, nullptr);
+    picker.show();
+    QScrollArea& list = *picker.list();
+    expectBarComesAndGoesInPlace(list);
+    const auto leftIn = [&](const QWidget& widget, QPoint at) { return widget.mapTo(&picker, at).x(); };
+    const int rowLeft = leftIn(*picker.row(0), QPoint(0, 0));
+    EXPECT_EQ(picker.width() - leftIn(*picker.row(0), picker.row(0)->rect().topRight()) - 1, rowLeft)
+        << "as far from either side";
+    auto* header = picker.findChild<QLabel*>(QStringLiteral("mentionSectionHeader"));
+    auto* mark = picker.row(0)->findChild<app::Avatar*>();
+    auto* hints = picker.findChild<QWidget*>(QStringLiteral("mentionKeyHints"));
+    ASSERT_TRUE(header && mark && hints && hints->layout());
+    const int markLeft = leftIn(*mark, QPoint(0, 0));
+    EXPECT_EQ(leftIn(*header, header->contentsRect().topLeft()), markLeft);
+    EXPECT_EQ(leftIn(*hints, hints->layout()->contentsRect().topLeft()), markLeft);
 }
 
 TEST(MentionPickerSectionsTest, EachRowCarriesTheMarkOfWhoItNames)

@@ -125,16 +125,26 @@ protected:
     }
 };
 
-// The passages keep their place as their scroll bar comes or goes, the bar lying over their trailing
-// margin.
-TEST_F(SourceReaderTest, AScrollBarThatComesOrGoesLeavesThePassagesInPlace)
+// The passages and the details beside them keep their place as a scroll bar comes or goes, the bar
+// lying over their trailing margin.
+TEST_F(SourceReaderTest, AScrollBarThatComesOrGoesLeavesThePassagesAndTheDetailsInPlace)
 {
-    hold(readerDetail());
+    // Few enough details to fit beside the passages.
+    KnowledgeSourceDetail detail = readerDetail();
+    detail.versions.resize(1);
+    detail.currentVersion = detail.versions.front();
+    detail.originUrl.reset();
+    hold(detail);
     auto reader = open({12, std::nullopt});
-    reader->resize(900, 1400);
     auto* scroll = reader->findChild<QScrollArea*>(QStringLiteral("sourcePassageScroll"));
-    ASSERT_NE(scroll, nullptr);
-    expectBarComesAndGoesInPlace(*scroll);
+    auto* side = reader->findChild<QScrollArea*>(QStringLiteral("sourceSideScroll"));
+    ASSERT_TRUE(scroll && side);
+    {
+        SCOPED_TRACE("the passages");
+        expectBarComesAndGoesInPlace(*scroll);
+    }
+    SCOPED_TRACE("the details");
+    expectBarComesAndGoesInPlace(*side, side->findChild<QWidget*>(QStringLiteral("sourceSettingsContent")));
 }
 
 TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMarkedAfterTheSheetSettles)

@@ -5,6 +5,7 @@
 #include "KestroveKit/Records/Overview.h"
 #include "KestroveKit/Records/TaskSummary.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/LaidOverBar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -149,6 +150,37 @@ TEST_F(CommandBarTest, TheHighlightedRowIsScrolledToTheMiddle)
     type(" n");
     EXPECT_EQ(bar->selection(), 0);
     EXPECT_EQ(scrollBar->value(), 0);
+}
+
+// A query that finds more rows than the list shows, or fewer again, brings or takes the scroll bar:
+// the rows keep their width, and the bar lies over the highlighted row's end, clear of what it says.
+TEST_F(CommandBarTest, AScrollBarThatComesOrGoesLeavesTheRowsInPlace)
+{
+    type("task number 3");
+    QScrollArea& list = *bar->list();
+    expectBarComesAndGoesInPlace(list);
+    press(Qt::Key_Backspace);
+    QApplication::processEvents();
+    QScrollBar* scrollBar = list.verticalScrollBar();
+    ASSERT_TRUE(scrollBar->isVisible());
+    QWidget* rows = list.widget();
+    const QRect under(rows->mapFrom(&list, scrollBar->mapTo(&list, QPoint(0, 0))), scrollBar->size());
+    const QRect row(rows->mapFrom(bar, bar->rowRect(bar->selection()).topLeft()), bar->rowRect(bar->selection()).size());
+    const QImage drawn = rows->grab().toImage();
+    // Under the bar there is only the row's tint, the ground beside it, or a blend of the two at
+    // its rounded end: no word, no mark.
+    const auto apart = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor ground = drawn.pixelColor(2, row.center().y());
+    const QColor tint = drawn.pixelColor(10, row.center().y());
+    ASSERT_GT(apart(ground, tint), 0);
+    int farthest = 0;
+    ASSERT_TRUE(row.intersects(under));
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = under.left(); x <= std::min(under.right(), drawn.width() - 1); ++x)
+            farthest = std::max(farthest, apart(drawn.pixelColor(x, y), tint));
+    EXPECT_LE(farthest, apart(ground, tint) + 6);
 }
 
 TEST_F(CommandBarTest, NothingMatchingShowsWhyAndLetsTheKeysPass)

@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "tests/Kestrove/Board/BoardCardTestSupport.h"
+#include "tests/Kestrove/Controls/LaidOverBar.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
@@ -770,7 +771,7 @@ TEST_F(ProjectListTest, RowsGlideOnAsTheScrollBarComesOrGoesWithTheChange)
         ASSERT_EQ(list->rowView(100), row.data()) << name;
         const int width = list->scrollArea()->viewport()->width();
         EXPECT_EQ(row->width(), width - 2 * static_cast<int>(app::ProjectListMetrics::sidePadding)) << name;
-        EXPECT_EQ(header->width(), width) << name;
+        EXPECT_EQ(header->width(), list->canvas()->width()) << name;
         const double rowPlaced = row->y();
         ASSERT_NE(rowPlaced, rowStood) << name;
         EXPECT_EQ(drawnTop(*row), rowStood) << name << ": the first frame shows it where it stood";
@@ -782,6 +783,16 @@ TEST_F(ProjectListTest, RowsGlideOnAsTheScrollBarComesOrGoesWithTheChange)
         QApplication::processEvents();
         EXPECT_EQ(drawnTop(*row), rowPlaced) << name;
     }
+}
+
+// The rows and headers keep their width as the scroll bar comes or goes, the bar lying over the rows'
+// trailing margin.
+TEST_F(ProjectListTest, AScrollBarThatComesOrGoesLeavesTheRowsInPlace)
+{
+    show({listTask(100, 1), listTask(1, 2)});
+    stepMotions(host, 1);
+    ASSERT_NE(list->rowView(100), nullptr);
+    expectBarComesAndGoesInPlace(*list->scrollArea(), list->rowView(100));
 }
 
 TEST_F(ProjectListTest, TheMenuOffersWhatTheRoleAllowsAndItsMovesGoToTheStoreWithoutAToastOnSuccess)

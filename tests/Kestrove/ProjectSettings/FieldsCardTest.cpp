@@ -832,9 +832,9 @@ TEST_F(FieldsCardTest, TheCaptionsOldWordsFadeAsTheyWereDrawn)
     }
 }
 
-// A label or a field that comes at the bottom of its card's box is never seen cut in strips at the
-// box's growing edge: it waits unseen until the edge has passed what it shows, then fades in whole
-// (under Reduce Motion the box takes its room at once and it only fades).
+// A label, the new-label row or a field that comes at the bottom of its card's box is never seen cut
+// in strips at the box's growing edge: it waits unseen until the edge has passed what it shows, then
+// fades in whole (under Reduce Motion the box takes its room at once and it only fades).
 TEST_F(FieldsCardTest, ALabelOrFieldThatComesIsSeenWholeInsideItsBoxsGrowingEdge)
 {
     const auto size = boardCardsField(1, "Size", TaskFieldKind::select, {"S", "M", "L"});
@@ -851,6 +851,11 @@ TEST_F(FieldsCardTest, ALabelOrFieldThatComesIsSeenWholeInsideItsBoxsGrowingEdge
          [&] {
              const auto rows = board()->labelsCard()->rows();
              return std::vector<QWidget*>(rows.begin(), rows.end());
+         }},
+        {"the new-label row opens", [&] { board()->labelsCard()->startAdding(); },
+         [&] {
+             QWidget* row = board()->labelsCard()->newLabelRow();
+             return row->isVisibleTo(row->parentWidget()) ? std::vector<QWidget*>{row} : std::vector<QWidget*>{};
          }},
         {"a field comes",
          [&] { card()->setFields({size, estimate, boardCardsField(3, "Due", TaskFieldKind::date)}, {}, true); },

@@ -500,14 +500,21 @@ TEST_P(LabelsCardMotionTest, TheNewLabelRowOpensAndClosesInHeightAndOpacity)
     const int closed = box->height();
     labels->addButton()->click();
     QWidget* row = labels->newLabelRow();
-    EXPECT_EQ(lookChangeDurations(*row), std::vector<int>{reduced() ? 120 : 180});
+    const auto fades = lookChangeDurations(*row);
+    ASSERT_EQ(fades.size(), 1U);
+    // Under Reduce Motion it fades in as the box opens at once; else, as a label that comes does, it
+    // waits unseen while the box's growing edge crosses it, then fades in whole on its own 0.18 s.
+    if (reduced())
+        EXPECT_EQ(fades.front(), 120);
+    else
+        EXPECT_GT(fades.front(), 180);
     for (const double fraction : {0.0, 0.5, 1.0}) {
         at(fraction);
-        // The box makes the row's room on the curve; under Reduce Motion it opens at once.
+        // The box makes the row's room on the curve.
         EXPECT_NEAR(box->height(), closed + (reduced() ? 40 : 40 * eased(fraction)), 1) << fraction;
-        EXPECT_NEAR(app::motionLookOf(*row).opacity, eased(fraction), 0.02) << fraction;
-        // It rises 6 points into its place as the rows do; under Reduce Motion it only fades.
-        EXPECT_NEAR(app::motionLookOf(*row).offset.y(), reduced() ? 0 : 6 * (1 - eased(fraction)), 0.05) << fraction;
+        if (reduced() || fraction == 0)
+            EXPECT_NEAR(app::motionLookOf(*row).opacity, reduced() ? eased(fraction) : 0, 0.02) << fraction;
+        EXPECT_EQ(app::motionLookOf(*row).offset.y(), 0) << fraction << ": at its place";
     }
     EXPECT_EQ(app::motionLookOf(*row), app::MotionLook{}) << "open and plain";
     EXPECT_TRUE(labels->newNameField()->hasFocus() || !QApplication::activeWindow()) << "the field takes the keyboard";
