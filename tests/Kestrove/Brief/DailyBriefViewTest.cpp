@@ -410,6 +410,53 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheStuckListAndTheRowsOfItsItems)
     EXPECT_EQ(drawnOpacity(*stuck->rows().back()), 1);
 }
 
+// A newer brief that adds a row to one list and takes rows from two others is one change: what
+// follows the lists glides to its place, and under Reduce Motion takes it in one step, once what
+// goes has faded, never first down for the row that comes and then up.
+TEST_F(DailyBriefViewTest, ANewerBriefsListsMoveWhatFollowsThemInOneChange)
+{
+    const DailyBrief sample = SampleData::brief();
+    ASSERT_GE(sample.dueItems().size(), 1u);
+    ASSERT_GE(sample.stuck.size(), 2u);
+    ASSERT_GE(sample.next.size(), 2u);
+    DailyBrief newer = sample;
+    newer.generatedAt = sample.generatedAt + std::chrono::minutes(20);
+    auto due = sample.dueItems();
+    auto extra = due.front();
+    extra.task = TaskReference{998, "KV-98", "Renew the permit for the square"};
+    due.push_back(extra);
+    newer.due = due;
+    newer.next.erase(newer.next.begin());
+    newer.stuck.erase(newer.stuck.begin());
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        model->store()->setBrief(sample);
+        auto& page = open();
+        page.resize(1100, 3000);
+        stepMotions(page, 1);
+        run();
+        auto* end = page.findChild<QWidget*>(QStringLiteral("briefEnd"));
+        ASSERT_TRUE(end);
+        std::vector<double> endAt;
+        const auto findings = watchChange(
+            page, *executor, [&] { model->store()->setBrief(newer); },
+            [&] { endAt.push_back(app::LayoutMotion::drawnAt(*end).y()); }, reduce);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_GE(endAt.size(), 3u);
+        EXPECT_GT(std::abs(endAt.back() - endAt.front()), 20) << "the fixture moves the closing line";
+        if (reduce) {
+            std::vector<double> places{endAt.front()};
+            for (const double y : endAt)
+                if (y != places.back()) places.push_back(y);
+            EXPECT_EQ(places.size(), 2u) << testing::PrintToString(endAt);
+        } else {
+            EXPECT_TRUE(glidesAlong(endAt)) << testing::PrintToString(endAt);
+        }
+        close();
+    }
+}
+
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
 {
     struct Case {
