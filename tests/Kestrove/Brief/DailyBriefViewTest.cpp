@@ -457,6 +457,50 @@ TEST_F(DailyBriefViewTest, ANewerBriefsListsMoveWhatFollowsThemInOneChange)
     }
 }
 
+// Under Reduce Motion the page fades in on the day's first appearance. A brief that comes before
+// it has faded in takes the loading words' place fading, and those words, seen then only as far as
+// the page was, fade from there: they never show more as the page comes up around them.
+TEST_F(DailyBriefViewTest, ABriefThatComesAsThePageFadesInFadesTheLoadingWordsFromWhatWasSeen)
+{
+    app::ManualReduceMotion reduceMotion(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    view = std::make_unique<DailyBriefView>(*model);
+    view->resize(1100, 500);
+    view->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->pageShown() && app::motionLookOf(*view->content()).opacity == 1) << "the page fades in";
+    const auto frame = [&] { playFrame(*executor, animations, std::chrono::milliseconds(16)); };
+    std::vector<QImage> frames;
+    constexpr int briefAt = 2;
+    for (int at = 0; at < 16; ++at) {
+        if (at == briefAt) ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 0, 0, 0, 0}));
+        frame();
+        frames.push_back(view->grab().toImage());
+    }
+    ASSERT_EQ(view->page().state, BriefPageState::brief);
+    ASSERT_EQ(app::motionLookOf(*view->content()).opacity, 1);
+    // The loading words are what is drawn in the sign's heading where the brief's words, at rest,
+    // leave the page's ground.
+    const QWidget* heading = view->sign()->findChild<QWidget*>(QStringLiteral("signTitleBlock"));
+    ASSERT_NE(heading, nullptr);
+    const QRect area(heading->mapTo(view.get(), QPoint()), heading->size());
+    const QImage& rest = frames.back();
+    const int ground = rest.pixelColor(area.bottomRight() + QPoint(4, 4)).lightness();
+    std::vector<int> loadingInk;
+    for (const QImage& image : frames) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (rest.pixelColor(x, y).lightness() >= ground - 1)
+                    ink = std::max(ink, ground - image.pixelColor(x, y).lightness());
+        loadingInk.push_back(ink);
+    }
+    ASSERT_GT(loadingInk[briefAt - 1], 5) << "the loading words were seen " << testing::PrintToString(loadingInk);
+    for (std::size_t at = briefAt; at < loadingInk.size(); ++at)
+        EXPECT_LE(loadingInk[at], loadingInk[at - 1] + 2) << "frame " << at << " " << testing::PrintToString(loadingInk);
+    EXPECT_LE(loadingInk.back(), 2) << "gone at rest " << testing::PrintToString(loadingInk);
+}
+
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
 {
     struct Case {
