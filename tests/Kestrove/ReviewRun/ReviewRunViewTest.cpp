@@ -17,6 +17,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -471,14 +472,21 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheHighlightTakesTheNewStopAsTheSwitc
     QWidget* highlight = route->highlight();
     std::vector<QRect> drawn;
     std::vector<std::string> inTheRoute;
+    QRect atChange;
     for (const auto& finding : watchChange(
-             *window, *executor, [&] { press(Qt::Key_Right); },
+             *window, *executor,
+             [&] {
+                 app::skipReviewRunStop(*model);
+                 // Before the event loop has its turn, as the frame with the change is drawn.
+                 atChange = highlight->geometry();
+             },
              [&] { drawn.push_back(QRect(app::LayoutMotion::drawnAt(*highlight).toPoint(), highlight->size())); }, true))
         if (finding.find("reviewRunRoute") != std::string::npos) inTheRoute.push_back(finding);
     EXPECT_EQ(inTheRoute, std::vector<std::string>{});
     ASSERT_GE(drawn.size(), 3u);
     const QRect first(app::LayoutMotion::drawnAt(*rows[0]).toPoint(), rows[0]->size());
     const QRect next(app::LayoutMotion::drawnAt(*rows[1]).toPoint(), rows[1]->size());
+    EXPECT_EQ(atChange, rows[1]->geometry()) << "it moves as the change is made";
     EXPECT_EQ(drawn.front(), first);
     for (std::size_t at = 1; at < drawn.size(); ++at) EXPECT_EQ(drawn[at], next) << "frame " << at;
 }
