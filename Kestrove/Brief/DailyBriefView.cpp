@@ -418,18 +418,19 @@ void DailyBriefView::rebuildBody()
         const std::set<RowKey> listed(ids.begin(), ids.end());
         for (const auto& [id, row] : before)
             if (!listed.count(id)) LayoutMotion::setLeavingByItself(*row, false);
+        // A kept list takes a newer brief's rows in place, a moved list's opened groups staying
+        // open, within the body's change: what goes in one list and comes in another is one
+        // change, so what follows them moves once.
+        for (const auto& frame : kept) {
+            if (!frame || !shownBrief_) continue;
+            if (auto* moved = dynamic_cast<MovedList*>(frame->content())) moved->setPeople(shownBrief_->moved.people);
+            if (auto* stuck = dynamic_cast<StuckList*>(frame->content()))
+                stuck->setItems(shownBrief_->stuck, shownBrief_->generatedAt);
+            if (auto* waiting = dynamic_cast<WaitingList*>(frame->content())) waiting->setWaiting(shownBrief_->waiting);
+            if (auto* due = dynamic_cast<DueList*>(frame->content())) due->setItems(shownBrief_->dueItems());
+            if (auto* next = dynamic_cast<NextList*>(frame->content())) next->setItems(shownBrief_->next);
+        }
     });
-    // A kept moved list takes a newer brief's movers in place, its opened groups staying open, and
-    // plays that change itself, as it plays an unfolding, as the other lists play their rows.
-    for (const auto& frame : kept) {
-        if (!frame || !shownBrief_) continue;
-        if (auto* moved = dynamic_cast<MovedList*>(frame->content())) moved->setPeople(shownBrief_->moved.people);
-        if (auto* stuck = dynamic_cast<StuckList*>(frame->content()))
-            stuck->setItems(shownBrief_->stuck, shownBrief_->generatedAt);
-        if (auto* waiting = dynamic_cast<WaitingList*>(frame->content())) waiting->setWaiting(shownBrief_->waiting);
-        if (auto* due = dynamic_cast<DueList*>(frame->content())) due->setItems(shownBrief_->dueItems());
-        if (auto* next = dynamic_cast<NextList*>(frame->content())) next->setItems(shownBrief_->next);
-    }
     // Their own entrance takes the place of the body's rise, once the body has placed them.
     for (const auto& [row, index] : entering)
         if (row) StaggeredAppear::apply(*row, index);

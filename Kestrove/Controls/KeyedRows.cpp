@@ -196,6 +196,13 @@ bool keyedRowsMeetsLeaving(const QWidget& row, const std::vector<QWidget*>& goin
     });
 }
 
+// Every list, for those changed within one change around to find one another.
+std::vector<KeyedRows*>& keyedRowsLists()
+{
+    static std::vector<KeyedRows*> lists;
+    return lists;
+}
+
 } // namespace
 
 double waitForLeavingToFade(const QWidget& row, const std::vector<QWidget*>& going, const Animation& animation)
@@ -232,6 +239,26 @@ KeyedRows::KeyedRows(QLayout& layout, int first, Motion motion)
       motion_(std::move(motion))
 {
     setObjectName(QStringLiteral("keyedRows"));
+    keyedRowsLists().push_back(this);
+}
+
+KeyedRows::~KeyedRows()
+{
+    auto& lists = keyedRowsLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    // What waited for this list's rows comes in once what is being taken down with it has gone.
+    if (!fadesWith_) return;
+    std::vector<QPointer<KeyedRows>> waiting;
+    for (KeyedRows* list : lists)
+        if (list->waitsWith_ == fadesWith_) waiting.emplace_back(list);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting, around = fadesWith_] {
+        if (!around || fadesWithin(*around, nullptr)) return;
+        for (const auto& list : waiting)
+            if (list && list->waitsWith_ == around) {
+                list->waitsWith_ = nullptr;
+                if (list->leaving().empty() && list->bringInHeldBack()) keyedRowsTakeRoomNow(list->layout_);
+            }
+    }, Qt::QueuedConnection);
 }
 
 void KeyedRows::play(bool moves, const std::function<void()>& change)
@@ -517,8 +544,9 @@ void KeyedRows::forget(const RowKey& id, QWidget& gone)
     layout_.removeWidget(&gone);
     gone.hide();
     gone.deleteLater();
-    const bool comes = leaving().empty() && bringInHeldBack();
+    const bool comes = leaving().empty() && !isWaitingWith() && bringInHeldBack();
     if (keptRoom || comes) keyedRowsTakeRoomNow(layout_);
+    stopFadingWith();
     hideIfEmpty();
 }
 
@@ -545,6 +573,44 @@ bool KeyedRows::bringInHeldBack()
     }
     if (came) tabOrderMayHaveChanged(*box);
     return came;
+}
+
+bool KeyedRows::fadesWithin(const QWidget& around, const KeyedRows* except)
+{
+    for (const KeyedRows* list : keyedRowsLists()) {
+        if (list == except || list->fadesWith_ != &around) continue;
+        for (const auto& [id, row] : list->leaving_)
+            if (row && row->isVisible()) return true;
+    }
+    return false;
+}
+
+void KeyedRows::holdBackMade(const QWidget& around)
+{
+    QWidget* box = layout_.parentWidget();
+    bool held = false;
+    for (const auto& row : made_) {
+        if (!row || isHeldBack(*row) || std::find(rows_.begin(), rows_.end(), row.data()) == rows_.end()) continue;
+        row->hide();
+        heldBack_.emplace_back(row);
+        held = true;
+    }
+    if (!held) return;
+    waitsWith_ = &around;
+    layout_.invalidate();
+    if (box) tabOrderMayHaveChanged(*box);
+}
+
+void KeyedRows::stopFadingWith()
+{
+    if (!fadesWith_ || !leaving().empty()) return;
+    const QWidget* around = std::exchange(fadesWith_, nullptr);
+    if (fadesWithin(*around, nullptr)) return;
+    for (KeyedRows* list : keyedRowsLists()) {
+        if (list == this || list->waitsWith_ != around) continue;
+        list->waitsWith_ = nullptr;
+        if (list->leaving().empty() && list->bringInHeldBack()) keyedRowsTakeRoomNow(list->layout_);
+    }
 }
 
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)
@@ -687,9 +753,14 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
     // Standing still, the rows that come wait hidden, taking no room, while rows that go fade where
     // they stood: they come in once those have gone, as what stays takes its new place. Together,
     // what comes would push what stays onto what fades, or fade in at a place it then leaves.
-    const bool holdsBack = animated && still && std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) {
+    const bool fades = std::any_of(leaving_.begin(), leaving_.end(), [](const auto& entry) {
         return entry.second && entry.second->isVisible();
     });
+    // So do they while rows go in other lists changed within the same change around, and what
+    // those made in it waits as well, so that what follows the lists takes its place once.
+    const QWidget* around = animated && still ? LayoutMotion::changingAround(*layout_.parentWidget()) : nullptr;
+    const bool othersFade = around && fadesWithin(*around, this);
+    const bool holdsBack = animated && still && (fades || othersFade);
     std::vector<QPointer<QWidget>> heldBack;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool waited = isHeldBack(*rows[i]);
@@ -703,6 +774,17 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
         }
     }
     heldBack_ = std::move(heldBack);
+    waitsWith_ = othersFade ? around : nullptr;
+    if (around) {
+        changedWithin_ = around;
+        QMetaObject::invokeMethod(this, [this] { changedWithin_ = nullptr; }, Qt::QueuedConnection);
+        if (fades) {
+            fadesWith_ = around;
+            for (KeyedRows* list : keyedRowsLists())
+                if (list != this && list->changedWithin_ == around) list->holdBackMade(*around);
+        }
+    }
+    stopFadingWith();
 
     // A leaving row fades where it stood, out of the layout; standing still, one that was laid out
     // keeps its room in it, so that nothing takes its place under it before it has gone.

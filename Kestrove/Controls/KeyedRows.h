@@ -101,6 +101,7 @@ public:
     // are the owner's. In a box a leaving row's room closes over the motion and a new row's opens;
     // elsewhere they change at once.
     explicit KeyedRows(QLayout& layout, int first = 0, Motion motion = {});
+    ~KeyedRows() override;
 
     using Make = std::function<QWidget*(const RowKey& id, std::size_t index)>;
     // True when `row` now shows the change; false has it made again in its place, without motion.
@@ -146,6 +147,15 @@ private:
     bool isHeldBack(const QWidget& row) const;
     // Shows the rows held back and fades them in; false where none was held.
     bool bringInHeldBack();
+    // Holds back the rows this turn's change made, for rows that go in another list changed
+    // within the same change around.
+    void holdBackMade(const QWidget& around);
+    // Once none of its rows fades any more, the lists changed with it bring in what they held back.
+    void stopFadingWith();
+    // Whether rows of a list other than `except`, changed within `around`'s change, still fade.
+    static bool fadesWithin(const QWidget& around, const KeyedRows* except);
+    // Whether what this list held back waits for rows that go in the other lists.
+    bool isWaitingWith() const { return waitsWith_ && fadesWithin(*waitsWith_, this); }
     // Whether the change showed or hid the box itself; false leaves the rest to `setRows`.
     bool changeBox(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated);
     // Lets go of the rows the box went with.
@@ -197,6 +207,13 @@ private:
     std::map<RowKey, QPointer<QWidget>> leaving_;
     // Listed rows that wait hidden for the leaving ones to fade (see place).
     std::vector<QPointer<QWidget>> heldBack_;
+    // Standing still, lists changed within one change of a container around (that container) come
+    // in together: what comes in any waits for what goes in all. The container this turn's change
+    // was made within, the one whose lists' leaving rows those held back wait for, and the one
+    // within which this list's leaving rows fade.
+    QPointer<const QWidget> changedWithin_;
+    QPointer<const QWidget> waitsWith_;
+    QPointer<const QWidget> fadesWith_;
     // The leaving rows the box would cut off, which fade outside it.
     std::map<QWidget*, QPointer<QWidget>> standIns_;
     // The rooms kept in the box for those that stand in outside it as they fade.

@@ -926,6 +926,16 @@ bool LayoutMotion::playsAround(const QWidget& widget)
     return false;
 }
 
+const QWidget* LayoutMotion::changingAround(const QWidget& widget)
+{
+    const QWidget* outermost = nullptr;
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->changing_ && &other->container_ == at) outermost = at;
+    return outermost;
+}
+
 bool LayoutMotion::fadesGoing(const QWidget& widget, const QWidget& below)
 {
     for (const QWidget* at = below.isWindow() ? nullptr : below.parentWidget(); at;

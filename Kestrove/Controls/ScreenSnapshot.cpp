@@ -100,6 +100,13 @@ void ScreenSnapshot::setOpacity(double opacity)
     update();
 }
 
+void ScreenSnapshot::setDimming(double dimming)
+{
+    if (dimming == dimming_) return;
+    dimming_ = dimming;
+    update();
+}
+
 void ScreenSnapshot::setScale(double scale)
 {
     if (scale == scale_) return;
@@ -109,9 +116,9 @@ void ScreenSnapshot::setScale(double scale)
 
 void ScreenSnapshot::paintEvent(QPaintEvent*)
 {
-    if (opacity_ <= 0 || pixmap_.isNull()) return;
+    if (opacity_ * dimming_ <= 0 || pixmap_.isNull()) return;
     QPainter painter(this);
-    painter.setOpacity(opacity_);
+    painter.setOpacity(opacity_ * dimming_);
     if (scale_ != 1) {
         const QPointF centre = QRectF(rect()).center();
         painter.translate(centre);

@@ -24,6 +24,10 @@ public:
 
     double opacity() const noexcept { return opacity_; }
     void setOpacity(double opacity);
+    // A part of the opacity taken away (a picture kept from being seen more than when it was taken,
+    // as what holds it fades in); drawn at opacity() times this.
+    double dimming() const noexcept { return dimming_; }
+    void setDimming(double dimming);
     // About its centre.
     double scale() const noexcept { return scale_; }
     void setScale(double scale);
@@ -39,6 +43,7 @@ private:
     QPoint at_;
     QPixmap pixmap_;
     double opacity_ = 1;
+    double dimming_ = 1;
     double scale_ = 1;
 };
 

@@ -53,6 +53,15 @@ private:
     std::function<void()> follow_;
 };
 
+// How opaque `view` is drawn: its look's opacity and those of what holds it.
+double seenOpacity(const QWidget& view)
+{
+    double opacity = 1;
+    for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        opacity *= motionLookOf(*at).opacity;
+    return opacity;
+}
+
 } // namespace TextFadeParts
 
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation)
@@ -105,8 +114,16 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     const auto before = LayoutMotion::drawnBefore(view);
     const double stoodTop = before ? before->top() : LayoutMotion::drawnAt(view).y();
     auto drop = std::make_shared<std::optional<int>>();
-    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop] {
+    // The old words are never seen more than as they were changed: in a view that fades in
+    // meanwhile (a page shown a moment before its first answer) they fade from what was seen of
+    // them, not up with the view around them.
+    const double seenAtChange = seenOpacity(*parent);
+    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop, seenAtChange] {
         if (!label) return;
+        if (const QWidget* holder = words->parentWidget()) {
+            const double seen = seenOpacity(*holder);
+            words->setDimming(seen > seenAtChange ? seenAtChange / seen : 1);
+        }
         const QPoint at = (QPointF(label->pos()) + motionLookOf(*label).offset).toPoint();
         const QRect drawn(at, QSize(label->width(), std::max(label->height(), picture.height())));
         if (words->geometry() != drawn) words->setGeometry(drawn);

@@ -529,13 +529,13 @@ CodeSummaryCard::CodeSummaryCard(AppModel& model, std::int64_t taskId, std::stri
 void CodeSummaryCard::toggleArea(std::size_t position)
 {
     view_.toggleArea(position);
-    refresh(true);
+    refresh();
 }
 
 void CodeSummaryCard::toggleCommit(const std::string& sha)
 {
     view_.toggleCommit(sha);
-    refresh(true);
+    refresh();
 }
 
 void CodeSummaryCard::showAll()
@@ -548,7 +548,7 @@ void CodeSummaryCard::showAll()
     for (const auto& [key, part] : parts_)
         if (part.header) shownBefore.insert(part.header);
     view_.showAll();
-    refresh(true);
+    refresh();
     if (!heldFocus) return;
     for (const CodeCommitFacts& commit : facts_.commits)
         if (const auto found = parts_.find(codeCommitKey(commit.sha));
@@ -559,7 +559,7 @@ void CodeSummaryCard::showAll()
     if (more) passFocusOn(*more, {});
 }
 
-void CodeSummaryCard::refresh(bool byUser)
+void CodeSummaryCard::refresh()
 {
     const auto store = model_.store();
     const TaskCommits* answer = nullptr;
@@ -573,7 +573,7 @@ void CodeSummaryCard::refresh(bool byUser)
     const bool inPlace = built_ && body_ && codeTakesInPlace(facts_, next);
     const CodeSummaryFacts before = std::exchange(facts_, std::move(next));
     if (inPlace) {
-        takeInPlace(before, byUser);
+        takeInPlace(before);
         return;
     }
     rebuild(before.face);
@@ -603,8 +603,8 @@ void CodeSummaryCard::rebuild(CodeFace was)
     const bool comes = built_ && !wasShown && facts_.face != CodeFace::none && parentWidget() &&
                        parentWidget()->isVisible();
     // The notice and the card take each other's place in one that stands: the old body fades where
-    // it stood as the new one fades in, the card's room and ground following. Under Reduce Motion a
-    // new answer changes it at once, as the card itself comes in at once.
+    // it stood as the new one fades in, the card's room and ground following; under Reduce Motion
+    // they only fade.
     const bool swaps = old && wasShown && built_ && was != CodeFace::none && facts_.face != CodeFace::none;
     const auto change = [&] {
         setVisible(facts_.face != CodeFace::none && !comes);
@@ -626,9 +626,8 @@ void CodeSummaryCard::rebuild(CodeFace was)
         }
     };
     if (swaps) {
-        const bool animated = !reducesMotion();
-        motion_->play(Animation::standard(), change, animated);
-        if (animated) fadeGround(was, Animation::standard());
+        motion_->play(Animation::standard(), change);
+        fadeGround(was, motion(Animation::standard(), reducesMotion()));
     } else {
         change();
     }
@@ -822,16 +821,15 @@ void CodeSummaryCard::dropParts(const QString& prefix)
     std::erase_if(parts_, [&prefix](const auto& part) { return part.first.startsWith(prefix); });
 }
 
-void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before, bool byUser)
+void CodeSummaryCard::takeInPlace(const CodeSummaryFacts& before)
 {
-    // A toggle eases under Reduce Motion; a new answer then changes the card at once, as the card
-    // itself comes in at once.
+    // A toggle and a new answer alike: under Reduce Motion what goes fades where it stood and what
+    // comes fades in, nothing gliding.
     QWidget* focused = holdsFocus(*body_) ? window()->focusWidget() : nullptr;
     const std::vector<QWidget*> controls = focused ? codeControlsIn(*body_) : std::vector<QWidget*>{};
-    const bool moves = byUser || !reducesMotion();
     const Animation& words = motion(Animation::standard(), reducesMotion());
     const QPointer<QWidget> summary = summary_, areasRule = areasRule_, areas = areas_;
-    motion_->play(Animation::standard(), [&] { shape(before, moves ? &words : nullptr); }, moves);
+    motion_->play(Animation::standard(), [&] { shape(before, &words); });
     // What came where the commit list went would fade in over the rows' fading picture, cut by the
     // card's growing edge: it waits for its room to be clear.
     for (const auto& [was, now] : {std::pair{summary, summary_}, {areasRule, areasRule_}, {areas, areas_}})

@@ -40,8 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // `byUser`: a toggle, which eases under Reduce Motion where a new answer changes at once.
-    void refresh(bool byUser = false);
+    void refresh();
     // `was`: the face drawn before.
     void rebuild(CodeFace was);
     // The ground of `from` fades into the current face's on `animation`.
@@ -51,7 +50,7 @@ private:
     void buildNotice();
     // A toggle, or a new answer for the card, takes the new texts, rows and blocks into the widgets
     // that stand, adding or removing only what comes or goes.
-    void takeInPlace(const CodeSummaryFacts& before, bool byUser);
+    void takeInPlace(const CodeSummaryFacts& before);
     // `words`: how the words of what stands take new ones; none, at once.
     void shape(const CodeSummaryFacts& before, const Animation* words = nullptr);
     void shapeAreas(const CodeSummaryFacts& before);

@@ -224,6 +224,12 @@ void ReviewRunRoute::setSession(const ReviewRunSession& session)
             });
     }
     shown_ = true;
+    // Under Reduce Motion the highlight moves with the change itself, in the frame the rows take
+    // their new looks, not a frame after the stop that leaves has begun its fade.
+    if (moved && reducesMotion() && highlight_->isVisibleTo(highlight_->parentWidget())) {
+        rowList_->activate();
+        placeHighlight(false);
+    }
     // Once the rows have their places: the highlight glides to the current row, which scrolls to the middle.
     QTimer::singleShot(0, this, [this, moved] {
         placeHighlight(moved);

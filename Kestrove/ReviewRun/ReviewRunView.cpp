@@ -196,10 +196,14 @@ void ReviewRunView::refresh()
     const auto current = session->run.current();
     const bool showsStop = current && session->item(current->key);
     // The key bar comes and goes in a fade inside the switch of stops, the stop's area following
-    // its room on the same curve; under Reduce Motion the switch, with all it carries, is not
-    // animated.
+    // its room on the same curve. Under Reduce Motion the stops switch unanimated, the end page
+    // coming in on its own curve at once, while the bar fades in place, its room taken as it
+    // comes or given back once it has faded.
+    const auto stop = [&] { showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt); };
+    const bool reduce = reducesMotion();
+    if (reduce) stop();
     keysMotion_->play(Animation::measured(), [&] {
-        showStop(showsStop ? std::optional<std::string>(current->key) : std::nullopt);
+        if (!reduce) stop();
         showKeys(current.has_value());
         if (current) {
             const auto note = ReviewRun::coversKind(current->kind)
@@ -207,7 +211,7 @@ void ReviewRunView::refresh()
                                   : std::optional<std::string>(Copy::ReviewRun::settleHint);
             keys_->setContent(note, session->run.lastActed().has_value());
         }
-    }, !reducesMotion());
+    });
     prefetch_->setKey(current ? std::optional<std::string>(current->key) : std::nullopt);
 }
 

@@ -410,6 +410,97 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheStuckListAndTheRowsOfItsItems)
     EXPECT_EQ(drawnOpacity(*stuck->rows().back()), 1);
 }
 
+// A newer brief that adds a row to one list and takes rows from two others is one change: what
+// follows the lists glides to its place, and under Reduce Motion takes it in one step, once what
+// goes has faded, never first down for the row that comes and then up.
+TEST_F(DailyBriefViewTest, ANewerBriefsListsMoveWhatFollowsThemInOneChange)
+{
+    const DailyBrief sample = SampleData::brief();
+    ASSERT_GE(sample.dueItems().size(), 1u);
+    ASSERT_GE(sample.stuck.size(), 2u);
+    ASSERT_GE(sample.next.size(), 2u);
+    DailyBrief newer = sample;
+    newer.generatedAt = sample.generatedAt + std::chrono::minutes(20);
+    auto due = sample.dueItems();
+    auto extra = due.front();
+    extra.task = TaskReference{998, "KV-98", "Renew the permit for the square"};
+    due.push_back(extra);
+    newer.due = due;
+    newer.next.erase(newer.next.begin());
+    newer.stuck.erase(newer.stuck.begin());
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        model->store()->setBrief(sample);
+        auto& page = open();
+        page.resize(1100, 3000);
+        stepMotions(page, 1);
+        run();
+        auto* end = page.findChild<QWidget*>(QStringLiteral("briefEnd"));
+        ASSERT_TRUE(end);
+        std::vector<double> endAt;
+        const auto findings = watchChange(
+            page, *executor, [&] { model->store()->setBrief(newer); },
+            [&] { endAt.push_back(app::LayoutMotion::drawnAt(*end).y()); }, reduce);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_GE(endAt.size(), 3u);
+        EXPECT_GT(std::abs(endAt.back() - endAt.front()), 20) << "the fixture moves the closing line";
+        if (reduce) {
+            std::vector<double> places{endAt.front()};
+            for (const double y : endAt)
+                if (y != places.back()) places.push_back(y);
+            EXPECT_EQ(places.size(), 2u) << testing::PrintToString(endAt);
+        } else {
+            EXPECT_TRUE(glidesAlong(endAt)) << testing::PrintToString(endAt);
+        }
+        close();
+    }
+}
+
+// Under Reduce Motion the page fades in on the day's first appearance. A brief that comes before
+// it has faded in takes the loading words' place fading, and those words, seen then only as far as
+// the page was, fade from there: they never show more as the page comes up around them.
+TEST_F(DailyBriefViewTest, ABriefThatComesAsThePageFadesInFadesTheLoadingWordsFromWhatWasSeen)
+{
+    app::ManualReduceMotion reduceMotion(true, QApplication::instance());
+    AnimationClock animations{*executor};
+    view = std::make_unique<DailyBriefView>(*model);
+    view->resize(1100, 500);
+    view->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->pageShown() && app::motionLookOf(*view->content()).opacity == 1) << "the page fades in";
+    const auto frame = [&] { playFrame(*executor, animations, std::chrono::milliseconds(16)); };
+    std::vector<QImage> frames;
+    constexpr int briefAt = 2;
+    for (int at = 0; at < 16; ++at) {
+        if (at == briefAt) ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {1, 0, 0, 0, 0}));
+        frame();
+        frames.push_back(view->grab().toImage());
+    }
+    ASSERT_EQ(view->page().state, BriefPageState::brief);
+    ASSERT_EQ(app::motionLookOf(*view->content()).opacity, 1);
+    // The loading words are what is drawn in the sign's heading where the brief's words, at rest,
+    // leave the page's ground.
+    const QWidget* heading = view->sign()->findChild<QWidget*>(QStringLiteral("signTitleBlock"));
+    ASSERT_NE(heading, nullptr);
+    const QRect area(heading->mapTo(view.get(), QPoint()), heading->size());
+    const QImage& rest = frames.back();
+    const int ground = rest.pixelColor(area.bottomRight() + QPoint(4, 4)).lightness();
+    std::vector<int> loadingInk;
+    for (const QImage& image : frames) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (rest.pixelColor(x, y).lightness() >= ground - 1)
+                    ink = std::max(ink, ground - image.pixelColor(x, y).lightness());
+        loadingInk.push_back(ink);
+    }
+    ASSERT_GT(loadingInk[briefAt - 1], 5) << "the loading words were seen " << testing::PrintToString(loadingInk);
+    for (std::size_t at = briefAt; at < loadingInk.size(); ++at)
+        EXPECT_LE(loadingInk[at], loadingInk[at - 1] + 2) << "frame " << at << " " << testing::PrintToString(loadingInk);
+    EXPECT_LE(loadingInk.back(), 2) << "gone at rest " << testing::PrintToString(loadingInk);
+}
+
 TEST_F(DailyBriefViewTest, WhenTheArrivalIsDue)
 {
     struct Case {

@@ -1313,8 +1313,9 @@ TEST_F(TaskWorkHistoryTest, TheCodeCardOpensItsRoomAsItComesAndTheStepsGlideDown
 }
 
 // A written summary tells the newest hand-off, so the card at the top goes as the code card takes
-// the summary. Under Reduce Motion the code card grows at once: what stands under it goes down with
-// it, the hand-off fading where the grown card leaves it, and every step stays in sight.
+// the summary. Under Reduce Motion the code card keeps its room while its list fades and grows once
+// it has: the hand-off fades below it meanwhile, what stands under it goes down with it, and every
+// step stays in sight.
 TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheCodeCardThatGrowsCarriesTheHistoryBelowItDown)
 {
     using namespace std::chrono_literals;
@@ -1346,7 +1347,9 @@ TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheCodeCardThatGrowsCarriesTheHisto
             return QRectF(app::LayoutMotion::drawnAt(widget), QSizeF(widget.size())).toAlignedRect();
         };
         const QRect card = drawn(*history.codeCard());
-        if (QWidget* going = seenLeavingPicture(history); going && drawnOpacity(*going) > 0) {
+        // The hand-off's picture: the commit list's fades inside the card.
+        for (QWidget* going : history.findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+            if (!going->isVisible() || drawnOpacity(*going) <= 0 || history.codeCard()->isAncestorOf(going)) continue;
             ++fading;
             EXPECT_GT(drawn(*going).top(), card.bottom()) << "the card never covers it, frame " << frame;
         }

@@ -648,8 +648,8 @@ TEST_F(CodeSummaryCardTest, ABlockThatComesOrGoesLeavesTheRestOfTheCardStanding)
 }
 
 // The summary taking the commit list's place comes in only once its room is clear: never drawn over
-// the fading picture of the rows that went, nor cut by the card's edge as it grows; the footer's
-// words cross-fade where they were swapped at once. Under Reduce Motion the card changes at once.
+// the fading picture of the rows that went, nor cut by the card's edge as it grows; it fades in, and
+// the footer's words cross-fade where they were swapped at once, under Reduce Motion too.
 TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCrossFade)
 {
     CodeCardShapes shapes;
@@ -679,6 +679,7 @@ TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCr
         std::vector<std::string> faults;
         bool wordsFaded = false;
         bool wordsSwapped = false;
+        std::vector<double> summaryOpacity;
         int frame = 0;
         watchChange(window, *executor, [&] { hold(4, shapes.summarised); },
                     [&] {
@@ -690,6 +691,7 @@ TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCr
                             wordsSwapped = true;
                         auto* summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
                         if (!summary || !summary->isVisible() || drawnOpacity(*summary) <= 0) return;
+                        summaryOpacity.push_back(drawnOpacity(*summary));
                         const QRectF drawn = drawnRect(*summary);
                         if (const DrawnPart part = drawnPart(*summary);
                             !drawnRect(card).contains(drawn) || part.visible != part.drawn)
@@ -702,8 +704,11 @@ TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCr
                     reduced);
         EXPECT_EQ(faults, std::vector<std::string>{});
         EXPECT_NE(status->text(), wordsBefore);
-        EXPECT_EQ(wordsFaded, !reduced) << "the footer's words cross-fade";
-        if (!reduced) EXPECT_FALSE(wordsSwapped) << "the footer's new words shown before the old ones faded";
+        EXPECT_TRUE(wordsFaded) << "the footer's words cross-fade";
+        EXPECT_FALSE(wordsSwapped) << "the footer's new words shown before the old ones faded";
+        EXPECT_TRUE(std::any_of(summaryOpacity.begin(), summaryOpacity.end(), [](double level) {
+            return level > 0.1 && level < 0.9;
+        })) << "the summary fades in " << testing::PrintToString(summaryOpacity);
         auto* summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
         ASSERT_NE(summary, nullptr);
         EXPECT_EQ(drawnOpacity(*summary), 1);
@@ -711,7 +716,8 @@ TEST_F(CodeSummaryCardTest, TheSummaryComesOnceTheListHasGoneAndTheFooterWordsCr
 }
 
 // The dashed notice and the card take each other's place fading, the card's room following on the
-// curve and what follows it gliding, where the body was drawn anew whole at once.
+// curve and what follows it gliding, where the body was drawn anew whole at once; under Reduce
+// Motion they fade all the same, what follows taking its place in one step.
 TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
 {
     const CodeCardShapes shapes;
@@ -725,8 +731,10 @@ TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
         {"the code host sees the pushes", notice, shapes.summarised, "codeSummaryBody"},
         {"the code host no longer sees them", shapes.summarised, notice, "codeNoticeLine"},
     };
+    for (const bool reduced : {false, true})
     for (const auto& step : changes) {
-        SCOPED_TRACE(step.change);
+        SCOPED_TRACE(std::string(step.change) + (reduced ? ", under Reduce Motion" : ""));
+        app::ManualReduceMotion still(reduced, QApplication::instance());
         hold(4, step.from);
         QWidget window;
         auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
@@ -744,15 +752,24 @@ TEST_F(CodeSummaryCardTest, TheNoticeAndTheCardTakeEachOthersPlaceFading)
                                   followsPath.push_back(codeCardDrawnTop(*follows));
                                   if (auto* came = card.findChild<QWidget*>(QLatin1String(step.comes)))
                                       comingOpacity.push_back(drawnOpacity(*came));
-                              }),
+                              },
+                              reduced),
                   std::vector<std::string>{});
         ASSERT_NE(card.findChild<QWidget*>(QLatin1String(step.comes)), nullptr);
         EXPECT_GE(comingOpacity.size(), 3u);
-        EXPECT_TRUE(std::any_of(comingOpacity.begin(), comingOpacity.end(), [](double level) { return level < 1; }))
-            << "what comes fades in";
+        EXPECT_TRUE(std::any_of(comingOpacity.begin(), comingOpacity.end(), [](double level) {
+            return level > 0.1 && level < 0.9;
+        })) << "what comes fades in " << testing::PrintToString(comingOpacity);
         EXPECT_EQ(comingOpacity.back(), 1);
         EXPECT_NE(followsPath.back(), followsFrom);
-        EXPECT_TRUE(glidesAlong(followsPath)) << "what follows the card glides with it";
+        if (reduced) {
+            std::vector<double> places{followsPath.front()};
+            for (const double top : followsPath)
+                if (top != places.back()) places.push_back(top);
+            EXPECT_EQ(places.size(), 2u) << testing::PrintToString(followsPath);
+        } else {
+            EXPECT_TRUE(glidesAlong(followsPath)) << "what follows the card glides with it";
+        }
     }
 }
 
@@ -860,9 +877,9 @@ TEST_F(ScreenshotBusCodeCardHandOn, OnlyTheControlInTheGoneOnesPlaceIsTold)
     });
 }
 
-// Under Reduce Motion a new answer changes the card at once, as the card itself comes at once,
-// keeping its widgets; a toggle eases.
-TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesStandsAtOnceAndAToggleEases)
+// Under Reduce Motion a new answer's block fades in at its place, the card keeping its widgets, as
+// a toggle's part eases in.
+TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesAndAToggleFadeOnTheShortCurve)
 {
     app::ManualReduceMotion still(true, QApplication::instance());
     const CodeCardShapes shapes;
@@ -879,11 +896,17 @@ TEST_F(CodeSummaryCardTest, UnderReduceMotionABlockThatComesStandsAtOnceAndATogg
     link->setFocus(Qt::TabFocusReason);
     QPointer<QWidget> summary = card.findChild<QWidget*>(QStringLiteral("codeSummaryBody"));
 
-    EXPECT_EQ(watchChange(window, *executor, [&] {
-                  hold(4, shapes.summarised);
-                  EXPECT_EQ(runningDurations(window), std::vector<int>{});
-              }, {}, true),
+    std::vector<double> areasOpacity;
+    EXPECT_EQ(watchChange(window, *executor, [&] { hold(4, shapes.summarised); },
+                          [&] {
+                              if (auto* areas = card.findChild<QWidget*>(QStringLiteral("codeAreas")))
+                                  areasOpacity.push_back(drawnOpacity(*areas));
+                          },
+                          true),
               std::vector<std::string>{});
+    EXPECT_TRUE(std::any_of(areasOpacity.begin(), areasOpacity.end(), [](double level) {
+        return level > 0.1 && level < 0.9;
+    })) << "the areas fade in " << testing::PrintToString(areasOpacity);
     auto* areas = card.findChild<QWidget*>(QStringLiteral("codeAreas"));
     ASSERT_NE(areas, nullptr);
     EXPECT_EQ(drawnOpacity(*areas), 1);

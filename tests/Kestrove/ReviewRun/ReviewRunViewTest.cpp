@@ -8,6 +8,7 @@
 #include "Kestrove/ReviewRun/ReviewRunKeys.h"
 #include "Kestrove/ReviewRun/ReviewRunRoute.h"
 #include "Kestrove/Controls/FlapDisplay.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -16,6 +17,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+#include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -436,45 +438,117 @@ TEST_F(ReviewRunViewTest, UnderReduceMotionTheSwitchOfStopsMovesThePlaceHighligh
     view->keys()->skipButton()->click();
     run();
     QPointer<app::ReviewRunKeys> bar = view->keys();
-    page()->approveButton()->click();
-    run();
+    std::vector<app::MotionLook> end;
+    watchChange(
+        *window, *executor, [&] { page()->approveButton()->click(); },
+        [&] {
+            if (view->end()) end.push_back(app::motionLookOf(*view->end()));
+        },
+        true);
     ASSERT_NE(view->end(), nullptr);
     EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
-    // The end page fades in on its own quick curve, not the stand-in ease-in-out: past half its
-    // opacity is nearly whole, and it does not rise.
-    EXPECT_EQ(lookChangeDurations(*view->end()), std::vector<int>{120});
-    stepLookChanges(*view->end(), 0.5);
-    EXPECT_GT(app::motionLookOf(*view->end()).opacity, 0.8);
-    EXPECT_EQ(app::motionLookOf(*view->end()).offset, QPointF());
+    // The end page fades in on its own quick curve, not the stand-in ease-in-out: in its first
+    // frame it is well on its way, and it does not rise.
+    const auto shows = std::ranges::find_if(end, [](const app::MotionLook& look) { return look.opacity > 0; });
+    ASSERT_NE(shows, end.end());
+    EXPECT_GT(shows->opacity, 0.3) << testing::PrintToString(end);
+    EXPECT_LT(shows->opacity, 1);
+    for (const auto& look : end) EXPECT_EQ(look.offset, QPointF());
+    EXPECT_EQ(end.back(), app::MotionLook{});
 }
 
-// Under Reduce Motion the switch of stops is not animated: the key bar's hint of a stop of another
-// kind stands at once, and the bar goes with the last stop at once, giving its room back with it;
-// only the stop that leaves fades.
-TEST_F(ReviewRunViewTest, UnderReduceMotionTheKeyBarChangesWithTheStopAtOnce)
+// Under Reduce Motion the highlight takes the new stop's row in the frame the switch is made, the
+// frame the leaving stop starts its fade, and stands there.
+TEST_F(ReviewRunViewTest, UnderReduceMotionTheHighlightTakesTheNewStopAsTheSwitchIsMade)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    startThree();
+    showView();
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    auto* route = view->route();
+    const auto rows = route->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    QWidget* highlight = route->highlight();
+    std::vector<QRect> drawn;
+    std::vector<std::string> inTheRoute;
+    QRect atChange;
+    for (const auto& finding : watchChange(
+             *window, *executor,
+             [&] {
+                 app::skipReviewRunStop(*model);
+                 // Before the event loop has its turn, as the frame with the change is drawn.
+                 atChange = highlight->geometry();
+             },
+             [&] { drawn.push_back(QRect(app::LayoutMotion::drawnAt(*highlight).toPoint(), highlight->size())); }, true))
+        if (finding.find("reviewRunRoute") != std::string::npos) inTheRoute.push_back(finding);
+    EXPECT_EQ(inTheRoute, std::vector<std::string>{});
+    ASSERT_GE(drawn.size(), 3u);
+    const QRect first(app::LayoutMotion::drawnAt(*rows[0]).toPoint(), rows[0]->size());
+    const QRect next(app::LayoutMotion::drawnAt(*rows[1]).toPoint(), rows[1]->size());
+    EXPECT_EQ(atChange, rows[1]->geometry()) << "it moves as the change is made";
+    EXPECT_EQ(drawn.front(), first);
+    for (std::size_t at = 1; at < drawn.size(); ++at) EXPECT_EQ(drawn[at], next) << "frame " << at;
+}
+
+// Under Reduce Motion the stops switch unanimated, but nothing of the key bar is there or gone in
+// one frame: the hint of a stop of another kind fades in at its place, and the bar fades out in
+// place with the last stop, its room given back once it has faded, the stop's area then taking it
+// in one step. Nothing of the bar moves meanwhile.
+TEST_F(ReviewRunViewTest, UnderReduceMotionTheKeyBarAndItsHintFadeInPlace)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
     loaded({reviewTask(1, inReview())});
     runOver({item("a", InboxKind::review, 1), item("q", InboxKind::decisionRequest, 4)});
     showView();
     QCoreApplication::processEvents();
-    press(Qt::Key_Right);
-    ASSERT_NE(view->keys(), nullptr);
-    QWidget* hint = view->keys()->note();
-    ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(app::motionLookOf(*hint), app::MotionLook{}) << "the hint stands at once";
-    EXPECT_TRUE(lookChangeDurations(*hint).empty());
-    QWidget* content = view->keys()->parentWidget();
-    EXPECT_EQ(leavingPicture(*content), nullptr) << "nothing of the bar fades";
+    const auto inTheBar = [](const std::vector<std::string>& found) {
+        std::vector<std::string> bar;
+        for (const auto& finding : found)
+            if (finding.find("ReviewRunKeys") != std::string::npos) bar.push_back(finding);
+        return bar;
+    };
+    std::vector<double> hintOpacity;
+    QPointer<QWidget> hint;
+    EXPECT_EQ(inTheBar(watchChange(
+                  *window, *executor, [&] { press(Qt::Key_Right); },
+                  [&] {
+                      if (!hint && view->keys()) hint = view->keys()->note();
+                      if (hint) hintOpacity.push_back(drawnOpacity(*hint));
+                  },
+                  true)),
+              std::vector<std::string>{});
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(std::ranges::any_of(hintOpacity, [](double o) { return o > 0.1 && o < 0.9; }))
+        << "the hint fades in " << testing::PrintToString(hintOpacity);
+    EXPECT_EQ(hintOpacity.back(), 1);
 
     QPointer<QWidget> bar = view->keys();
-    QCoreApplication::processEvents();
-    press(Qt::Key_Right);
+    ASSERT_TRUE(bar);
+    QWidget* content = bar->parentWidget();
+    const QPoint barAt = bar->mapTo(content, QPoint());
+    std::vector<double> barOpacity;
+    std::vector<int> area;
+    EXPECT_EQ(inTheBar(watchChange(
+                  *window, *executor, [&] { press(Qt::Key_Right); },
+                  [&] {
+                      area.push_back(view->stop()->parentWidget()->height());
+                      if (QWidget* picture = seenLeavingPicture(*content)) {
+                          EXPECT_EQ(picture->mapTo(content, QPoint()), barAt) << "it fades where it stood";
+                          barOpacity.push_back(drawnOpacity(*picture));
+                      }
+                  },
+                  true)),
+              std::vector<std::string>{});
     ASSERT_NE(view->end(), nullptr);
-    EXPECT_TRUE(!bar || !bar->isVisibleTo(view));
-    EXPECT_EQ(leavingPicture(*content), nullptr) << "the bar goes at once";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view->stop()->parentWidget()->height(), content->height()) << "its room given back at once";
+    EXPECT_TRUE(!bar || !bar->isVisibleTo(view)) << "the bar goes with the stop";
+    EXPECT_TRUE(std::ranges::any_of(barOpacity, [](double o) { return o > 0.1 && o < 0.9; }))
+        << "the bar fades out " << testing::PrintToString(barOpacity);
+    EXPECT_EQ(area.back(), content->height()) << "its room given back";
+    std::vector<int> sizes{area.front()};
+    for (const int height : area)
+        if (height != sizes.back()) sizes.push_back(height);
+    EXPECT_EQ(sizes.size(), 2u) << "in one step " << testing::PrintToString(area);
 }
 
 TEST_F(ReviewRunViewTest, AVerdictTheServerRefusesComesBackWithItsNoteAndTheQueueGoesOn)

@@ -59,9 +59,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
          "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
          "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
-        {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
-         "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
-         "stop that leaves has started its fade"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.LoadedPage",
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.StackedColumns",
@@ -76,8 +73,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"travels", "kestrove::app::RecordingCard#folderCard > kestrove::app::ThemedLabel", false, "RecordingGallery.TilesAndLinkSection",
          "the card's subtitle fades to its new words as its line takes another height at once, which moves it 3 points"},
-        {"detours", "QWidget#dailyBriefBody", true, "DailyBriefGallery.ANewerBriefChangesItsListsUnderThePointerInBothAppearances",
-         "under Reduce Motion a newer brief's sections take their new places on the short curve in two steps, as a list inside one settles before the body does, so what follows stops between its places for some frames"},
         {"travels", "QPushButton#stepsToggle > kestrove::app::ThemedLabel", false, "WorkHistoryGallery.EveryStateInBothAppearances",
          "under Reduce Motion the fold button's words cross-fade while the button takes its new width, moving them 5 points"},
         {"travels", "kestrove::app::(anonymous namespace)::TaskImagesGrid > kestrove::app::TaskImageUploadTile", false, "TaskImagesGalleryTest.TheSampleTasksImagesAnUploadAndTheViewerInBothAppearances",
