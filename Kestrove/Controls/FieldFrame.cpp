@@ -12,7 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -201,7 +204,33 @@ protected:
             shown.setColor(QPalette::HighlightedText, ink);
             setPalette(shown);
         }
-        QLineEdit::paintEvent(event);
+        if (!paintCutShort()) QLineEdit::paintEvent(event);
+    }
+
+private:
+    // A text longer than the field, not being edited, ends in an ellipsis where it is cut, as a
+    // Mac field shows it: the field's edge would cut a letter through. Drawn where Qt draws a text.
+    bool paintCutShort()
+    {
+        const QString shown = text();
+        if (hasFocus() || shown.isEmpty() || echoMode() != QLineEdit::Normal || isRightToLeft() ||
+            (alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+            return false;
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+        // Qt keeps two points clear at each end of the line, one above and below.
+        const QRect line = contents.adjusted(2, 0, -2, 0);
+        const QFontMetrics metrics = fontMetrics();
+        if (metrics.horizontalAdvance(shown) <= line.width()) return false;
+        const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
+        const int top = contents.y() + (contents.height() - height + 1) / 2;
+        QPainter painter(this);
+        painter.setClipRect(contents);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QPoint(line.x(), top + metrics.ascent()), metrics.elidedText(shown, Qt::ElideRight, line.width()));
+        return true;
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -108,6 +109,31 @@ TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText)
         line->repaint();
         EXPECT_EQ(line->cursorPosition(), 0);
     }
+}
+
+// A text longer than its field, not being edited, ends in an ellipsis where it is cut, drawn just
+// as the field draws that shorter text; edited, it is the text itself.
+TEST_F(TextFieldTest, ALongTextNotBeingEditedEndsInAnEllipsis)
+{
+    auto* next = new QLineEdit(&screen);
+    column->addWidget(next);
+    const QString saved = QStringLiteral("team@larkfield.example");
+    auto* framed = framedLineEdit(&screen);
+    framed->setFixedWidth(150);
+    framed->setText(saved);
+    column->addWidget(framed);
+    showActive();
+    next->setFocus(Qt::TabFocusReason);
+    const QImage cut = framed->grab().toImage();
+    const int room = framed->width() - framed->textMargins().left() - framed->textMargins().right() - 4;
+    const QString shown = framed->fontMetrics().elidedText(saved, Qt::ElideRight, room);
+    ASSERT_NE(shown, saved);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    framed->setText(shown);
+    EXPECT_EQ(cut, framed->grab().toImage());
+    framed->setText(saved);
+    framed->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(framed->grab().toImage(), cut);
 }
 
 TEST_F(TextFieldTest, AnEmptyTitleLeavesTheFieldAlone)
