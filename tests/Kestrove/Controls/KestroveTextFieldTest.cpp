@@ -118,22 +118,28 @@ TEST_F(TextFieldTest, ALongTextNotBeingEditedEndsInAnEllipsis)
     auto* next = new QLineEdit(&screen);
     column->addWidget(next);
     const QString saved = QStringLiteral("team@larkfield.example");
+    auto* shared = field(titled("From"));
     auto* framed = framedLineEdit(&screen);
-    framed->setFixedWidth(150);
-    framed->setText(saved);
     column->addWidget(framed);
+    for (QLineEdit* line : {shared->lineEdit(), framed}) {
+        line->setFixedWidth(150);
+        line->setText(saved);
+    }
     showActive();
-    next->setFocus(Qt::TabFocusReason);
-    const QImage cut = framed->grab().toImage();
-    const int room = framed->width() - framed->textMargins().left() - framed->textMargins().right() - 4;
-    const QString shown = framed->fontMetrics().elidedText(saved, Qt::ElideRight, room);
-    ASSERT_NE(shown, saved);
-    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
-    framed->setText(shown);
-    EXPECT_EQ(cut, framed->grab().toImage());
-    framed->setText(saved);
-    framed->setFocus(Qt::TabFocusReason);
-    EXPECT_NE(framed->grab().toImage(), cut);
+    for (QLineEdit* line : {shared->lineEdit(), framed}) {
+        SCOPED_TRACE(line == framed ? "framed" : "shared");
+        next->setFocus(Qt::TabFocusReason);
+        const QImage cut = line->grab().toImage();
+        const int room = line->width() - line->textMargins().left() - line->textMargins().right() - 4;
+        const QString shown = line->fontMetrics().elidedText(saved, Qt::ElideRight, room);
+        ASSERT_NE(shown, saved);
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+        line->setText(shown);
+        EXPECT_EQ(cut, line->grab().toImage());
+        line->setText(saved);
+        line->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(line->grab().toImage(), cut);
+    }
 }
 
 TEST_F(TextFieldTest, AnEmptyTitleLeavesTheFieldAlone)
