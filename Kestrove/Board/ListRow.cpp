@@ -148,6 +148,7 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
     content.identifier = task.identifier;
     content.indent = std::max(0, inputs.depth) * ListRow::indentStep;
     content.showsArrow = inputs.depth >= 1;
+    if (inputs.depth >= 1) content.nesting = Copy::TaskCard::nestedUnder(inputs.depth + 1, inputs.under);
     content.title = task.title;
     content.discovered = task.origin == TaskOrigin::discovered && !task.maintenance;
     content.processing = task.processing.value_or(false);
@@ -301,6 +302,7 @@ void ListRow::presentTitleBlock()
     }
     // The row is heard as one: what only the pointer finds over its notes is heard after its name.
     QStringList helps;
+    if (!content_.nesting.empty()) helps << qt(content_.nesting);
     if (content_.discovered) helps << qt(Copy::Agents::createdByAgent);
     if (content_.processing) helps << qt(Copy::Clarify::readingTask);
     for (const ListRowMark& mark : content_.marks)

@@ -36,6 +36,8 @@ struct ListRowInputs {
     // The Project has labels: the label column is drawn.
     bool showsLabel = false;
     bool selected = false;
+    // The identifier of the row it hangs under, drawn as its indent; empty for a top-level row.
+    std::string under;
 
     friend bool operator==(const ListRowInputs&, const ListRowInputs&) = default;
 };
@@ -70,6 +72,8 @@ struct ListRowContent {
     std::string identifier;
     double indent = 0;
     bool showsArrow = false;
+    // What the indent and arrow say, heard first of the row's description: "Level 2, under KV-17".
+    std::string nesting;
     std::string title;
     bool discovered = false;
     bool processing = false;

@@ -190,6 +190,9 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
             note->setObjectName(QStringLiteral("clientWeeklyStopped"));
             note->setElided(true, Qt::ElideMiddle);
             note->setAlignment(Qt::AlignRight);
+            // Why the switch is off and takes no press is heard with it, once, wherever it is found.
+            describeByRow(*toggle, joinSpoken({qt(shown.name), qt(*shown.stoppedNote)}, QStringLiteral(". ")));
+            describeByLine(*note, *toggle);
             weeklyColumn->addWidget(note);
         }
         line->addWidget(weekly, 0, Qt::AlignVCenter);

@@ -12,7 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -201,8 +204,9 @@ protected:
             shown.setColor(QPalette::HighlightedText, ink);
             setPalette(shown);
         }
-        QLineEdit::paintEvent(event);
+        if (!paintLineCutShort(*this)) QLineEdit::paintEvent(event);
     }
+
 };
 
 // Shows the start of the field it watches while the field is not edited, and puts the cursor back
@@ -226,6 +230,9 @@ protected:
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (field && event->type() == QEvent::Paint && std::exchange(given_, false) && !field->hasFocus())
             rest(*field, int(field->text().size()));
+        // A framed field draws its own, once its colours follow the appearance.
+        if (field && event->type() == QEvent::Paint && !dynamic_cast<FramedLineEdit*>(field) && paintLineCutShort(*field))
+            return true;
         if (!field || (event->type() != QEvent::FocusOut && event->type() != QEvent::FocusIn))
             return QObject::eventFilter(watched, event);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -250,6 +257,38 @@ private:
 };
 
 } // namespace
+
+bool paintLineCutShort(QLineEdit& field)
+{
+    const QString shown = field.text();
+    if (field.hasFocus() || shown.isEmpty() || field.echoMode() != QLineEdit::Normal || field.isRightToLeft() ||
+        (field.alignment() & (Qt::AlignRight | Qt::AlignHCenter)) || !field.actions().isEmpty() ||
+        field.isClearButtonEnabled())
+        return false;
+    // As the field tells its style where its text goes.
+    QStyleOptionFrame panel;
+    panel.initFrom(&field);
+    panel.rect = field.contentsRect();
+    panel.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, &field) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    if (field.isReadOnly()) panel.state |= QStyle::State_ReadOnly;
+    panel.features = QStyleOptionFrame::None;
+    const QRect contents = field.style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &panel, &field)
+                               .marginsRemoved(field.textMargins());
+    // Qt keeps two points clear at each end of the line.
+    const QRect line = contents.adjusted(2, 0, -2, 0);
+    const QFontMetrics metrics = field.fontMetrics();
+    if (metrics.horizontalAdvance(shown) <= line.width()) return false;
+    const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
+    const int top = contents.y() + (contents.height() - height + 1) / 2;
+    QPainter painter(&field);
+    painter.setClipRect(contents);
+    painter.setPen(field.palette().color(QPalette::Text));
+    painter.drawText(QPoint(line.x(), top + metrics.ascent()), metrics.elidedText(shown, Qt::ElideRight, line.width()));
+    return true;
+}
 
 void showsStartWhileIdle(QLineEdit& field)
 {

@@ -84,6 +84,12 @@ QLineEdit* framedLineEdit(QWidget* parent = nullptr, int inset = 10);
 // `field` shows the start of a text longer than it while it is not being edited, as a field does
 // on the Mac: Qt leaves the cursor at the end of a text it is given, and scrolls the field to show
 // it there, so a saved value would show its end; and the keyboard leaving it leaves it where it was.
+// It also ends a text it cannot hold in an ellipsis while not edited, as a Mac field does, where
+// the field's edge would cut a letter through.
 void showsStartWhileIdle(QLineEdit& field);
+
+// Draws `field`'s text ending in an ellipsis where Qt draws its text, when it is not being edited
+// and its text is longer than it; false, drawing nothing, otherwise.
+bool paintLineCutShort(QLineEdit& field);
 
 } // namespace kestrove::app

@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrove::app {
@@ -28,6 +29,34 @@ constexpr double segmentSpacing = 2;
 QFont segmentFont(bool selected)
 {
     return systemFont(12, selected ? QFont::DemiBold : QFont::Medium);
+}
+
+// The least a segment is given when the row is short of room: its padding and a few letters.
+constexpr double leastTitle = 36;
+
+double leastWidth(double ideal) { return std::min(ideal, segmentPadding * 2 + leastTitle); }
+
+// The widths of segments whose ideal widths are `ideal` in `room`: each at its ideal while they
+// fit; else the widest are cut to one width, down to their least, so that short titles stay whole.
+std::vector<double> sharedWidths(const std::vector<double>& ideal, double room)
+{
+    double total = 0;
+    for (const double width : ideal) total += width;
+    if (ideal.empty() || total <= room) return ideal;
+    const auto cut = [&](double cap) {
+        double sum = 0;
+        for (const double width : ideal) sum += std::max(leastWidth(width), std::min(width, cap));
+        return sum;
+    };
+    double low = 0;
+    double high = *std::max_element(ideal.begin(), ideal.end());
+    for (int step = 0; step < 40; ++step) {
+        const double middle = (low + high) / 2;
+        (cut(middle) > room ? high : low) = middle;
+    }
+    std::vector<double> widths;
+    for (const double width : ideal) widths.push_back(std::max(leastWidth(width), std::min(width, low)));
+    return widths;
 }
 
 // One segment's title; the control draws the track and the raised body behind it.
@@ -60,7 +89,10 @@ protected:
         const bool selected = isChecked();
         painter.setFont(segmentFont(selected));
         painter.setPen(resolve(selected || underMouse() ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+        // Short of room, the title is cut with an ellipsis inside its segment, not by its edge.
+        const QFontMetricsF metrics(painter.font());
+        painter.drawText(QRectF(rect()), Qt::AlignCenter,
+                         metrics.elidedText(text(), Qt::ElideRight, width() - segmentPadding * 2));
     }
 };
 
@@ -73,7 +105,8 @@ SegmentedControl::SegmentedControl(QString accessibleLabel, std::vector<QString>
     setAccessibleName(accessibleLabel);
     // A group of choices named once, each segment reachable on its own.
     AccessibleActions::on(*this).group();
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Its ideal width where there is room, shorter titles where a row has less.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     for (std::size_t index = 0; index < labels.size(); ++index) {
         auto* segment = new Segment(labels[index], this);
         connect(segment, &QAbstractButton::clicked, this, [this, index] {
@@ -97,7 +130,7 @@ void SegmentedControl::setExpanding(bool expanding)
 {
     if (expanding == expanding_) return;
     expanding_ = expanding;
-    setSizePolicy(expanding ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(expanding ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Fixed);
     updateGeometry();
     place();
 }
@@ -120,7 +153,10 @@ QSize SegmentedControl::sizeHint() const
 
 QSize SegmentedControl::minimumSizeHint() const
 {
-    return sizeHint();
+    double width = inset * 2;
+    for (std::size_t i = 0; i < segments_.size(); ++i)
+        width += leastWidth(segments_[i]->sizeHint().width()) + (i > 0 ? segmentSpacing : 0);
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(segmentHeight + inset * 2)};
 }
 
 void SegmentedControl::resizeEvent(QResizeEvent* event)
@@ -147,9 +183,16 @@ void SegmentedControl::place()
 {
     const double spare = expanding_ ? std::max(0, width() - sizeHint().width()) : 0;
     const double extra = segments_.empty() ? 0 : spare / static_cast<double>(segments_.size());
+    std::vector<double> ideal;
+    for (auto* segment : segments_) ideal.push_back(segment->sizeHint().width() + extra);
+    const double gaps = segments_.empty() ? 0 : segmentSpacing * static_cast<double>(segments_.size() - 1);
+    const std::vector<double> widths = sharedWidths(ideal, width() - inset * 2 - gaps);
     double x = inset;
-    for (auto* segment : segments_) {
-        const double width = segment->sizeHint().width() + extra;
+    for (std::size_t index = 0; index < segments_.size(); ++index) {
+        QAbstractButton* segment = segments_[index];
+        const double width = widths[index];
+        // A title cut short is read whole where the pointer rests.
+        segment->setToolTip(width < ideal[index] ? segment->text() : QString());
         segment->setGeometry(static_cast<int>(std::round(x)), static_cast<int>(inset),
                              static_cast<int>(std::round(x + width) - std::round(x)), static_cast<int>(segmentHeight));
         x += width + segmentSpacing;

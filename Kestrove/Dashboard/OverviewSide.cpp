@@ -225,6 +225,7 @@ bool OverviewSide::showWorkInPlace(const std::optional<SideWork>& was, const std
         return was == work;
     if (auto* repository = work_->findChild<QLabel*>(QStringLiteral("repository")))
         repository->setText(qt(work->repository));
+    if (auto* change = work_->findChild<QWidget*>(QStringLiteral("changeWork"))) describeWorkChange(*change, *work);
     if (auto* recorded = work_->findChild<QLabel*>(QStringLiteral("recorded")); recorded && work->recorded)
         recorded->setText(qt(*work->recorded));
     return true;
@@ -349,6 +350,11 @@ QWidget* OverviewSide::clientSection(const SideClient& client)
     return section;
 }
 
+void OverviewSide::describeWorkChange(QWidget& change, const SideWork& work)
+{
+    change.setAccessibleDescription(joinSpoken({qt(PO::code), qt(work.repository)}, QStringLiteral(", ")));
+}
+
 QWidget* OverviewSide::workSection(const SideWork& work)
 {
     auto* section = new QWidget(this);
@@ -357,6 +363,9 @@ QWidget* OverviewSide::workSection(const SideWork& work)
     StyledButton* change = nullptr;
     if (work.change) {
         change = ghostButton(PO::change, "changeWork", section);
+        // "Change" alone, reached by Tab, would not say what it changes nor what is there now.
+        change->setAccessibleName(qt(PO::changeWhereWorkHappens));
+        describeWorkChange(*change, work);
         connect(change, &QAbstractButton::clicked, this, [this] {
             model_.setSheet(WorkspaceSheet{WorkspaceSheet::WhereWorkHappens{inputs_.project.id}});
         });

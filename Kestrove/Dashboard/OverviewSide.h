@@ -70,6 +70,7 @@ private:
     QWidget* workSection(const SideWork& work);
     // False when the work section is to be made again.
     bool showWorkInPlace(const std::optional<SideWork>& was, const std::optional<SideWork>& work);
+    static void describeWorkChange(QWidget& change, const SideWork& work);
 
     AppModel& model_;
     Inputs inputs_;

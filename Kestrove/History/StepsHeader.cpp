@@ -123,8 +123,8 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
         }
         flow->addWidget(item);
     }
-    // Each stop is heard with the time it shows.
-    setAccessibleName(qt(stopsSpoken(stops, time)));
+    // Each stop is heard with the time it shows, and the "…" as the stops before them.
+    setAccessibleName(qt(stopsSpoken(stops, clipped, time)));
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }

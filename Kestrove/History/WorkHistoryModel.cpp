@@ -132,7 +132,7 @@ ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops)
     return {std::vector(stops.end() - most, stops.end()), true};
 }
 
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops, bool clipped,
                         const std::function<std::string(Instant)>& clock)
 {
     std::string spoken;
@@ -141,6 +141,7 @@ std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
         spoken += stop.name;
         if (stop.at) spoken += " " + clock(*stop.at);
     }
+    if (clipped && !spoken.empty()) spoken = std::string(Copy::History::afterEarlierStops) + ": " + spoken;
     return spoken;
 }
 

@@ -98,8 +98,9 @@ struct ShownStops {
     friend bool operator==(const ShownStops&, const ShownStops&) = default;
 };
 ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops);
-// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one.
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops,
+// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one;
+// a `clipped` route says first that stops came before those it shows.
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops, bool clipped,
                         const std::function<std::string(Instant)>& clock);
 
 // "You · 09:05Z": the reporter and the clock of an update.

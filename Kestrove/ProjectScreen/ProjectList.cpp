@@ -464,7 +464,7 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
         if (!at.entry) continue;
         const Entry& entry = *at.entry;
         const bool selected = selected_ == entry.task.id;
-        ListRowInputs key{entry.task, entry.depth, codeOf(entry.task), showsLabel, false};
+        ListRowInputs key = rowInputs(entry, showsLabel, false);
         // The row does not show its place in the order: a reorder moves the same row.
         key.task.position = 0;
         Views::Row row;
@@ -476,7 +476,7 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
                 row.view->setSelected(selected);
             } else {
                 // A new record of the Task is shown by its own row: what reads the same stays.
-                row.view->setInputs({entry.task, entry.depth, codeOf(entry.task), showsLabel, selected}, clock);
+                row.view->setInputs(rowInputs(entry, showsLabel, selected), clock);
                 row.key = key;
             }
             if (animated && row.top != placed.top)
@@ -492,7 +492,7 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
                 retire(found->second.view, false);
                 views.rows.erase(found);
             }
-            ListRowInputs inputs{entry.task, entry.depth, codeOf(entry.task), showsLabel, selected};
+            ListRowInputs inputs = rowInputs(entry, showsLabel, selected);
             while (!views.spare.empty() && (!views.spare.back().view || views.spare.back().draggable != draggable)) {
                 retire(views.spare.back().view, false);
                 views.spare.pop_back();
@@ -553,6 +553,14 @@ void ProjectList::applyRows(bool animated, std::size_t marginRows)
             },
             Qt::QueuedConnection);
     }
+}
+
+ListRowInputs ProjectList::rowInputs(const Entry& entry, bool showsLabel, bool selected) const
+{
+    ListRowInputs inputs{entry.task, entry.depth, codeOf(entry.task), showsLabel, selected, {}};
+    if (entry.parentId)
+        if (const Located parent = locate(*entry.parentId); parent.entry) inputs.under = parent.entry->task.identifier;
+    return inputs;
 }
 
 ListRow* ProjectList::makeRow(ListRowInputs inputs, const CardClock& clock)
@@ -632,7 +640,7 @@ void ProjectList::attachRow(ListRow& row)
             const Located at = self->locate(guarded->inputs().task.id);
             if (!at.entry) return {};
             ListRowInputs inputs{at.entry->task, 0, self->codeOf(at.entry->task),
-                                 !self->project_.sortedLabels().empty(), true};
+                                 !self->project_.sortedLabels().empty(), true, {}};
             return ListRow::dragPicture(std::move(inputs), CardClock::current(self->model_.wallClock()->now()), *self);
         });
     // While the platform's drag runs, the row it started from is kept whatever the list shows.

@@ -119,6 +119,7 @@ private:
     void scrollToCentre(std::int64_t taskId);
     Located locate(std::int64_t taskId) const;
     std::optional<TaskCode> codeOf(const TaskSummary& task) const;
+    ListRowInputs rowInputs(const Entry& entry, bool showsLabel, bool selected) const;
     void assignLabel(const TaskLabel& label, std::int64_t taskId);
 
     AppModel& model_;

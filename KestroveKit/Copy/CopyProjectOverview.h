@@ -78,6 +78,7 @@ inline constexpr std::string_view seeInConcourse = "See in Concourse";
 inline constexpr std::string_view inviteClient = "Invite a client";
 inline constexpr std::string_view whereWorkHappens = "Where the work happens";
 inline constexpr std::string_view change = "Change";
+inline constexpr std::string_view changeWhereWorkHappens = "Change where the work happens";
 inline constexpr std::string_view code = "Code";
 inline constexpr std::string_view nothingPushedThisWeek = "Nothing was pushed this week.";
 

@@ -16,6 +16,13 @@ std::string checklistProgress(std::int64_t done, std::int64_t total)
     return std::to_string(done) + "/" + std::to_string(total);
 }
 
+std::string nestedUnder(int level, const std::string& parent)
+{
+    std::string said = "Level " + std::to_string(level);
+    if (!parent.empty()) said += ", under " + parent;
+    return said;
+}
+
 std::string checklistSpoken(std::int64_t done, std::int64_t total)
 {
     return std::to_string(done) + " of " + std::to_string(total) +

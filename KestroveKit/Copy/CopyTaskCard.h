@@ -23,6 +23,9 @@ std::string openBlockers(std::int64_t count);
 std::string checklistProgress(std::int64_t done, std::int64_t total);
 // "0 of 1 Checklist step done", "2 of 2 Checklist steps done".
 std::string checklistSpoken(std::int64_t done, std::int64_t total);
+// A nested list row's place: "Level 2, under KV-17" (`level` counts from 1 at the top; no "under"
+// part without `parent`).
+std::string nestedUnder(int level, const std::string& parent);
 // "Created by a coding agent from work it found. Not planned by a person.", after "Discovered. "
 // when the mark shows no word of its own.
 std::string discoveredHelp(bool showsWord);

@@ -49,7 +49,7 @@ std::optional<ListRowMark> listMarkOf(const app::ListRowContent& content, ListMa
 app::ListRowContent listContentOf(const TaskSummary& task, int depth = 0, std::optional<TaskCode> code = std::nullopt,
                               bool showsLabel = false)
 {
-    return app::listRowContent({task, depth, std::move(code), showsLabel, false}, listToday, "en_GB");
+    return app::listRowContent({task, depth, std::move(code), showsLabel, false, {}}, listToday, "en_GB");
 }
 
 TEST(ListRowContent, IndicatorsShowOnlyWhenTheyHaveSomethingToSayInTheRowsOrder)
@@ -227,10 +227,10 @@ protected:
 TEST_F(ListRowTest, TheLabelColumnKeepsItsWidthOnlyWhileTheProjectHasLabels)
 {
     TaskSummary task = listTask(4);
-    app::ListRow without({task, 0, std::nullopt, false, false}, clock, nullptr, {});
-    app::ListRow with({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    app::ListRow without({task, 0, std::nullopt, false, false, {}}, clock, nullptr, {});
+    app::ListRow with({task, 0, std::nullopt, true, false, {}}, clock, nullptr, {});
     task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
-    app::ListRow labelled({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    app::ListRow labelled({task, 0, std::nullopt, true, false, {}}, clock, nullptr, {});
     for (auto* row : {&without, &with, &labelled}) {
         row->resize(900, app::ListRow::rowHeight);
         row->show();
@@ -259,7 +259,7 @@ TEST_F(ListRowTest, TheRowIsReadAsEverythingItShows)
     TaskSummary task = listTask(4);
     task.openBlockerCount = 2;
     task.label = TaskLabel{8, "Design", RouteColour::purple, 1, false};
-    app::ListRow row({task, 0, std::nullopt, true, false}, clock, nullptr, {});
+    app::ListRow row({task, 0, std::nullopt, true, false, {}}, clock, nullptr, {});
     row.resize(900, app::ListRow::rowHeight);
     row.show();
     QApplication::processEvents();
@@ -282,7 +282,7 @@ TEST_F(ListRowTest, TheRowIsReadAsEverythingItShows)
     task.processing = true;
     task.confidence.level = ConfidenceLevel::unconfirmed;
     task.confidence.message = "Nobody checked the build.";
-    row.setInputs({task, 0, std::nullopt, true, false}, clock);
+    row.setInputs({task, 0, std::nullopt, true, false, {}}, clock);
     EXPECT_EQ(read->text(QAccessible::Description).toStdString(),
               "Created by a coding agent from work it found. Not planned by a person. "
               "Claude is reading this Task to make it clear to anyone who picks it up. Nobody checked the build.");
@@ -296,7 +296,7 @@ TEST_F(ListRowTest, TheRowOpensOnAClickAndAnswersTheHelpOfWhatLiesUnderThePointe
     TaskSummary task = listTask(4);
     task.openBlockerCount = 2;
     int opened = 0;
-    app::ListRow row({task, 2, std::nullopt, false, true}, clock, nullptr, [&opened] { ++opened; });
+    app::ListRow row({task, 2, std::nullopt, false, true, {}}, clock, nullptr, [&opened] { ++opened; });
     row.resize(900, app::ListRow::rowHeight);
     row.show();
     QApplication::processEvents();
@@ -326,7 +326,7 @@ TEST_F(ListRowTest, ANewRecordKeepsEveryPartThatReadsTheSameAndChangesTheOneThat
     pull.number = 42;
     pull.url = "https://github.com/tovra/kestrove/pull/42";
     pull.state = ObservedPullRequestState::open;
-    const app::ListRowInputs inputs{task, 1, TaskCode{std::string("kes-4-signs"), pull.url, pull}, true, false};
+    const app::ListRowInputs inputs{task, 1, TaskCode{std::string("kes-4-signs"), pull.url, pull}, true, false, {}};
 
     // The row's parts by name, as it shows them: a line it set aside is not among them.
     const auto partsOf = [](const app::ListRow& row) {

@@ -132,6 +132,9 @@ TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
     auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
+    // The switch, off and unavailable, says why, and the note is not read a second time.
+    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone. Bea turned it off"));
+    EXPECT_EQ(accessibleReading(*note), "hidden");
 }
 
 TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -107,6 +108,37 @@ TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText)
         line->setText(saved);
         line->repaint();
         EXPECT_EQ(line->cursorPosition(), 0);
+    }
+}
+
+// A text longer than its field, not being edited, ends in an ellipsis where it is cut, drawn just
+// as the field draws that shorter text; edited, it is the text itself.
+TEST_F(TextFieldTest, ALongTextNotBeingEditedEndsInAnEllipsis)
+{
+    auto* next = new QLineEdit(&screen);
+    column->addWidget(next);
+    const QString saved = QStringLiteral("team@larkfield.example");
+    auto* shared = field(titled("From"));
+    auto* framed = framedLineEdit(&screen);
+    column->addWidget(framed);
+    for (QLineEdit* line : {shared->lineEdit(), framed}) {
+        line->setFixedWidth(150);
+        line->setText(saved);
+    }
+    showActive();
+    for (QLineEdit* line : {shared->lineEdit(), framed}) {
+        SCOPED_TRACE(line == framed ? "framed" : "shared");
+        next->setFocus(Qt::TabFocusReason);
+        const QImage cut = line->grab().toImage();
+        const int room = line->width() - line->textMargins().left() - line->textMargins().right() - 4;
+        const QString shown = line->fontMetrics().elidedText(saved, Qt::ElideRight, room);
+        ASSERT_NE(shown, saved);
+        ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+        line->setText(shown);
+        EXPECT_EQ(cut, line->grab().toImage());
+        line->setText(saved);
+        line->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(line->grab().toImage(), cut);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,33 @@ std::unique_ptr<app::SegmentedControl> kindPicker()
     control->show();
     control->resize(360, control->sizeHint().height());
     return control;
+}
+
+// A row with less room than the titles want (a long brand name in a team segment) gets a picker
+// that fits it: the short title stays whole, the long one is cut inside its segment and told whole.
+TEST(SegmentedControl, ShortOfRoomItFitsAndCutsTheLongestTitle)
+{
+    const std::vector<QString> titles{QStringLiteral("People by name"), QStringLiteral("The Larkfield Software team")};
+    QWidget row;
+    auto* column = new QVBoxLayout(&row);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new app::SegmentedControl(QStringLiteral("Work is signed by"), titles, 0, [](int) {}, &row);
+    column->addWidget(picker, 0, Qt::AlignLeft);
+    const int ideal = picker->sizeHint().width();
+    const int first = picker->segment(0)->sizeHint().width();
+    for (const int room : {ideal + 20, ideal - 40}) {
+        row.resize(room, 60);
+        row.show();
+        QApplication::processEvents();
+        SCOPED_TRACE(room);
+        EXPECT_LE(picker->geometry().right(), room - 1);
+        EXPECT_LE(picker->segment(1)->geometry().right(), picker->width() - app::SegmentedControl::inset);
+        EXPECT_EQ(picker->segment(0)->width(), first);
+        const bool cut = room < ideal;
+        EXPECT_EQ(picker->segment(1)->width() < picker->segment(1)->sizeHint().width(), cut);
+        EXPECT_EQ(picker->segment(1)->toolTip(), cut ? titles[1] : QString());
+        EXPECT_EQ(picker->segment(1)->accessibleName(), titles[1]);
+    }
 }
 
 // A sheet that lays the control out anew within its own change (squeezed, then back) resizes it

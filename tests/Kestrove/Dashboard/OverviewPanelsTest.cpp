@@ -904,5 +904,27 @@ TEST_F(OverviewPanelsTest, SidePanelActionsGoThroughTheModel)
     EXPECT_EQ(accessibleReading(*pill), "text: Not open");
 }
 
+// "Change" alone, on Tab, does not say what it changes: it is heard with the place it changes and
+// what that place is now.
+TEST_F(OverviewPanelsTest, TheWorkPlacesChangeSaysWhatItChanges)
+{
+    ProjectDetail project = overviewProject();
+    project.repositoryRemote = "git@github.com:kestrel/gates.git";
+    project.work = ProjectWork{};
+    project.work->answer = WorkAnswer::linked;
+    project.work->canAnswer = true;
+    app::OverviewSide::Inputs inputs;
+    inputs.project = project;
+    app::OverviewSide side(*model, inputs);
+    side.show();
+    app::StyledButton* change = button(side, "Change");
+    ASSERT_TRUE(change);
+    const AccessibleRead read = accessibleRead(*change);
+    EXPECT_EQ(read.name, "Change where the work happens");
+    EXPECT_EQ(read.description, "Code, git@github.com:kestrel/gates.git");
+    change->click();
+    EXPECT_EQ(model->sheet(), app::WorkspaceSheet{app::WorkspaceSheet::WhereWorkHappens{7}});
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -254,6 +254,20 @@ TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowThe
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
+// The "…" before a cut route is heard as well: its first stop heard is not where the Task began.
+TEST_F(TaskWorkHistoryTest, AFoldedRouteCutShortSaysSo)
+{
+    auto& history = show(StageCategory::complete);
+    answer(page({entry(5, "2026-02-20T14:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+                 entry(4, "2026-02-20T13:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review."),
+                 entry(3, "2026-02-20T12:00:00Z", maya, "task.stage_changed", "Moved from Review to Doing."),
+                 entry(2, "2026-02-20T11:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review."),
+                 entry(1, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing.")}));
+    ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
+    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(),
+              "After earlier stops: Review 11:00Z, Doing 12:00Z, Review 13:00Z, Complete 14:00Z");
+}
+
 TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsInPlace)
 {
     auto& history = show(StageCategory::complete);

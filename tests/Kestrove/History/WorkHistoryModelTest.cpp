@@ -180,8 +180,10 @@ TEST(WorkHistoryModel, FoldedRouteShowsTheLastFourStops)
     const auto clipped = shownStops(stops);
     EXPECT_TRUE(clipped.clipped);
     const auto clock = [](Instant) { return std::string("09:00"); };
-    EXPECT_EQ(stopsSpoken(clipped.stops, clock), "Review 09:00, Doing 09:00, Review 09:00, Complete 09:00");
-    EXPECT_EQ(stopsSpoken({stops[0], stops[1]}, clock), "Backlog, Ready 09:00");
+    // The "…" is heard too: the route does not start where the Task did.
+    EXPECT_EQ(stopsSpoken(clipped.stops, clipped.clipped, clock),
+              "After earlier stops: Review 09:00, Doing 09:00, Review 09:00, Complete 09:00");
+    EXPECT_EQ(stopsSpoken({stops[0], stops[1]}, false, clock), "Backlog, Ready 09:00");
     stops.resize(4);
     EXPECT_EQ(shownStops(stops), (ShownStops{stops, false}));
 }

@@ -119,7 +119,7 @@ TEST_F(ProjectListGalleryTest, TheSampleProjectsListInBothAppearances)
         const QImage picture = page.grab().toImage();
         EXPECT_FALSE(picture.isNull());
         // The picture a drag of a row carries.
-        const QImage dragImage = app::ListRow::dragPicture({tasks.front(), 0, std::nullopt, true, true},
+        const QImage dragImage = app::ListRow::dragPicture({tasks.front(), 0, std::nullopt, true, true, {}},
                                                            app::CardClock::current(model->wallClock()->now()), page)
                                      .toImage();
         const QString suffix = QString::fromUtf8(rawValue(appearance).data()) + QStringLiteral(".png");

@@ -16,6 +16,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/ProjectScreen/ProjectListTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -296,6 +297,21 @@ TEST_F(ProjectListTest, EachSectionIsReadHeaderFirstThenItsRows)
     EXPECT_EQ(stop->text(QAccessible::Name), QStringLiteral("List"));
     EXPECT_EQ(stop->role(), QAccessible::Pane);
     EXPECT_EQ(stop->indexOfChild(canvas->parent()), 0) << "the content stays inside it";
+}
+
+// The indent and arrow of a nested row are heard: its level and the row it hangs under, which
+// Qt's bridge has no other way to tell.
+TEST_F(ProjectListTest, ANestedRowIsHeardWithItsLevelAndTheRowItHangsUnder)
+{
+    show({listTask(1), listTask(2, std::nullopt, 1), listTask(3, std::nullopt, 2)});
+    QApplication::processEvents();
+    const auto description = [this](std::int64_t id) {
+        app::ListRow* row = list->rowView(id);
+        return row ? accessibleRead(*row).description.toStdString() : std::string("no row");
+    };
+    EXPECT_EQ(description(1), "");
+    EXPECT_EQ(description(2), "Level 2, under " + list->rowView(1)->inputs().task.identifier);
+    EXPECT_EQ(description(3), "Level 3, under " + list->rowView(2)->inputs().task.identifier);
 }
 
 TEST_F(ProjectListTest, ArrowsWalkTheRowsReturnOpensAndKeysWithNothingToDoAreLeftToTheScreen)
