@@ -1141,21 +1141,28 @@ TEST_F(ProjectBoardTest, ShowColumnInThePeekPutsTheKeyboardOnTheColumnItBringsBa
 }
 
 // "Show all columns" pressed from the keyboard puts it on the first column it brings back, where
-// the strip left with the button the keyboard was on and the keyboard was on nothing.
+// the strip left with the button the keyboard was on and the keyboard was on nothing; under Reduce
+// Motion once the strip has faded and the column comes.
 TEST_F(ProjectBoardTest, ShowAllColumnsPutsTheKeyboardOnTheFirstColumnItBringsBack)
 {
     AnimationClock animations{*executor};
     board->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
-    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
-    QApplication::processEvents();
-    ASSERT_NE(board->hiddenStrip(), nullptr);
-    QAbstractButton& showAll = board->hiddenStrip()->showAllButton();
-    showAll.setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), &showAll);
-    QTest::keyClick(&showAll, Qt::Key_Space);
-    run();
-    expectKeyboardInShownColumn(boardReady.id);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
+        QApplication::processEvents();
+        stepMotions(*board, 1);
+        ASSERT_NE(board->hiddenStrip(), nullptr);
+        QAbstractButton& showAll = board->hiddenStrip()->showAllButton();
+        showAll.setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &showAll);
+        QTest::keyClick(&showAll, Qt::Key_Space);
+        run();
+        if (reduced) stepMotions(*board, 1);
+        expectKeyboardInShownColumn(boardReady.id);
+    }
 }
 
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
@@ -2836,4 +2843,3 @@ TEST_F(ProjectBoardFramesTest, TheRouteLineEndsAtTheLastStopInEveryFrameOfAColum
 
 } // namespace
 } // namespace kestrove::test
-
