@@ -710,8 +710,7 @@ bool ProjectBoard::fadesFirst()
     // A change made meanwhile waits for that too, and what it takes away fades first as well.
     bool more = false;
     for (QWidget* view : going) {
-        if (std::any_of(views.fadingFirst.begin(), views.fadingFirst.end(), [view](const auto& fading) { return fading == view; }))
-            continue;
+        if (std::find(views.fadingFirst.begin(), views.fadingFirst.end(), view) != views.fadingFirst.end()) continue;
         views.fadingFirst.emplace_back(view);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Its picture fades where it stands, the view keeping its room unseen till then.

@@ -2610,7 +2610,8 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     }
     const QSize after = card->parentWidget()->size();
     EXPECT_NE(after, before);
-    for (const QSize& size : sizes) EXPECT_TRUE(size == before || size == after) << size.width() << "x" << size.height();
+    for (const QSize& size : sizes)
+        EXPECT_TRUE(size == before || size == after) << size.width() << "x" << size.height();
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->size(), card->parentWidget()->size() - QSize(2 * app::BoardCardSlot::sideRoom, 0));
 }
@@ -2762,8 +2763,8 @@ TEST_F(ProjectBoardTest, UnderReduceMotionColumnsHiddenOrShownOnlyFadeAndWhatSta
         // What comes: a column of this stage, or the strip (0).
         std::optional<std::int64_t> comes;
     } cases[] = {
-        {"the first and last hidden as the strip comes", app::HiddenColumnsChange::replace({boardBacklog.id, boardDone.id}),
-         true, 0},
+        {"the first and last hidden as the strip comes",
+         app::HiddenColumnsChange::replace({boardBacklog.id, boardDone.id}), true, 0},
         {"every column shown as the strip goes", app::HiddenColumnsChange::replace({}), true, boardBacklog.id},
         {"a column hidden beside the strip", app::HiddenColumnsChange::replace({boardReview.id, boardDoing.id}), true,
          std::nullopt},
