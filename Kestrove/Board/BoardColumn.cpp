@@ -417,8 +417,8 @@ void followBoardWidth(QWidget& box, int width, const Animation* animation, int f
         contents->setMaximumWidth(QWIDGETSIZE_MAX);
     };
     const int start = from >= 0 ? from : box.width();
-    const bool reduce = reducesMotion();
-    if (!animation || !box.isVisible() || start == width || (reduce && width > 0)) {
+    // Under Reduce Motion it takes the width at once: what goes from the board has faded first.
+    if (!animation || !box.isVisible() || start == width || reducesMotion()) {
         release();
         box.setFixedWidth(width);
         return;
@@ -428,14 +428,6 @@ void followBoardWidth(QWidget& box, int width, const Animation* animation, int f
     motion = new QObject(&box);
     motion->setProperty("boardWidthTarget", width);
     const QPointer<QWidget> guarded(&box);
-    if (reduce) {
-        // Under Reduce Motion one that goes keeps its room while it fades, and gives it back at once.
-        animate(motion, Animation::reducedMotion(), 0, 0, 1, [](double) {}, [guarded, release] {
-            release();
-            if (guarded) guarded->setFixedWidth(0);
-        });
-        return;
-    }
     animate(
         motion, *animation, 0, start, width,
         [guarded](double shown) {

@@ -82,8 +82,7 @@ BoardColumnLook boardColumnLook(const BoardColumnInput& input);
 // Makes `box` `width` wide; on `animation` (none: at once) its width follows the curve from
 // `from` (the width it has now when negative). `held` (what the box holds, when given) keeps the
 // wider of the two widths less `heldMargins` meanwhile: it is laid out once and cut off at the
-// box's edge. Under Reduce Motion the width is taken at once, but a box that goes keeps its width
-// for the short fade that takes it away and then gives its room back at once. `motion` owns the
+// box's edge. Under Reduce Motion the width is taken at once. `motion` owns the
 // running change; one asked for the width it is already on its way to goes on.
 void followBoardWidth(QWidget& box, int width, const Animation* animation, int from, QWidget* held, int heldMargins,
                       QPointer<QObject>& motion);

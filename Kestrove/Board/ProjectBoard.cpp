@@ -313,6 +313,12 @@ struct ProjectBoard::Views {
     std::vector<std::int64_t> shownStages;
     // The pass on its way plays a change of the stages shown.
     bool restaging = false;
+    // Under Reduce Motion, while what goes from the row fades where it stands before the board
+    // takes the change: owns that wait, and what fades meanwhile.
+    QPointer<QObject> fadeFirst;
+    std::vector<QPointer<QWidget>> fadingFirst;
+    // The pass that ends that wait: what went has faded.
+    bool goneFaded = false;
     // Owns the running change of the route line's length, and the row's width and run-on it was
     // last drawn for.
     QPointer<QObject> routeMotion;
@@ -666,6 +672,7 @@ void ProjectBoard::applyViews()
     std::vector<std::int64_t> stages;
     for (const auto& column : board_->columns) stages.push_back(column.stage.id);
     const bool restaged = !views_->shownStages.empty() && stages != views_->shownStages;
+    if (fadesFirst()) return;
     views_->shownStages = std::move(stages);
     const auto change = [this] {
         applyStrips();
@@ -685,6 +692,59 @@ void ProjectBoard::applyViews()
     applyFlights();
     placeInsertionLines();
     focusShownFromStrip();
+}
+
+bool ProjectBoard::fadesFirst()
+{
+    Views& views = *views_;
+    const bool waiting = views.fadeFirst;
+    if (views.goneFaded || (!waiting && (resizing_ || !isVisible() || !reducesMotion()))) return false;
+    // What the change takes from the row: columns no longer shown, and the strip once no stage is hidden.
+    std::vector<QWidget*> going;
+    for (const auto& shown : views.columns)
+        if (!board_->column(shown.stageId)) going.push_back(shown.view);
+    if (views.hidden && board_->hiddenStages.empty()) going.push_back(views.hiddenHolder);
+    if (!waiting && going.empty()) return false;
+    // Nothing moves under Reduce Motion: what goes fades in its room while everything else stands
+    // as it is drawn, and the board takes the change once it has faded, what comes then fading in.
+    // A change made meanwhile waits for that too, and what it takes away fades first as well.
+    bool more = false;
+    for (QWidget* view : going) {
+        if (std::find(views.fadingFirst.begin(), views.fadingFirst.end(), view) != views.fadingFirst.end()) continue;
+        views.fadingFirst.emplace_back(view);
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Its picture fades where it stands, the view keeping its room unseen till then.
+        fadeOutWhereItStood(*view, {}, Animation::reducedMotion(), views.row);
+        holdLook(*view, MotionLook{0, {}, 1});
+        more = true;
+    }
+    if (more) {
+        delete views.fadeFirst.data();
+        views.fadeFirst = new QObject(this);
+        QPointer<ProjectBoard> self(this);
+        animate(views.fadeFirst, Animation::reducedMotion(), 0, 0, 1, [](double) {}, [self] {
+            if (!self) return;
+            Views& shown = *self->views_;
+            // Its own animation calls this: it goes once that is done.
+            if (shown.fadeFirst) shown.fadeFirst->deleteLater();
+            shown.fadeFirst = nullptr;
+            const auto faded = std::move(shown.fadingFirst);
+            shown.fadingFirst.clear();
+            shown.goneFaded = true;
+            self->applyViews();
+            shown.goneFaded = false;
+            // One that a change made meanwhile gave back stays: it fades in again where it stands.
+            for (const auto& view : faded) {
+                const bool kept = view && (view == shown.hiddenHolder ||
+                                           std::any_of(shown.columns.begin(), shown.columns.end(),
+                                                       [&view](const auto& column) { return column.view == view; }));
+                if (!kept) continue;
+                view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                changeLook(*view, motionLookOf(*view), {}, Animation::reducedMotion());
+            }
+        });
+    }
+    return true;
 }
 
 // Whether the keyboard is on a view of the board's window outside the strip. The peek, a window of
@@ -1330,15 +1390,11 @@ void ProjectBoard::applyColumns()
         columns.push_back(column);
     }
     // Columns of stages no longer shown go, with their cards. On screen a column hidden fades
-    // where it stands as its room closes, on the standard motion; under Reduce Motion it keeps its
-    // room while it fades, which the row makes beside the columns' new widths.
-    int heldWhileFading = 0;
-    // Of that, the room held before the last column that stays, and the columns that hold it.
-    int heldBeforeLast = 0;
-    std::vector<QPointer<BoardColumn>> heldColumns;
+    // where it stands as its room closes, on the standard motion; under Reduce Motion it has
+    // faded before this pass (fadesFirst), and goes at once.
     for (const auto& old : views.columns)
         if (std::none_of(columns.begin(), columns.end(), [&](const auto& kept) { return kept.stageId == old.stageId; })) {
-            if (!views.restaging) {
+            if (!views.restaging || views.goneFaded) {
                 views.rowLayout->removeWidget(old.view);
                 old.view->hide();
                 old.view->deleteLater();
@@ -1346,13 +1402,6 @@ void ProjectBoard::applyColumns()
             }
             QPointer<BoardColumn> leaving(old.view);
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
-            if (reducesMotion()) {
-                heldWhileFading += leaving->width() + views.rowLayout->spacing();
-                if (!columns.empty() && columns.back().view != leaving && leaving->x() < columns.back().view->x()) {
-                    heldBeforeLast += leaving->width() + views.rowLayout->spacing();
-                    heldColumns.push_back(leaving);
-                }
-            }
             leaving->setWidth(0, &Animation::standard());
             ShiftFade{}.remove(*leaving, Animation::standard(), [leaving] {
                 if (leaving) leaving->deleteLater();
@@ -1447,20 +1496,6 @@ void ProjectBoard::applyColumns()
             animate(views.routeMotion, Animation::standard(), 0, 0, 1, [place, drawn, fromExtent, toExtent](double t) {
                 place(drawn, fromExtent + (toExtent - fromExtent) * t, t);
             });
-        } else if (heldBeforeLast > 0) {
-            // Under Reduce Motion the stops after a column that goes stand beyond its room until it
-            // has faded; the line reaches them there, and takes its new length as the room closes.
-            RouteLineGeometry held = line->shown();
-            held.length += heldBeforeLast;
-            if (held.dashesTo > held.dashesFrom) {
-                held.dashesFrom += heldBeforeLast;
-                held.dashesTo += heldBeforeLast;
-            }
-            place(held, toExtent + heldBeforeLast, 0);
-            views.routeMotion = new QObject(views.routeLine);
-            for (const auto& leaving : heldColumns)
-                if (leaving)
-                    connect(leaving, &QObject::destroyed, views.routeMotion, [place, toExtent] { place({}, toExtent, 1); });
         } else {
             place({}, toExtent, 1);
         }
@@ -1488,16 +1523,11 @@ void ProjectBoard::applyColumns()
     }
     if (heldSlot) placeHold(*heldSlot, hold->taskId);
     // While columns come and go the row keeps room for what it holds on the way. Under Reduce
-    // Motion what goes (a column, the strip) keeps its whole room while it fades: the row runs
-    // wider meanwhile, the columns standing at their new widths from the change on rather than
-    // squeezed beside it and widening once it has gone.
+    // Motion what went has faded, and the row takes its new width with the columns.
     const int rowMinimum = static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve));
-    if (views.restaging && !views.hidden && views.hiddenRoom && reducesMotion())
-        if (const auto* strip = qobject_cast<const QWidget*>(views.hiddenRoom->parent()))
-            heldWhileFading += strip->width() + views.rowLayout->spacing();
-    views.row->setMinimumWidth(views.restaging ? std::max(rowMinimum + heldWhileFading, views.row->minimumWidth())
-                                               : rowMinimum);
-    if (views.restaging) {
+    const bool glides = views.restaging && !reducesMotion();
+    views.row->setMinimumWidth(glides ? std::max(rowMinimum, views.row->minimumWidth()) : rowMinimum);
+    if (glides) {
         QPointer<QWidget> row(views.row);
         animate(views.routeLine, Animation::standard(), 0, 0, 1, [](double) {}, [row, rowMinimum] {
             if (row) row->setMinimumWidth(rowMinimum);
@@ -1525,6 +1555,8 @@ void ProjectBoard::buildLater(bool nextFrame)
             self->views_->buildsOnShow = true;
             return;
         }
+        // The pass that ends a wait for what fades builds them.
+        if (self->views_->fadeFirst) return;
         self->views_->scrollPass = true;
         self->applyColumns();
         self->placeInsertionLines();
@@ -1665,7 +1697,7 @@ void ProjectBoard::applyStrips()
         QWidget* strip = views.hidden;
         views.hiddenHolder = nullptr;
         views.hidden = nullptr;
-        if (isVisible()) {
+        if (isVisible() && !views.goneFaded) {
             leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
             followBoardWidth(*leaving, 0, &Animation::standard(), -1, strip,
                              leaving->layout()->contentsMargins().left(), views.hiddenRoom);
@@ -1881,7 +1913,7 @@ void ProjectBoard::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     views_->everShown = true;
     takeInjectedHold();
-    if (views_->buildsOnShow) {
+    if (views_->buildsOnShow && !views_->fadeFirst) {
         views_->buildsOnShow = false;
         applyColumns();
         placeInsertionLines();

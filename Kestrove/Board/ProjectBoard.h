@@ -129,6 +129,9 @@ private:
 
     void recompute();
     void applyViews();
+    // Under Reduce Motion a change that takes columns or the strip from the row fades them first,
+    // the pass waiting until they have faded: true while it waits.
+    bool fadesFirst();
     void applyColumns();
     void applyStrips();
     void applyFlights();

@@ -169,6 +169,16 @@ protected:
         if (held_) heldHeight_ = std::max(heldHeight_, event->size().height());
         place();
     }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        // Nothing moves under Reduce Motion: a mode's content that fades out stays where it is
+        // drawn while the header above takes another height at once.
+        if (!reducesMotion()) return;
+        const QPoint moved = event->pos() - event->oldPos();
+        for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->property(leavingContent).toBool()) child->move(child->pos() - moved);
+    }
 
 private:
     void place()
@@ -432,6 +442,9 @@ void ProjectView::recompute()
         visible_ = std::make_shared<const std::vector<TaskSummary>>(
             visibleTasks(*loaded, tasks, model_.deliverableFilter(*loaded), model_.taskViewFilter(),
                          account ? std::optional<std::int64_t>(account->id) : std::nullopt));
+        // The header's change may move the content at once.
+        contentStood_.reset();
+        if (content_) contentStood_ = content_->mapTo(page_, QPoint());
         applyHeader(*loaded);
         applyContent(*loaded);
     } else {
@@ -641,6 +654,9 @@ void ProjectView::applyContent(const ProjectDetail& project)
         if (content_) {
             QPointer<QWidget> leaving(content_);
             content_->setProperty(ProjectContentHost::leavingContent, true);
+            // Under Reduce Motion it fades where it stood, whatever the header did meanwhile.
+            if (reducesMotion() && contentStood_)
+                content_->move(content_->pos() + *contentStood_ - content_->mapTo(page_, QPoint()));
             // The old mode's fade keeps its curve under Reduce Motion: it only fades anyway.
             ShiftFade{}.remove(*content_, Animation::quick().keepingCurve(), [leaving] {
                 if (leaving) leaving->deleteLater();

@@ -178,6 +178,8 @@ private:
     QWidget* rule_ = nullptr;
     QWidget* contentHost_ = nullptr;
     QWidget* content_ = nullptr;
+    // Where the content stood in the page as the change on its way began.
+    std::optional<QPoint> contentStood_;
     std::optional<ProjectMode> contentMode_;
 
     QPointer<QAbstractButton> transferButton_;

@@ -1141,21 +1141,28 @@ TEST_F(ProjectBoardTest, ShowColumnInThePeekPutsTheKeyboardOnTheColumnItBringsBa
 }
 
 // "Show all columns" pressed from the keyboard puts it on the first column it brings back, where
-// the strip left with the button the keyboard was on and the keyboard was on nothing.
+// the strip left with the button the keyboard was on and the keyboard was on nothing; under Reduce
+// Motion once the strip has faded and the column comes.
 TEST_F(ProjectBoardTest, ShowAllColumnsPutsTheKeyboardOnTheFirstColumnItBringsBack)
 {
     AnimationClock animations{*executor};
     board->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
-    model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
-    QApplication::processEvents();
-    ASSERT_NE(board->hiddenStrip(), nullptr);
-    QAbstractButton& showAll = board->hiddenStrip()->showAllButton();
-    showAll.setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), &showAll);
-    QTest::keyClick(&showAll, Qt::Key_Space);
-    run();
-    expectKeyboardInShownColumn(boardReady.id);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->setHiddenColumns(project, app::HiddenColumnsChange::replace({boardReady.id, boardReview.id}));
+        QApplication::processEvents();
+        stepMotions(*board, 1);
+        ASSERT_NE(board->hiddenStrip(), nullptr);
+        QAbstractButton& showAll = board->hiddenStrip()->showAllButton();
+        showAll.setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &showAll);
+        QTest::keyClick(&showAll, Qt::Key_Space);
+        run();
+        if (reduced) stepMotions(*board, 1);
+        expectKeyboardInShownColumn(boardReady.id);
+    }
 }
 
 TEST_F(ProjectBoardTest, AHiddenStageTakesADroppedCard)
@@ -2590,16 +2597,21 @@ TEST_F(ProjectBoardFramesTest, TheCardsOfAColumnThatWidensFollowItsWidthAndHeigh
     model->setHiddenColumns(project, app::HiddenColumnsChange::replace({}));
     frames(1s);
 
-    // Under Reduce Motion the cards take the column's new width at once, laid out there.
+    // Under Reduce Motion the cards take the column's new width at once, laid out there, once the
+    // column that goes has faded.
     app::ManualReduceMotion reduce(true, QApplication::instance());
     QWidget* card = board->cardView(5);
     const QSize before = card->parentWidget()->size();
     model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardDoing.id));
-    frames(16ms);
-    const QSize first = card->parentWidget()->size();
-    frames(1s);
-    EXPECT_NE(first, before);
-    EXPECT_EQ(first, card->parentWidget()->size());
+    std::vector<QSize> sizes;
+    for (int frame = 0; frame < 20; ++frame) {
+        frames(16ms);
+        sizes.push_back(card->parentWidget()->size());
+    }
+    const QSize after = card->parentWidget()->size();
+    EXPECT_NE(after, before);
+    for (const QSize& size : sizes)
+        EXPECT_TRUE(size == before || size == after) << size.width() << "x" << size.height();
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->size(), card->parentWidget()->size() - QSize(2 * app::BoardCardSlot::sideRoom, 0));
 }
@@ -2687,9 +2699,9 @@ TEST_F(ProjectBoardFramesTest, ACardKeepsItsInkWhileItsColumnChangesWidth)
     board->setTargeted(std::nullopt);
 }
 
-// Under Reduce Motion nothing glides: what leaves the row of columns keeps its room while it fades,
-// frame by frame, so that nothing takes its place before it has faded, and then gives the room
-// back at once.
+// Under Reduce Motion nothing glides: what leaves the row of columns keeps its room while its
+// picture fades there, frame by frame, so that nothing takes its place before it has faded, and
+// then gives the room back at once.
 TEST_F(ProjectBoardFramesTest, UnderReduceMotionWhatLeavesTheRowKeepsItsRoomWhileItFades)
 {
     frames(2s);
@@ -2718,67 +2730,81 @@ TEST_F(ProjectBoardFramesTest, UnderReduceMotionWhatLeavesTheRowKeepsItsRoomWhil
         for (int frame = 0; frame < 20 && leaving; ++frame) {
             frames(16ms);
             if (!leaving) break;
-            const double opacity = drawnOpacity(*leaving);
+            const auto* picture =
+                board->canvas()->findChild<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly);
+            const double opacity = picture ? drawnOpacity(*picture) : 0;
             if (opacity <= 0 || opacity >= 1) continue;
             ++fading;
-            EXPECT_EQ(leaving->width(), stood.width()) << "frame " << frame;
+            EXPECT_EQ(picture->geometry(), stood) << "frame " << frame;
+            EXPECT_EQ(leaving->geometry(), stood) << "frame " << frame;
         }
         EXPECT_GT(fading, 2) << "its fade is seen";
         EXPECT_FALSE(leaving) << "it goes once it has faded";
+        // What came in its place fades in.
+        frames(500ms);
     }
 }
 
-// Under Reduce Motion the columns that stay or come take their new widths with the change, the row
-// running wider while what goes holds its room: never squeezed beside it, one column over the
-// next, nor widening once it has gone. With nothing going before them (the strip stands last) they
-// stand at their new places from the change on too.
-TEST_F(ProjectBoardFramesTest, UnderReduceMotionTheColumnsTakeTheirNewWidthsWhileWhatGoesFades)
+// Under Reduce Motion nothing on the board moves as columns are hidden or shown: what goes (a
+// column, the hidden stages' strip) fades where it stands while every column that stays stands as
+// it was drawn; once it has faded they take their new places and widths at once, and what comes
+// fades in where it ends. With nothing going they take them as the change is made.
+TEST_F(ProjectBoardTest, UnderReduceMotionColumnsHiddenOrShownOnlyFadeAndWhatStaysMovesOnceWhatGoesHasFaded)
 {
-    frames(2s);
+    QTest::qWait(400);
+    run();
+    stepMotions(*board, 1);
+    QApplication::processEvents();
     app::ManualReduceMotion reduce(true, QApplication::instance());
-    model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardReview.id));
-    frames(2s);
     const struct {
         const char* name;
-        std::function<void()> change;
-        std::vector<Stage> shown;
-        bool placed;
+        app::HiddenColumnsChange change;
+        bool goes;
+        // What comes: a column of this stage, or the strip (0).
+        std::optional<std::int64_t> comes;
     } cases[] = {
-        {"a column hidden beside the strip",
-         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::hide(boardDoing.id)); },
-         {boardBacklog, boardReady, boardDone},
-         false},
-        {"every column shown as the strip goes",
-         [&] { model->setHiddenColumns(project, app::HiddenColumnsChange::replace({})); },
-         {boardBacklog, boardReady, boardDoing, boardReview, boardDone},
-         true},
+        {"the first and last hidden as the strip comes",
+         app::HiddenColumnsChange::replace({boardBacklog.id, boardDone.id}), true, 0},
+        {"every column shown as the strip goes", app::HiddenColumnsChange::replace({}), true, boardBacklog.id},
+        {"a column hidden beside the strip", app::HiddenColumnsChange::replace({boardReview.id, boardDoing.id}), true,
+         std::nullopt},
+        {"one shown while the strip stays", app::HiddenColumnsChange::replace({boardReview.id}), false, boardDoing.id},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        test.change();
-        std::vector<std::vector<QRect>> seen;
-        for (int frame = 0; frame < 20; ++frame) {
-            frames(16ms);
-            auto& places = seen.emplace_back();
-            for (const auto& stage : test.shown) {
-                const QWidget* column = board->columnView(stage.id);
-                places.push_back(column ? column->geometry() : QRect());
-            }
-        }
-        frames(2s);
-        for (std::size_t frame = 0; frame < seen.size(); ++frame)
-            for (std::size_t index = 0; index < test.shown.size(); ++index) {
-                const QWidget* column = board->columnView(test.shown[index].id);
-                ASSERT_TRUE(column) << test.shown[index].name;
-                const QRect at = seen[frame][index];
-                const std::string where = test.shown[index].name + " in frame " + std::to_string(frame);
-                EXPECT_EQ(at.width(), column->width()) << where;
-                if (test.placed) EXPECT_EQ(at.left(), column->x()) << where;
-                if (index > 0) EXPECT_GE(at.left(), seen[frame][index - 1].right()) << where << " over the one before";
-            }
+        const QPointer<QWidget> ready(board->columnView(boardReady.id));
+        ASSERT_TRUE(ready);
+        const QRect stood = ready->geometry();
+        std::vector<QRect> places;
+        std::vector<bool> going;
+        QPointer<QWidget> coming;
+        std::vector<std::pair<QRect, double>> arrival;
+        const auto seen = [&] {
+            places.push_back(ready ? ready->geometry() : QRect());
+            // What goes from the row leaves its picture fading over the row.
+            const auto* picture =
+                board->canvas()->findChild<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly);
+            going.push_back(picture && picture->isVisible());
+            if (!coming && test.comes)
+                coming = *test.comes ? static_cast<QWidget*>(board->columnView(*test.comes))
+                                     : board->hiddenStrip() ? board->hiddenStrip()->parentWidget() : nullptr;
+            if (coming && coming->isVisible()) arrival.emplace_back(coming->geometry(), drawnOpacity(*coming));
+        };
+        EXPECT_EQ(watchChange(*board, *executor, [&] { model->setHiddenColumns(project, test.change); }, seen, true),
+                  std::vector<std::string>{});
+        ASSERT_TRUE(ready);
+        const QRect ends = ready->geometry();
+        ASSERT_NE(ends, stood) << "the column that stays takes another place";
+        EXPECT_EQ(std::count(going.begin(), going.end(), true) > 2, test.goes) << "what goes fades where it stands";
+        for (std::size_t frame = 1; frame < places.size(); ++frame)
+            EXPECT_EQ(places[frame], going[frame] ? stood : ends) << "frame " << frame;
+        if (!test.comes) continue;
+        ASSERT_TRUE(coming);
+        ASSERT_FALSE(arrival.empty());
+        EXPECT_LT(arrival.front().second, 0.5) << "what comes fades in";
+        for (const auto& [place, opacity] : arrival) EXPECT_EQ(place, coming->geometry()) << "at " << opacity;
     }
 }
-
 
 // Frame by frame, as columns are hidden or shown, the route's line ends at the last column's stop
 // wherever the columns' glide (or, under Reduce Motion, the room a going column holds) has put it.

@@ -528,6 +528,36 @@ TEST_F(ProjectViewTest, UnderReduceMotionTheControlsTakeTheBannersRoomOnlyOnceIt
     }
 }
 
+// Under Reduce Motion the mode that goes fades where it stood, though the header above takes
+// another height at once as the status chips come with the list or go with it.
+TEST_F(ProjectViewTest, UnderReduceMotionTheModeThatGoesFadesWhereItStoodAsTheHeaderChangesHeight)
+{
+    app::ManualReduceMotion reduceMotion(true, QApplication::instance());
+    show();
+    stepMotions(*screen, 1);
+    for (int pass = 0; pass < 10; ++pass) settle();
+    const auto* host = screen->findChild<QWidget*>(QStringLiteral("projectContent"));
+    ASSERT_NE(host, nullptr);
+    for (const auto mode : {app::ProjectMode::list, app::ProjectMode::board}) {
+        SCOPED_TRACE(mode == app::ProjectMode::list ? "to the list" : "back to the board");
+        const QPointer<QWidget> leaving(screen->content());
+        ASSERT_TRUE(leaving);
+        const QPoint stood = leaving->mapTo(window.get(), QPoint());
+        const int hostStood = host->mapTo(window.get(), QPoint()).y();
+        int fading = 0;
+        const auto found = watchChange(*window, *executor, [&] { screen->modePicker()->segment(mode)->click(); }, [&] {
+            if (!leaving || !leaving->isVisible()) return;
+            const double opacity = drawnOpacity(*leaving);
+            if (opacity <= 0 || opacity >= 1) return;
+            ++fading;
+            EXPECT_EQ(leaving->mapTo(window.get(), QPoint()), stood) << "at opacity " << opacity;
+        }, true);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_GT(fading, 2) << "it is seen fading";
+        EXPECT_NE(host->mapTo(window.get(), QPoint()).y(), hostStood) << "the header takes another height";
+    }
+}
+
 // A Task renamed changes nothing the header shows: neither the header nor its recording pill is
 // laid out or drawn again, while a renamed Project still shows in its sign.
 TEST_F(ProjectViewTest, AStoreChangeThatLeavesTheHeaderAsItShowsLeavesItAlone)

@@ -39,18 +39,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"detours", "kestrove::app::ProjectBoard#projectBoard", true, "after 04-board-refused-move",
-         "under Reduce Motion the board does not stand still while columns are hidden or shown again, or a refused move "
-         "goes back: the columns that stay take their new places in steps, stopping between, and a column that goes or "
-         "comes (and the board itself, as the strip above it takes its room at once) is moved while it fades"},
-        {"travels", "kestrove::app::ProjectBoard#projectBoard", true, "after 04-board-refused-move",
-         "under Reduce Motion the board does not stand still while columns are hidden or shown again, or a refused move "
-         "goes back: the columns that stay take their new places in steps, stopping between, and a column that goes or "
-         "comes (and the board itself, as the strip above it takes its room at once) is moved while it fades"},
-        {"travels", "kestrove::app::ProjectBoard#projectBoard", true, "after 30-board-hidden-columns",
-         "under Reduce Motion the board does not stand still while columns are hidden or shown again, or a refused move "
-         "goes back: the columns that stay take their new places in steps, stopping between, and a column that goes or "
-         "comes (and the board itself, as the strip above it takes its room at once) is moved while it fades"},
         {"travels", "kestrove::app::SignInForm > QScrollArea#formScroll > QWidget#formViewport > QWidget#formContent > QLabel#subtitle", false,
          "after 17-forgot-password",
          "leaving the reset form, the subtitle fades to its new words while the form above it takes its new height at "
