@@ -55,10 +55,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
-         "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
-         "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
-         "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
         {"jumps", "RouteHighlight", false, "ReviewRunGallery.TheRunOnItsStopsAndAtItsEndInBothAppearances",
          "under Reduce Motion the switch of stops moves the route's highlight to the new stop at once, a frame after the "
          "stop that leaves has started its fade"},
