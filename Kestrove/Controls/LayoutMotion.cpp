@@ -1484,21 +1484,22 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool waitsForPicture = !still && (closesOverPicture || keepsRoom || cutAtContainer);
     // Standing still, a control without a layout of its own (nothing in it to cut off) keeps the
     // room and place it was drawn with while such a picture fades, and takes its new ones after.
-    // A box all of whose widgets were drawn before and fit, as it would lay them out, in the size it
-    // was drawn with (one that only takes another height or padding of its own) has nothing in it to
-    // cut off either: it too keeps that size and place until then. Taken at once, its growth would
-    // stand it between its two places.
+    // One whose words, or all of whose widgets (drawn before), fit in the size it was drawn with, as
+    // it would lay them out (a box that only takes another height or padding of its own, a line
+    // given the room of a neighbour that goes), has nothing in it to cut off either: it too keeps
+    // that size and place until then. Taken at once, its growth would stand it between its two
+    // places, or over what fades beside it.
     const auto fitsAsDrawn = [&before, &kept](QWidget& widget) {
-        const QLayout* layout = widget.layout();
         const auto drawn = before.find(&widget);
-        if (!layout || drawn == before.end()) return false;
+        if (drawn == before.end()) return false;
         for (QObject* object : widget.children())
             if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && !child->isHidden() && !kept(child))
                 return false;
         const QSize size = drawn->second.frame.size().toSize();
-        const QSize wants = layout->sizeHint();
-        const int tall = layout->hasHeightForWidth() ? layout->heightForWidth(size.width()) : wants.height();
-        return wants.width() <= size.width() && tall <= size.height();
+        if (widget.hasHeightForWidth())
+            return widget.minimumSizeHint().width() <= size.width() && widget.heightForWidth(size.width()) <= size.height();
+        const QSize wants = widget.sizeHint();
+        return wants.width() <= size.width() && wants.height() <= size.height();
     };
     const auto growsAtOnce = [holds, keepsRoom, &fitsAsDrawn](QWidget& widget) {
         return holds && (!keepsRoom || widget.layout()) && !fitsAsDrawn(widget);

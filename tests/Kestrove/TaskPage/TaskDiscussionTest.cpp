@@ -292,8 +292,8 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionAnAnsweredRowStillDimsOnItsCurve)
 // Under Reduce Motion what follows the question's record keeps its curve and leaves out only its
 // moves: a question that arrives fades in at its place over 0.26 s while its room opens and carries
 // the question below, and so does the answer field, over 0.18 s, when the record asks for an answer.
-// Opened by the user, the field fades in where it stands and the question below takes its new place
-// in one step, never drawn between; unfolding earlier questions is the user's act too and takes the
+// Opened by the user, the field fades in where it stands, Answer fading where it stood, and the
+// question below takes its new place in one step, never drawn between; unfolding earlier questions is the user's act too and takes the
 // short ease-in-out.
 TEST_F(TaskDiscussionTest, UnderReduceMotionWhatTheRecordChangesKeepsItsCurveWithoutMoves)
 {
@@ -313,6 +313,14 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionWhatTheRecordChangesKeepsItsCurveWit
     QuestionRow* below = view->rows().at(1);
     const auto topOf = [&host](const QWidget& widget) -> double {
         return widget.mapTo(&host, QPoint(0, 0)).y() + app::motionLookOf(widget).offset.y();
+    };
+    // How much dark ink, words and symbols, the window shows in `place`.
+    const auto inkIn = [&host](const QRect& place) {
+        const QImage shown = host.grab(place).toImage();
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
+        return ink;
     };
 
     // (what changes, the curve's length or none for the user's act, the change and what fades in)
@@ -350,11 +358,17 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionWhatTheRecordChangesKeepsItsCurveWit
         SCOPED_TRACE(name);
         AnimationClock clock{*executor};
         const double from = topOf(*below);
+        QAbstractButton* answer = view->rows().at(1)->answerButton();
+        const QRect answerAt(answer->mapTo(&host, QPoint(0, 0)), answer->size());
+        const int answerInk = answer->isVisible() ? inkIn(answerAt) : 0;
         QWidget* coming = change();
         ASSERT_EQ(view->rows().back(), below);
         std::vector<double> belowAt{from};
         for (int frame = 1; frame <= 30; ++frame) {
             test::playFrame(*executor, clock, 16ms);
+            // Answer going where nothing glides is seen fading there, not covered by the words beside it.
+            if (frame == 1 && !duration && answerInk > 0 && answer->isHidden())
+                EXPECT_GT(inkIn(answerAt), answerInk / 2) << "Answer as it starts to fade";
             if (coming) {
                 if (duration)
                     EXPECT_NEAR(app::motionLookOf(*coming).opacity,
