@@ -1325,8 +1325,34 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool carried = options_.ownFrame && !placesWere.empty() &&
                          layoutMotionPlace(container_).topLeft() != placesWere.front().second.topLeft();
     std::vector<QPoint> hostsMoved(pictures.size());
+    std::vector<bool> standing(pictures.size(), false);
     for (std::size_t i = 0; i < pictures.size(); ++i)
         hosts.push_back(&layoutMotionPictureHost(placesWere, pictures[i].frame, carried, hostsMoved[i]));
+    // Under Reduce Motion what goes fades where it stood on screen, though a change around that
+    // keeps its curve glides what holds this container: the container of the outermost such change,
+    // which its own change leaves standing, draws the picture where it holds all of it.
+    if (reduce && !still && !carried && !pictures.empty()) {
+        QWidget* steady = nullptr;
+        for (QWidget* at = container_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
+            for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+                if (other->changing_ && other->changeMoves_ && &other->container_ == at) steady = at;
+        // Measured where that change has already placed what it glides, each picture stood as far
+        // off as the nearest of what holds it that change found drawn.
+        QPointF heldBack;
+        for (const QWidget* at = &container_; steady && at != steady; at = at->parentWidget())
+            if (const auto was = drawnBefore(*at)) {
+                heldBack = was->topLeft() - layoutMotionDrawnAt(*at, at, *at);
+                break;
+            }
+        for (std::size_t i = 0; steady && i < pictures.size(); ++i) {
+            const QRectF stood = pictures[i].frame.translated(heldBack);
+            if (!steady->isAncestorOf(hosts[i]) || !layoutMotionPlace(*steady).contains(stood.toAlignedRect())) continue;
+            pictures[i].frame = stood;
+            hosts[i] = steady;
+            hostsMoved[i] = {};
+            standing[i] = true;
+        }
+    }
     // A picture drawn outside the room that is left, where a neighbour glides in, is cut to that
     // room as it closes: it is never seen under or over what takes its place.
     // Boxes around it that close with the change cut it off at their edge as they close.
@@ -1468,8 +1494,25 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool waitsForPicture = !still && (closesOverPicture || keepsRoom || cutAtContainer);
     // Standing still, a control without a layout of its own (nothing in it to cut off) keeps the
     // room and place it was drawn with while such a picture fades, and takes its new ones after.
-    const auto growsAtOnce = [holds, keepsRoom](const QWidget& widget) {
-        return holds && (!keepsRoom || widget.layout());
+    // One whose words, or all of whose widgets (drawn before), fit in the size it was drawn with, as
+    // it would lay them out (a box that only takes another height or padding of its own, a line
+    // given the room of a neighbour that goes), has nothing in it to cut off either: it too keeps
+    // that size and place until then. Taken at once, its growth would stand it between its two
+    // places, or over what fades beside it.
+    const auto fitsAsDrawn = [&before, &kept](QWidget& widget) {
+        const auto drawn = before.find(&widget);
+        if (drawn == before.end()) return false;
+        for (QObject* object : widget.children())
+            if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && !child->isHidden() && !kept(child))
+                return false;
+        const QSize size = drawn->second.frame.size().toSize();
+        if (widget.hasHeightForWidth())
+            return widget.minimumSizeHint().width() <= size.width() && widget.heightForWidth(size.width()) <= size.height();
+        const QSize wants = widget.sizeHint();
+        return wants.width() <= size.width() && wants.height() <= size.height();
+    };
+    const auto growsAtOnce = [holds, keepsRoom, &fitsAsDrawn](QWidget& widget) {
+        return holds && (!keepsRoom || widget.layout()) && !fitsAsDrawn(widget);
     };
     const double wait = waitsForPicture ? layoutMotionUntilFaded(moving) : 0;
     // A box inside that holds widgets of its own and takes another size follows the same curve.
@@ -1524,7 +1567,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         layoutMotionStackAbove(*picture, host, *pictures[i].holder);
         picture->show();
         // Carried away by a change around, the container takes it along.
-        if (carriedAround && host.isAncestorOf(&container_))
+        if (carriedAround && !standing[i] && host.isAncestorOf(&container_))
             layoutMotionRiders().push_back({picture, &container_, &host, picture->pos(),
                                             layoutMotionCarriedIn(container_, host)});
     }

@@ -204,14 +204,10 @@ void CriteriaSection::setTask(TaskDetail task)
                           look.showsNoneAgreed != look_.showsNoneAgreed || look.showsAddRow != look_.showsAddRow ||
                           look.addRowHeight != look_.addRowHeight || look.showsNoCriteria != look_.showsNoCriteria;
     if (!reshapes || !isVisible() || look.showsReassessmentNote != note_->isVisibleTo(this)) {
-        list_->setText(task_.acceptanceCriteria);
         refresh();
         return;
     }
-    motion_->play(Animation::standard(), [this] {
-        list_->setText(task_.acceptanceCriteria);
-        refresh();
-    });
+    motion_->play(Animation::standard(), [this] { refresh(); });
 }
 
 void CriteriaSection::focusField()
@@ -265,9 +261,11 @@ void CriteriaSection::refresh()
 void CriteriaSection::apply(const CriteriaSectionLook& look)
 {
     look_ = look;
-    count_->setText(QString::number(look_.count));
+    // What goes keeps its words: it fades as it was.
+    if (look_.showsCount) count_->setText(QString::number(look_.count));
     count_->setVisible(look_.showsCount);
     noneAgreed_->setVisible(look_.showsNoneAgreed);
+    if (look_.showsList) list_->setText(task_.acceptanceCriteria);
     list_->setVisible(look_.showsList);
     addRow_->setVisible(look_.showsAddRow);
     addRow_->apply(look_);

@@ -23,6 +23,7 @@
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -673,8 +674,10 @@ void NextStepBar::refresh()
     if (leaving) {
         // Each face travels its own height, so the one that goes is still seen, going up, in the
         // middle of its fade, and the one that comes rises in from the bar's bottom edge. The push
-        // is the step's change itself, so Reduce Motion keeps its travel and its curve. Each
-        // starts from where it is drawn: a push may turn back on its way.
+        // is the step's change itself, so Reduce Motion keeps its curve, the faces only
+        // cross-fading where they stand. Each starts from where it is drawn: a push may turn back
+        // on its way.
+        const bool travels = !reducesMotion();
         leaving->leaving = true;
         const MotionLook drawn = motionLookOf(*leaving);
         if (drawn.opacity <= 0) {
@@ -682,14 +685,14 @@ void NextStepBar::refresh()
             leaving->hide();
             leaving->deleteLater();
         } else {
-            const double out = std::max(leaving->height(), 1);
+            const double out = travels ? std::max(leaving->height(), 1) : 0;
             changeLook(*leaving, drawn, MotionLook{0, QPointF(0, -out)}, Animation::standard(), [leaving] {
                 if (!leaving) return;
                 leaving->hide();
                 leaving->deleteLater();
             });
         }
-        const double in = std::max(face_->height(), 1);
+        const double in = travels ? std::max(face_->height(), 1) : 0;
         const MotionLook from = back ? motionLookOf(*face_) : MotionLook{0, QPointF(0, in)};
         if (from == MotionLook{}) settleLook(*face_);
         else changeLook(*face_, from, MotionLook{}, Animation::standard());
@@ -884,13 +887,14 @@ void NextStepBar::resizeEvent(QResizeEvent* event)
 
 void NextStepBar::placeFaces()
 {
-    // Each face keeps the height its words take, centred, while the bar's height is on its way to
-    // the new step's: it moves, and is not laid out again frame by frame.
+    // Each face keeps the height its words take, its icon's at least, inside the bar's padding while
+    // the bar's height is on its way to the new step's: the faces stand still in it, not carried by
+    // its edge, and are not laid out again frame by frame.
     const int inner = std::max(0, width() - 2 * padding);
     for (QObject* child : children())
         if (auto* face = dynamic_cast<Face*>(child)) {
             const int tall = std::max(34, face->hasHeightForWidth() ? face->heightForWidth(inner) : face->sizeHint().height());
-            face->setGeometry(padding, padding + std::max(0, (height() - 2 * padding - tall) / 2), inner, tall);
+            face->setGeometry(padding, padding, inner, tall);
         }
 }
 

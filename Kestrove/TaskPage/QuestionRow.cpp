@@ -36,6 +36,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrove::app {
 
 namespace {
@@ -402,8 +404,9 @@ void QuestionRow::refresh()
 
     // The body and the editing composer replace each other in a fade, as do the answer field's
     // comings and goings, on the 0.18 s curve; what changes on the way joins the motion. The field
-    // shows while the question waits on the user or holds a draft, so its coming and going keeps
-    // the curve under Reduce Motion, only its move from above left out.
+    // shows while the question waits on the user, so where the record brings or takes it its coming
+    // and going keeps the curve under Reduce Motion, only its move from above left out; opened or
+    // closed by the user, it fades in or out where it stands as the row takes its room at once.
     // The actions shown and the status words give the status line its width and height, so their
     // changes are the row's too: the actions fade where they stood, the words cross-fade.
     const bool moves = built_ && isVisible();
@@ -417,8 +420,8 @@ void QuestionRow::refresh()
                                answer_->text() != qt(look_.answerTitle) || edit_->isHidden() == editWouldShow() ||
                                statusText_->text() != qt(status_.line.text);
     const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges;
-    if (partsChange) fieldChanged_ = fieldChanges;
-    const Animation parts = fieldChanged_ ? Animation::standard().keepingCurve() : Animation::standard();
+    if (partsChange) fieldFollowsRecord_ = fieldChanges && !usersAct_;
+    const Animation parts = fieldFollowsRecord_ ? Animation::standard().keepingCurve() : Animation::standard();
     if (moves && (partsChange || motion_->playing())) {
         wordsFade_ = motion(parts, reducesMotion());
         motion_->play(parts, [this] { showLook(); });
@@ -538,7 +541,7 @@ void QuestionRow::refreshBody()
 void QuestionRow::startAnswering()
 {
     state_->answering = true;
-    refresh();
+    refreshForUser();
     // Opened by Answer: the field takes the focus.
     field_->focusInput();
 }
@@ -553,7 +556,14 @@ void QuestionRow::closeAnswer()
 {
     state_->answering = false;
     field_->setText(QString());
+    refreshForUser();
+}
+
+void QuestionRow::refreshForUser()
+{
+    const bool was = std::exchange(usersAct_, true);
     refresh();
+    usersAct_ = was;
 }
 
 void QuestionRow::startEditing()

@@ -84,6 +84,7 @@ private:
     void startAnswering();
     void cancelAnswer();
     void closeAnswer();
+    void refreshForUser();
     void startEditing();
     void finishEditing();
     void sendFinished(bool sent);
@@ -102,8 +103,10 @@ private:
     QGraphicsOpacityEffect* opacity_;
     // Plays the comings and goings of the body, the editing composer and the answer field.
     LayoutMotion* motion_ = nullptr;
-    // The last change of the parts showed or hid the answer field.
-    bool fieldChanged_ = false;
+    // The last change of the parts showed or hid the answer field as the question's record asked.
+    bool fieldFollowsRecord_ = false;
+    // The change being made is the user's: Answer, Cancel or a sent answer.
+    bool usersAct_ = false;
     // The opacity the row is drawn at, or on its way to.
     double opacityTarget_ = 1;
     AuthorLine* author_;

@@ -55,10 +55,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"travels", "QWidget#discussionList > kestrove::app::QuestionRow", false, "TaskSectionsGalleryTest.DiscussionCriteriaAndDatesDrawInBothAppearances",
-         "the gallery unfolds the earlier questions and presses Reply in the same turn: they fade in at their places on "
-         "the short ease-in-out while the reply field, whose coming follows whether the field shows and so keeps its "
-         "0.18 s curve under Reduce Motion, opens its row's room on that curve and carries them down with it"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.LoadedPage",
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.StackedColumns",
@@ -71,8 +67,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.FilesDraggedOver",
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"travels", "kestrove::app::RecordingCard#folderCard > kestrove::app::ThemedLabel", false, "RecordingGallery.TilesAndLinkSection",
-         "the card's subtitle fades to its new words as its line takes another height at once, which moves it 3 points"},
         {"travels", "QPushButton#stepsToggle > kestrove::app::ThemedLabel", false, "WorkHistoryGallery.EveryStateInBothAppearances",
          "under Reduce Motion the fold button's words cross-fade while the button takes its new width, moving them 5 points"},
         {"travels", "kestrove::app::(anonymous namespace)::TaskImagesGrid > kestrove::app::TaskImageUploadTile", false, "TaskImagesGalleryTest.TheSampleTasksImagesAnUploadAndTheViewerInBothAppearances",

@@ -199,6 +199,44 @@ TEST_F(CriteriaSectionTest, TheNotesRoomOpensAndClosesOnTheSectionsCurve)
     }
 }
 
+// Criteria cleared elsewhere fade as they were shown: the lines and their count, not the words
+// the section holds for no criteria.
+TEST_F(CriteriaSectionTest, ClearedCriteriaFadeAsTheyWereShown)
+{
+    app::ManualReduceMotion motion(false, QApplication::instance());
+    auto task = sectionsTask();
+    QWidget window;
+    window.resize(700, 300);
+    auto* section = new CriteriaSection(*model, task, &window);
+    withNeighbourBelow(window, *section, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    struct Shown {
+        const char* name;
+        QRect at;
+        QImage look;
+    };
+    std::vector<Shown> shown;
+    for (const char* name : {"criteriaList", "criteriaCount"}) {
+        auto* view = section->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        shown.push_back({name, QRect(view->mapTo(&window, QPoint()), view->size()), app::plainPicture(*view).toImage()});
+    }
+    task.acceptanceCriteria.reset();
+    section->setTask(task);
+    for (const auto& each : shown) {
+        SCOPED_TRACE(each.name);
+        const auto pictures = window.findChildren<QLabel*>(QStringLiteral("leavingPicture"));
+        const auto picture = std::find_if(pictures.begin(), pictures.end(), [&](QLabel* label) {
+            return QRect(label->mapTo(&window, QPoint()), label->size()) == each.at;
+        });
+        ASSERT_NE(picture, pictures.end()) << "it fades where it stood";
+        EXPECT_EQ((*picture)->pixmap().toImage(), each.look);
+    }
+}
+
 TEST_F(CriteriaSectionTest, AReaderSeesTheListOrWhyThereIsNone)
 {
     auto task = sectionsTask();

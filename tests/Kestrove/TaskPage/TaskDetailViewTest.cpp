@@ -3,6 +3,7 @@
 #include "Kestrove/Board/HoldCallout.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -773,7 +774,8 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
 }
 
 // A section opened from the folded line takes its room on the block's curve, the same under Reduce
-// Motion: the sections below glide down and the line's buttons close up, none jumps.
+// Motion: the sections below glide down and the line's buttons close up, none jumps, and under Reduce
+// Motion the button that goes fades where it stood.
 TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
 {
     for (const bool reduced : {false, true}) {
@@ -790,22 +792,25 @@ TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
         ASSERT_NE(page->foldedPlanLine(), nullptr);
         auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
         ASSERT_NE(prerequisite, nullptr);
+        const QRect stood(prerequisite->mapTo(page.get(), QPoint()), prerequisite->size());
         std::vector<double> drawn;
+        // Where the button's picture is drawn in each frame it is seen fading.
+        std::vector<QRect> going;
         const auto found = watchChange(
             *page, *executor, [&] { prerequisite->click(); },
-            [&] { drawn.push_back(below->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*below).offset.y()); },
+            [&] {
+                drawn.push_back(below->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*below).offset.y());
+                for (auto* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible() && picture->size() == stood.size())
+                        going.emplace_back(app::LayoutMotion::drawnAt(*picture).toPoint(), picture->size());
+            },
             reduced);
-        // Known under Reduce Motion: the sections below glide on the short curve, and the picture of
-        // the folded line fades in its host as the host glides down with them, where what goes
-        // should fade where it stood.
-        std::vector<std::string> unknown = found;
+        ASSERT_FALSE(going.empty()) << "the button fades out";
+        // Under Reduce Motion it fades where it stood, though its line glides down.
         if (reduced)
-            std::erase_if(unknown, [](const std::string& finding) {
-                return finding.starts_with("travels ") &&
-                       finding.find("FoldedPlanLine#foldedPlanLine > QLabel#leavingPicture (") != std::string::npos;
-            });
-        EXPECT_EQ(unknown, std::vector<std::string>());
-        if (reduced) EXPECT_EQ(found.size(), 1u) << "the folded line's picture still travels with its host";
+            EXPECT_TRUE(std::all_of(going.begin(), going.end(), [&](const QRect& at) { return at == stood; }))
+                << ::testing::PrintToString(going.back());
+        EXPECT_EQ(found, std::vector<std::string>());
         ASSERT_NE(page->prerequisitesSection(), nullptr);
         ASSERT_GE(drawn.size(), 2u);
         EXPECT_GT(drawn.back() - drawn.front(), 40) << "the room the section takes";
@@ -907,13 +912,6 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         each.edit(edited);
         std::vector<std::string> found =
             watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced);
-        // Known under Reduce Motion: the step bar's face is carried with the column as it fades, and
-        // the criteria's add row stops between its places, where what fades should stand still.
-        if (reduced)
-            std::erase_if(found, [](const std::string& finding) {
-                return (finding.starts_with("travels ") && finding.find("NextStepBar::Face (") != std::string::npos) ||
-                       (finding.starts_with("detours ") && finding.find("CriteriaSection::AddRow#criteriaAddRow (") != std::string::npos);
-            });
         EXPECT_EQ(found, std::vector<std::string>());
     }
 }

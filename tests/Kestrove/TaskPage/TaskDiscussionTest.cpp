@@ -289,16 +289,19 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionAnAnsweredRowStillDimsOnItsCurve)
     EXPECT_DOUBLE_EQ(dimming->opacity(), 0.55);
 }
 
-// The list and the answer field follow the question's record, so Reduce Motion keeps their curves
-// and leaves out only their moves: a question that arrives fades in at its place over 0.26 s while
-// its room opens and carries the question below, and the answer field fades in over 0.18 s while
-// the row opens. Unfolding earlier questions is the user's act and takes the short ease-in-out.
-TEST_F(TaskDiscussionTest, UnderReduceMotionTheListAndTheAnswerFieldKeepTheirCurvesWithoutMoves)
+// Under Reduce Motion what follows the question's record keeps its curve and leaves out only its
+// moves: a question that arrives fades in at its place over 0.26 s while its room opens and carries
+// the question below, and so does the answer field, over 0.18 s, when the record asks for an answer.
+// Opened by the user, the field fades in where it stands, Answer fading where it stood, and the
+// question below takes its new place in one step, never drawn between; unfolding earlier questions is the user's act too and takes the
+// short ease-in-out.
+TEST_F(TaskDiscussionTest, UnderReduceMotionWhatTheRecordChangesKeepsItsCurveWithoutMoves)
 {
     using namespace std::chrono_literals;
     app::ManualReduceMotion reduce(true, QApplication::instance());
     const auto first = sectionsQuestion(88, QuestionStatus::open, "2026-03-04T08:00:00Z");
     const auto last = sectionsQuestion(90, QuestionStatus::open, "2026-03-06T08:00:00Z");
+    auto asked = sectionsQuestion(89, QuestionStatus::open, "2026-03-05T08:00:00Z");
     QWidget host;
     auto* view = new TaskDiscussion(*model, discussedTask({first, last}), &host);
     auto* column = new QVBoxLayout(&host);
@@ -311,41 +314,80 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionTheListAndTheAnswerFieldKeepTheirCur
     const auto topOf = [&host](const QWidget& widget) -> double {
         return widget.mapTo(&host, QPoint(0, 0)).y() + app::motionLookOf(widget).offset.y();
     };
+    // How much dark ink, words and symbols, the window shows in `place`.
+    const auto inkIn = [&host](const QRect& place) {
+        const QImage shown = host.grab(place).toImage();
+        int ink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) ink += qGray(shown.pixel(x, y)) < 128;
+        return ink;
+    };
 
-    // (the widget that fades in, its length, the change)
+    // (what changes, the curve's length or none for the user's act, the change and what fades in)
     using Change = std::function<QWidget*()>;
-    const std::vector<std::tuple<std::string, double, Change>> changes{
+    const std::vector<std::tuple<std::string, std::optional<double>, Change>> changes{
         {"a question arrives", 0.26,
          [&]() -> QWidget* {
-             view->setTask(discussedTask({first, sectionsQuestion(89, QuestionStatus::open, "2026-03-05T08:00:00Z"), last}));
+             view->setTask(discussedTask({first, asked, last}));
              return view->rows().at(1);
          }},
-        {"the answer field opens", 0.18,
+        {"the record asks for an answer", 0.18,
+         [&]() -> QWidget* {
+             asked.waitingOnYou = true;
+             view->setTask(discussedTask({first, asked, last}));
+             return view->rows().at(1)->answerBox();
+         }},
+        {"the record no longer asks", 0.18,
+         [&]() -> QWidget* {
+             asked.waitingOnYou = false;
+             view->setTask(discussedTask({first, asked, last}));
+             return nullptr;
+         }},
+        {"the user opens the field", std::nullopt,
          [&]() -> QWidget* {
              view->rows().at(1)->answerButton()->click();
              return view->rows().at(1)->answerBox();
+         }},
+        {"the user closes the field", std::nullopt,
+         [&]() -> QWidget* {
+             view->rows().at(1)->cancelButton()->click();
+             return nullptr;
          }},
     };
     for (const auto& [name, duration, change] : changes) {
         SCOPED_TRACE(name);
         AnimationClock clock{*executor};
         const double from = topOf(*below);
+        QAbstractButton* answer = view->rows().at(1)->answerButton();
+        const QRect answerAt(answer->mapTo(&host, QPoint(0, 0)), answer->size());
+        const int answerInk = answer->isVisible() ? inkIn(answerAt) : 0;
         QWidget* coming = change();
         ASSERT_EQ(view->rows().back(), below);
-        std::vector<std::pair<double, double>> belowAt;
-        for (int frame = 1; frame * 0.016 < duration - 0.01; ++frame) {
+        std::vector<double> belowAt{from};
+        for (int frame = 1; frame <= 30; ++frame) {
             test::playFrame(*executor, clock, 16ms);
-            const double progress = Tokens::Motion::easeOutStrong.value(frame * 0.016 / duration);
-            EXPECT_NEAR(app::motionLookOf(*coming).opacity, progress, 0.04) << frame;
-            EXPECT_EQ(app::motionLookOf(*coming).offset, QPointF()) << "no move " << frame;
-            belowAt.emplace_back(progress, topOf(*below));
+            // Answer going where nothing glides is seen fading there, not covered by the words beside it.
+            if (frame == 1 && !duration && answerInk > 0 && answer->isHidden())
+                EXPECT_GT(inkIn(answerAt), answerInk / 2) << "Answer as it starts to fade";
+            if (coming) {
+                if (duration)
+                    EXPECT_NEAR(app::motionLookOf(*coming).opacity,
+                                Tokens::Motion::easeOutStrong.value(std::min(1.0, frame * 0.016 / *duration)), 0.04)
+                        << frame;
+                EXPECT_EQ(app::motionLookOf(*coming).offset, QPointF()) << "no move " << frame;
+            }
+            belowAt.push_back(topOf(*below));
         }
-        for (int frame = 0; frame < 3; ++frame) test::playFrame(*executor, clock, 16ms);
-        EXPECT_EQ(app::motionLookOf(*coming), app::MotionLook{});
-        const double to = topOf(*below);
-        EXPECT_GT(to, from + 20);
-        for (const auto& [progress, top] : belowAt)
-            EXPECT_NEAR(top, from + (to - from) * progress, 2) << "the room opens on the curve at " << progress;
+        if (coming) EXPECT_EQ(app::motionLookOf(*coming), app::MotionLook{});
+        const double to = belowAt.back();
+        EXPECT_GT(std::abs(to - from), 20);
+        for (std::size_t frame = 1; frame < belowAt.size(); ++frame) {
+            const double top = belowAt[frame];
+            if (duration)
+                EXPECT_LT(std::abs(top - belowAt[frame - 1]), std::abs(to - from) / 2) << "the room glides, frame " << frame;
+            else
+                EXPECT_TRUE(std::abs(top - from) < 0.5 || std::abs(top - to) < 0.5) << "drawn between, at " << top;
+        }
     }
 
     auto withEarlier = discussedTask({closedQuestion(1, "2026-03-02T08:00:00Z"), closedQuestion(2, "2026-03-03T08:00:00Z"), first});
