@@ -23,7 +23,6 @@
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/ConfirmKey.h"
 #include "Kestrove/Platform/FocusHandOn.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/Copy.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -674,10 +673,8 @@ void NextStepBar::refresh()
     if (leaving) {
         // Each face travels its own height, so the one that goes is still seen, going up, in the
         // middle of its fade, and the one that comes rises in from the bar's bottom edge. The push
-        // is the step's change itself, so Reduce Motion keeps its curve, the faces only
-        // cross-fading where they stand. Each starts from where it is drawn: a push may turn back
-        // on its way.
-        const bool travels = !reducesMotion();
+        // is the step's change itself, so Reduce Motion keeps its travel and its curve. Each
+        // starts from where it is drawn: a push may turn back on its way.
         leaving->leaving = true;
         const MotionLook drawn = motionLookOf(*leaving);
         if (drawn.opacity <= 0) {
@@ -685,14 +682,14 @@ void NextStepBar::refresh()
             leaving->hide();
             leaving->deleteLater();
         } else {
-            const double out = travels ? std::max(leaving->height(), 1) : 0;
+            const double out = std::max(leaving->height(), 1);
             changeLook(*leaving, drawn, MotionLook{0, QPointF(0, -out)}, Animation::standard(), [leaving] {
                 if (!leaving) return;
                 leaving->hide();
                 leaving->deleteLater();
             });
         }
-        const double in = travels ? std::max(face_->height(), 1) : 0;
+        const double in = std::max(face_->height(), 1);
         const MotionLook from = back ? motionLookOf(*face_) : MotionLook{0, QPointF(0, in)};
         if (from == MotionLook{}) settleLook(*face_);
         else changeLook(*face_, from, MotionLook{}, Animation::standard());

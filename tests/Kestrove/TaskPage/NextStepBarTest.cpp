@@ -547,9 +547,9 @@ TEST_F(NextStepBarTest, ANewStepKeepsTheKeyboardInTheBarAndTellsWhatChanged)
 }
 
 // A new step pushes the last one out of the top edge as both fade: in the middle of the change
-// the face that goes is still seen, going up, and the one that comes rises in from below, each
-// travelling its height. Under Reduce Motion the change keeps its 0.18 s on the strong ease-out,
-// the faces cross-fading where they stand.
+// the face that goes is still seen, going up, and the one that comes rises in from below.
+// The push is the step's own change, so Reduce Motion leaves it as it is: 0.18 s on the strong
+// ease-out, each face travelling its height.
 TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
 {
     for (const bool reduced : {false, true}) {
@@ -580,12 +580,11 @@ TEST_F(NextStepBarTest, ANewStepPushesTheLastUpWhileItIsStillSeen)
         const QRectF inside(bar.rect());
         const double eased = Tokens::Motion::easeOutStrong.value(0.5);
         ASSERT_TRUE(last);
-        const double travel = reduced ? 0 : 1;
-        EXPECT_NEAR(drawn(*last).top(), last->y() - travel * eased * last->height(), 0.6) << "it goes up, " << reduced;
+        EXPECT_NEAR(drawn(*last).top(), last->y() - eased * last->height(), 0.6) << "it goes up, " << reduced;
         EXPECT_GT(drawn(*last).intersected(inside).height(), 1) << "and is still seen, " << reduced;
         EXPECT_NEAR(app::motionLookOf(*last).opacity, 1 - eased, 0.02) << reduced;
-        EXPECT_NEAR(drawn(*next).top(), next->y() + travel * (1 - eased) * next->height(), 0.6)
-            << "the new one rises in, " << reduced;
+        EXPECT_NEAR(drawn(*next).top(), next->y() + (1 - eased) * next->height(), 0.6) << "the new one rises in, "
+                                                                                     << reduced;
         EXPECT_NEAR(app::motionLookOf(*next).opacity, eased, 0.02) << reduced;
         EXPECT_TRUE(goneAfterMotions(bar, last)) << reduced;
         EXPECT_EQ(app::motionLookOf(*next), app::MotionLook{}) << reduced;
