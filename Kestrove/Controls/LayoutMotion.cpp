@@ -1564,8 +1564,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
         // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
-        // where it was drawn: held by the other, it would run past what holds it on that side.
-        if (growsAtOnce(*widget)) {
+        // where it was drawn: held by the other, it would run past what holds it on that side. One
+        // whose new words fade in stands where the old ones were drawn: by its other edge they
+        // would be seen moved as they fade.
+        if (growsAtOnce(*widget) && !comesIn(*widget) && motionLookOf(*widget).opacity >= 1) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
             if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
             if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))

@@ -103,10 +103,31 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
     // Where the words were drawn: a change being made around may have laid the view out already.
     const auto before = LayoutMotion::drawnBefore(view);
-    const double stoodTop = before ? before->top() : LayoutMotion::drawnAt(view).y();
+    const QPointF stood = before ? before->topLeft() : LayoutMotion::drawnAt(view);
+    const double stoodTop = stood.y();
     auto drop = std::make_shared<std::optional<int>>();
-    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop] {
+    // Standing still, the new words come in where the old ones stood, whatever place the change
+    // gives the label at once (its box taking another size), and take that place as they have
+    // come: faded in there, they would be seen moved as they fade.
+    const bool stands = standsStill(animation, reducesMotion());
+    const Animation coming = through ? incoming : animation;
+    const double waits = through ? outgoing.duration : 0;
+    auto held = std::make_shared<bool>(!stands);
+    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop, held, stood,
+                         coming, waits](bool painting) {
         if (!label) return;
+        // Laid out as the window is about to paint the change's first frame.
+        if (painting && !*held) {
+            *held = true;
+            const MotionLook now = motionLookOf(*label);
+            const QPointF off = stood - (LayoutMotion::drawnAt(*label) - now.offset);
+            if (now.offset.isNull() && (std::abs(off.x()) >= 0.5 || std::abs(off.y()) >= 0.5)) {
+                QPointer<QWidget> guarded = label;
+                changeLookAfter(*label, {now.opacity, off}, {1, off}, coming, waits, [guarded] {
+                    if (guarded) settleLook(*guarded);
+                });
+            }
+        }
         const QPoint at = (QPointF(label->pos()) + motionLookOf(*label).offset).toPoint();
         const QRect drawn(at, QSize(label->width(), std::max(label->height(), picture.height())));
         if (words->geometry() != drawn) words->setGeometry(drawn);
@@ -117,12 +138,12 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
         place.setY(**drop);
         words->setPictureAt(place);
     };
-    new BeforeEachPaint(*words, *view.window(), follow);
+    new BeforeEachPaint(*words, *view.window(), [follow] { follow(true); });
     QMetaObject::invokeMethod(
         words,
         [words, animation, follow] {
-            follow();
-            animate(words, animation, 0, 0, 1, [follow](double) { follow(); });
+            follow(false);
+            animate(words, animation, 0, 0, 1, [follow](double) { follow(false); });
         },
         Qt::QueuedConnection);
     change();
