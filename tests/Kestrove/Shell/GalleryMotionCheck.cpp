@@ -76,8 +76,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"detours", "QWidget#dailyBriefBody", true, "DailyBriefGallery.ANewerBriefChangesItsListsUnderThePointerInBothAppearances",
          "under Reduce Motion a newer brief's sections take their new places on the short curve in two steps, as a list inside one settles before the body does, so what follows stops between its places for some frames"},
-        {"travels", "kestrove::app::(anonymous namespace)::TaskImagesGrid > kestrove::app::TaskImageUploadTile", false, "TaskImagesGalleryTest.TheSampleTasksImagesAnUploadAndTheViewerInBothAppearances",
-         "under Reduce Motion an upload tile fading in is carried across as the grid places its tiles anew"},
         {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.LoadedPage",
          "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
         {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.StackedColumns",
