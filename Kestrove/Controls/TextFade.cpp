@@ -103,13 +103,14 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
     // Where the words were drawn: a change being made around may have laid the view out already.
     const auto before = LayoutMotion::drawnBefore(view);
-    const QPointF stood = before ? before->topLeft() : LayoutMotion::drawnAt(view);
-    const double stoodTop = stood.y();
+    const QRectF stood = before ? *before : QRectF(LayoutMotion::drawnAt(view), QSizeF(view.size()));
+    const double stoodTop = stood.top();
     auto drop = std::make_shared<std::optional<int>>();
-    // Standing still, the new words come in where the old ones stood, whatever place the change
-    // gives the label at once (its box taking another size), and take that place as they have
-    // come: faded in there, they would be seen moved as they fade.
-    const bool stands = standsStill(animation, reducesMotion());
+    // Standing still, a label's new words come in where the old ones stood, by the edge or centre
+    // it sets its words against, whatever place the change gives it at once (its box taking
+    // another size), and take that place as they have come: faded in there, they would be seen
+    // moved as they fade.
+    const bool stands = text && standsStill(animation, reducesMotion());
     const Animation coming = through ? incoming : animation;
     const double waits = through ? outgoing.duration : 0;
     auto held = std::make_shared<bool>(!stands);
@@ -120,7 +121,14 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
         if (painting && !*held) {
             *held = true;
             const MotionLook now = motionLookOf(*label);
-            const QPointF off = stood - (LayoutMotion::drawnAt(*label) - now.offset);
+            const QRectF placed(LayoutMotion::drawnAt(*label) - now.offset, QSizeF(label->size()));
+            const Qt::Alignment set = QStyle::visualAlignment(label->layoutDirection(), alignment);
+            const QPointF off((set & Qt::AlignRight)     ? stood.right() - placed.right()
+                              : (set & Qt::AlignHCenter) ? stood.center().x() - placed.center().x()
+                                                         : stood.left() - placed.left(),
+                              (set & Qt::AlignBottom)    ? stood.bottom() - placed.bottom()
+                              : (set & Qt::AlignVCenter) ? stood.center().y() - placed.center().y()
+                                                         : stood.top() - placed.top());
             if (now.offset.isNull() && (std::abs(off.x()) >= 0.5 || std::abs(off.y()) >= 0.5)) {
                 QPointer<QWidget> guarded = label;
                 changeLookAfter(*label, {now.opacity, off}, {1, off}, coming, waits, [guarded] {
