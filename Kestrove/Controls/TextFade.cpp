@@ -129,7 +129,11 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
                               (set & Qt::AlignBottom)    ? stood.bottom() - placed.bottom()
                               : (set & Qt::AlignVCenter) ? stood.center().y() - placed.center().y()
                                                          : stood.top() - placed.top());
-            if (now.offset.isNull() && (std::abs(off.x()) >= 0.5 || std::abs(off.y()) >= 0.5)) {
+            // Held where what holds it would cut it, the words would not be seen whole: they take
+            // their new place at once.
+            const QRect heldIn(label->pos() + off.toPoint(), label->size());
+            if (now.offset.isNull() && (std::abs(off.x()) >= 0.5 || std::abs(off.y()) >= 0.5) &&
+                label->parentWidget()->rect().contains(heldIn)) {
                 QPointer<QWidget> guarded = label;
                 changeLookAfter(*label, {now.opacity, off}, {1, off}, coming, waits, [guarded] {
                     if (guarded) settleLook(*guarded);
