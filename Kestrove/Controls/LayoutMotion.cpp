@@ -776,6 +776,16 @@ std::vector<QPointer<QWidget>>& layoutMotionComingWhenClear()
     return *coming;
 }
 
+// Whether the picture of something that went is seen fading across where `view` is drawn.
+bool layoutMotionPictureAcross(const QWidget& view)
+{
+    const QRect drawn(view.mapTo(view.window(), QPoint(0, 0)), view.size());
+    const auto pictures = view.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
+    return std::any_of(pictures.begin(), pictures.end(), [&](const QWidget* picture) {
+        return picture->isVisible() && QRect(picture->mapTo(picture->window(), QPoint(0, 0)), picture->size()).intersects(drawn);
+    });
+}
+
 // What goes is too faint to be seen from this opacity on.
 constexpr double layoutMotionUnseen = 0.05;
 
@@ -1617,8 +1627,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
         // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
-        // where it was drawn: held by the other, it would run past what holds it on that side.
-        if (growsAtOnce(*widget)) {
+        // where it was drawn: held by the other, it would run past what holds it on that side. One
+        // whose new words fade in stands where the old ones were drawn: by its other edge they
+        // would be seen moved as they fade.
+        if (growsAtOnce(*widget) && !comesIn(*widget) && motionLookOf(*widget).opacity >= 1) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
             if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
             if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
@@ -1812,9 +1824,21 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
 
 void LayoutMotion::comeWhenClear(QWidget& view)
 {
-    // Under Reduce Motion what comes already waits for what goes, and what holds it may still take
-    // its new place on the curve, which would carry it while it fades in later.
-    if (!comesIn(view) || reducesMotion()) return;
+    if (!comesIn(view)) return;
+    // Under Reduce Motion what comes already waits for what goes in its container, and what holds
+    // it may still take its new place on the curve, which would carry it while it fades in later.
+    // What goes in another box (a route folded away in a header while the steps below it open)
+    // meets it nowhere else: standing still, it waits for that one's picture lying over it.
+    if (reducesMotion()) {
+        const LayoutMotion* playing = nullptr;
+        for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at && !playing;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+                if (motion->running_) playing = motion;
+        if (playing && !standsStill(playing->animation_, true)) return;
+        if (layoutMotionPictureAcross(view)) holdEntranceUntil(view, untilFaded(Animation::reducedMotion()));
+        return;
+    }
     std::vector<const LayoutMotion*> around;
     for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at;
          at = at->isWindow() ? nullptr : at->parentWidget())

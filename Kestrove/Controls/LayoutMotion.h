@@ -111,7 +111,8 @@ public:
     // `view` (the row of a kept list that asks it), whose entrance has just begun, waits unseen while
     // something is across its room in the changes playing around it (a neighbour gliding through
     // it, the growing edge of a box that holds it, the fading picture of what went there), then
-    // comes in whole on its own curve.
+    // comes in whole on its own curve. Under Reduce Motion, where nothing glides, it waits only for
+    // the picture of what went in another box, lying over it as a change that stands still fades it.
     static void comeWhenClear(QWidget& view);
     // `view` paints nothing of its own, only the widgets it holds: waiting for the growing edge of a
     // box, it is clear once that edge has passed them.

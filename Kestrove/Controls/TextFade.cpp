@@ -112,17 +112,50 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     const Qt::Alignment alignment = text ? text->alignment() : Qt::AlignCenter;
     // Where the words were drawn: a change being made around may have laid the view out already.
     const auto before = LayoutMotion::drawnBefore(view);
-    const double stoodTop = before ? before->top() : LayoutMotion::drawnAt(view).y();
+    const QRectF stood = before ? *before : QRectF(LayoutMotion::drawnAt(view), QSizeF(view.size()));
+    const double stoodTop = stood.top();
     auto drop = std::make_shared<std::optional<int>>();
+    // Standing still, a label's new words come in where the old ones stood, by the edge or centre
+    // it sets its words against, whatever place the change gives it at once (its box taking
+    // another size), and take that place as they have come: faded in there, they would be seen
+    // moved as they fade.
+    const bool stands = text && standsStill(animation, reducesMotion());
+    const Animation coming = through ? incoming : animation;
+    const double waits = through ? outgoing.duration : 0;
+    auto held = std::make_shared<bool>(!stands);
     // The old words are never seen more than as they were changed: in a view that fades in
     // meanwhile (a page shown a moment before its first answer) they fade from what was seen of
     // them, not up with the view around them.
     const double seenAtChange = seenOpacity(*parent);
-    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop, seenAtChange] {
+    const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop, held, stood,
+                         coming, waits, seenAtChange](bool painting) {
         if (!label) return;
         if (const QWidget* holder = words->parentWidget()) {
             const double seen = seenOpacity(*holder);
             words->setDimming(seen > seenAtChange ? seenAtChange / seen : 1);
+        }
+        // Laid out as the window is about to paint the change's first frame.
+        if (painting && !*held) {
+            *held = true;
+            const MotionLook now = motionLookOf(*label);
+            const QRectF placed(LayoutMotion::drawnAt(*label) - now.offset, QSizeF(label->size()));
+            const Qt::Alignment set = QStyle::visualAlignment(label->layoutDirection(), alignment);
+            const QPointF off((set & Qt::AlignRight)     ? stood.right() - placed.right()
+                              : (set & Qt::AlignHCenter) ? stood.center().x() - placed.center().x()
+                                                         : stood.left() - placed.left(),
+                              (set & Qt::AlignBottom)    ? stood.bottom() - placed.bottom()
+                              : (set & Qt::AlignVCenter) ? stood.center().y() - placed.center().y()
+                                                         : stood.top() - placed.top());
+            // Held where what holds it would cut it, the words would not be seen whole: they take
+            // their new place at once.
+            const QRect heldIn(label->pos() + off.toPoint(), label->size());
+            if (now.offset.isNull() && (std::abs(off.x()) >= 0.5 || std::abs(off.y()) >= 0.5) &&
+                label->parentWidget()->rect().contains(heldIn)) {
+                QPointer<QWidget> guarded = label;
+                changeLookAfter(*label, {now.opacity, off}, {1, off}, coming, waits, [guarded] {
+                    if (guarded) settleLook(*guarded);
+                });
+            }
         }
         const QPoint at = (QPointF(label->pos()) + motionLookOf(*label).offset).toPoint();
         const QRect drawn(at, QSize(label->width(), std::max(label->height(), picture.height())));
@@ -134,12 +167,12 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
         place.setY(**drop);
         words->setPictureAt(place);
     };
-    new BeforeEachPaint(*words, *view.window(), follow);
+    new BeforeEachPaint(*words, *view.window(), [follow] { follow(true); });
     QMetaObject::invokeMethod(
         words,
         [words, animation, follow] {
-            follow();
-            animate(words, animation, 0, 0, 1, [follow](double) { follow(); });
+            follow(false);
+            animate(words, animation, 0, 0, 1, [follow](double) { follow(false); });
         },
         Qt::QueuedConnection);
     change();

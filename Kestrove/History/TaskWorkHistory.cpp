@@ -93,16 +93,6 @@ Animation historyChange(bool foldChanged, bool entriesChanged)
                             : Animation::gentle();
 }
 
-// Whether a picture of what went is fading across where `part` is drawn.
-bool pictureAcross(const QWidget& part)
-{
-    const QRect drawn(part.mapTo(part.window(), QPoint(0, 0)), part.size());
-    const auto pictures = part.window()->findChildren<QWidget*>(QStringLiteral("leavingPicture"));
-    return std::any_of(pictures.begin(), pictures.end(), [&](const QWidget* picture) {
-        return picture->isVisible() && QRect(picture->mapTo(picture->window(), QPoint(0, 0)), picture->size()).intersects(drawn);
-    });
-}
-
 } // namespace
 
 TaskWorkHistory::TaskWorkHistory(AppModel& model, Inputs inputs, QWidget* parent)
@@ -302,7 +292,7 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     redrawing_ = redraw;
     contentMotion_->play(change, [&] { place(foldChanged, entriesChanged); }, redraw);
     redrawing_ = false;
-    comeWhole(change);
+    comeWhole();
     // What comes over the room of the loading row fades in once the row's picture fading there is
     // too faint to be seen: the words of the two never lie over each other.
     const auto pictured = [&] {
@@ -323,20 +313,13 @@ void TaskWorkHistory::rebuild(bool foldChanged, bool entriesChanged)
     updateGeometry();
 }
 
-void TaskWorkHistory::comeWhole(const Animation& change)
+void TaskWorkHistory::comeWhole()
 {
     // The history's own parts come in whole: while a neighbour glides across their room, an edge
     // that opens it grows over them or what went there still fades, they wait unseen.
-    const Animation& moving = motion(change, reducesMotion());
     for (QWidget* part : {static_cast<QWidget*>(handOffCard_), static_cast<QWidget*>(quiet_), stepsList_,
-                          static_cast<QWidget*>(header_ ? header_->routeStops() : nullptr)}) {
-        if (!part || !comesIn(*part)) continue;
-        LayoutMotion::comeWhenClear(*part);
-        // Under Reduce Motion what goes in one box and what comes in another (the folded steps and
-        // the route in the header) meet nowhere else: it waits here for the picture to fade.
-        if (standsStill(change, reducesMotion()) && pictureAcross(*part))
-            holdEntranceUntil(*part, LayoutMotion::untilFaded(moving));
-    }
+                          static_cast<QWidget*>(header_ ? header_->routeStops() : nullptr)})
+        if (part) LayoutMotion::comeWhenClear(*part);
 }
 
 void TaskWorkHistory::place(bool foldChanged, bool entriesChanged)

@@ -109,8 +109,8 @@ private:
     void refresh();
     void rebuild(bool foldChanged, bool entriesChanged);
     void place(bool foldChanged, bool entriesChanged);
-    // Holds the entrances `change` began of the parts that came until their room is clear.
-    void comeWhole(const Animation& change);
+    // Holds the entrances of the parts that came until their room is clear.
+    void comeWhole();
     void buildSteps(QVBoxLayout& column, bool foldChanged, bool entriesChanged);
     // "Load earlier" or "Loading", busy while loading.
     void showEarlierWords(const Animation& change, bool animated);

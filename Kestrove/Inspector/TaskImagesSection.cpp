@@ -751,6 +751,10 @@ void TaskImagesSection::placeGrid(const Animation* change)
             leaving->deleteLater();
             continue;
         }
+        // It fades where it is drawn: a change before in this turn may have given it another cell,
+        // in which it was never seen.
+        if (const auto drawn = LayoutMotion::drawnBefore(*leaving))
+            leaving->move(grid->mapFrom(grid->window(), drawn->topLeft().toPoint()));
         QPointer<QWidget> guarded(leaving);
         ShiftFade{QSizeF(0, 6), QSizeF(0, 0)}.remove(*leaving, entering, [guarded] {
             if (guarded) guarded->deleteLater();

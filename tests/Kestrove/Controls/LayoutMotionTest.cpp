@@ -1907,3 +1907,50 @@ INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionReducedTest, ::testing::Value
 
 } // namespace
 } // namespace kestrove
+
+namespace kestrove {
+namespace {
+
+// Under Reduce Motion what comes in one box where the picture of what went in another still fades
+// (a route folded away in a header as the steps open below it) waits until that picture is too
+// faint to be seen, then fades in whole: the two are never seen over each other.
+TEST(LayoutMotionStandingStillTest, WhatComesWaitsForThePictureOfWhatWentInAnotherBox)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    ManualExecutor clock;
+    test::AnimationClock animations{clock};
+    QWidget window;
+    window.resize(240, 80);
+    auto* header = new QWidget(&window);
+    header->setGeometry(0, 0, 240, 40);
+    auto* route = new QLabel(QStringLiteral("Doing, Review"), header);
+    route->setGeometry(0, 0, 240, 40);
+    auto* section = new QWidget(&window);
+    section->setGeometry(0, 20, 240, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    const auto& fade = app::motion(app::Animation::standard(), true);
+    ASSERT_NE(app::fadeOutWhereItStood(*route, {}, fade, &window), nullptr);
+    route->hide();
+    auto* steps = new QLabel(QStringLiteral("Moved from Doing to Review"), section);
+    steps->setGeometry(0, 0, 240, 30);
+    steps->show();
+    app::ShiftFade{}.insert(*steps, fade);
+    app::LayoutMotion::comeWhenClear(*steps);
+    int overPicture = 0;
+    for (int frame = 1; frame <= 40; ++frame) {
+        test::playFrame(clock, animations, 16ms);
+        const QWidget* picture = test::seenLeavingPicture(window);
+        if (!picture || app::motionLookOf(*picture).opacity <= 0.05) continue;
+        ++overPicture;
+        EXPECT_LT(test::drawnOpacity(*steps), 0.01) << "fading in over the picture of what went, frame " << frame;
+    }
+    EXPECT_GT(overPicture, 2) << "what went is seen fading";
+    EXPECT_EQ(test::drawnOpacity(*steps), 1) << "it came in";
+}
+
+} // namespace
+} // namespace kestrove

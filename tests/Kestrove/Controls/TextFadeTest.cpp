@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -55,6 +56,74 @@ TEST(TextFadeTest, OldWordsGlideWithTheirLabelThroughALayoutChange)
     }
     EXPECT_TRUE(glided) << "the label glides up on the way";
     test::stepMotions(window, 1);
+}
+
+// Under Reduce Motion a label's new words come in where the old ones stood while its box gives it
+// another place at once, and take that place once they have come: at the end of a row, as wider
+// words move its start; held, as a line above it goes, while it takes more lines.
+TEST(TextFadeTest, UnderReduceMotionNewWordsComeInWhereTheOldOnesStood)
+{
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    for (const bool aboveGoes : {false, true}) {
+        SCOPED_TRACE(aboveGoes ? "a line above goes" : "at the end of a row");
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("Show 6 steps"), &window);
+        auto* line = new QLabel(QStringLiteral("Earlier"), &window);
+        line->setFixedSize(60, 30);
+        if (aboveGoes) {
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(line);
+            label->setWordWrap(true);
+            label->setFixedWidth(120);
+            column->addWidget(label);
+            column->addStretch(1);
+        } else {
+            auto* row = new QHBoxLayout(&window);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addStretch(1);
+            row->addWidget(label);
+            row->addWidget(line);
+        }
+        app::LayoutMotion motion(window);
+        window.resize(240, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QPointF stood = app::LayoutMotion::drawnAt(*label);
+
+        const QString words = aboveGoes ? QStringLiteral("Every step since it began")
+                                        : QStringLiteral("Hide all 12 steps");
+        const auto& fade = app::motion(app::Animation::standard(), true);
+        if (aboveGoes)
+            motion.play(app::Animation::standard(), [&] {
+                line->hide();
+                app::crossFadeText(*label, words, fade);
+            });
+        else
+            app::crossFadeText(*label, words, fade);
+        QApplication::processEvents();
+        int fading = 0;
+        for (const double fraction : {0.05, 0.2, 0.4, 0.6, 0.8, 0.95}) {
+            test::stepMotions(window, fraction);
+            QApplication::processEvents();
+            const double opacity = test::drawnOpacity(*label);
+            if (opacity <= 0.02 || opacity >= 0.98) continue;
+            ++fading;
+            const QPointF at = app::LayoutMotion::drawnAt(*label);
+            EXPECT_LE((at - stood).manhattanLength(), 0.5)
+                << "new words at " << at.x() << "," << at.y() << " where the old stood at " << stood.x() << ","
+                << stood.y() << ", at " << fraction;
+        }
+        EXPECT_GE(fading, 3);
+        test::stepMotions(window, 1);
+        QApplication::processEvents();
+        const QPointF ends = app::LayoutMotion::drawnAt(*label);
+        EXPECT_EQ(ends, QPointF(label->mapTo(&window, QPoint(0, 0)))) << "at its place once they have come";
+        EXPECT_GT((ends - stood).manhattanLength(), 4) << "the box gave it another place";
+        EXPECT_EQ(app::motionLookOf(*label), app::MotionLook{});
+    }
 }
 
 } // namespace

@@ -652,6 +652,36 @@ TEST_F(TaskImagesSectionTest, ABatchBeyondTheRoomLeftUploadsWhatFitsSideBySideAn
     EXPECT_EQ(shown->tiles().size(), 9u);
 }
 
+// Two uploads that end in one turn go as they are seen: the second, given the first one's cell by
+// the first change, fades where it stood, with Reduce Motion on too.
+TEST_F(TaskImagesSectionTest, UploadsEndingTogetherFadeWhereTheyStood)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* shown = section(withImages(2));
+        shown->addIncoming(incoming(2));
+        ASSERT_EQ(shown->uploadTiles().size(), 2u);
+        ASSERT_TRUE(executor->runUntil([&] { return heldUploads() == 2; }));
+        stepMotions(window, 1);
+        QApplication::processEvents();
+        const auto found = watchChange(
+            window, *executor,
+            [&] {
+                for (const int images : {3, 4}) {
+                    nlohmann::json answer = {{"task", taskDetailFixture()}};
+                    answer["task"]["images"] = sectionImagesJSON(images);
+                    ASSERT_TRUE(transport->respond(HTTPMethod::post, uploadPath, 201, answer.dump()));
+                }
+                run();
+                EXPECT_TRUE(shown->uploadTiles().empty());
+            },
+            {}, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        delete shown;
+    }
+}
+
 TEST_F(TaskImagesSectionTest, ASingleImageIsNotFollowedByAReloadAndAFullTaskTakesNothing)
 {
     auto* shown = section(withImages(2));

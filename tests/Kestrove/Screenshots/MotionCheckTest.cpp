@@ -39,10 +39,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"travels", "kestrove::app::SignInForm > QScrollArea#formScroll > QWidget#formViewport > QWidget#formContent > QLabel#subtitle", false,
-         "after 17-forgot-password",
-         "leaving the reset form, the subtitle fades to its new words while the form above it takes its new height at "
-         "once, which moves it 16 points as it fades"},
     };
     return known;
 }
