@@ -408,6 +408,9 @@ void SetupRail::placeFooter()
         if (footer_->isVisible()) note->show();
         note_ = note;
     } else if (!notes && note_) {
+        // The account row glides down into the note's room only once the note has faded: drawn
+        // across its words, the two would be read as one muddle.
+        LayoutMotion::setKeepsRoomUntilFaded(*note_);
         note_->hide();
         note_->deleteLater();
         note_ = nullptr;

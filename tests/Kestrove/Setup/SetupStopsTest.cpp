@@ -633,9 +633,10 @@ TEST_F(SetupStopsTest, TheRailKeepsEachStopsRowAndGlidesItToItsPlace)
     EXPECT_EQ(app::motionLookOf(*joined), app::MotionLook{});
 }
 
-// The footer stands at the bottom of the rail: the note of the first stop fades in and out while
-// the account row above it glides, the same row throughout.
-TEST_F(SetupStopsTest, TheRailsFooterNoteComesAndGoesWhileTheAccountRowGlides)
+// The footer stands at the bottom of the rail: the note of the first stop fades in while the
+// account row above it glides up, the same row throughout; going, it fades before the row glides
+// down into its room, never drawn across its words.
+TEST_F(SetupStopsTest, TheRailsFooterNoteComesWhileTheAccountRowGlidesAndGoesBeforeIt)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
     // and the look.
@@ -666,16 +667,29 @@ TEST_F(SetupStopsTest, TheRailsFooterNoteComesAndGoesWhileTheAccountRowGlides)
     const double risen = setupDrawnTop(*account, *rail);
     EXPECT_LT(risen, stood - 10);
     EXPECT_EQ(app::motionLookOf(*note), app::MotionLook{});
+    for (int frame = 0; frame < 3; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
 
     rail->setCurrent(SetupStop::connectAI);
     run();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(rail->findChild<QLabel*>(QStringLiteral("railNote")));
-    ASSERT_TRUE(test::leavingPicture(*rail)) << "the note fades where it stood";
-    stepMotions(*rail, 0.1);
-    EXPECT_GT(setupDrawnTop(*account, *rail), risen + 1);
-    EXPECT_LT(setupDrawnTop(*account, *rail), stood - 1);
-    stepMotions(*rail, 1);
+    QPointer<QWidget> picture = test::leavingPicture(*rail);
+    ASSERT_TRUE(picture) << "the note fades where it stood";
+    int fading = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        if (!picture || !picture->isVisible() || drawnOpacity(*picture) < 0.1) break;
+        if (drawnOpacity(*picture) < 0.9) ++fading;
+        EXPECT_NEAR(setupDrawnTop(*account, *rail), risen, 0.5) << "frame " << frame;
+    }
+    EXPECT_GT(fading, 1);
+    bool glided = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const double top = setupDrawnTop(*account, *rail);
+        glided = glided || (top > risen + 1 && top < stood - 1);
+    }
+    EXPECT_TRUE(glided) << "then the row glides down";
     EXPECT_NEAR(setupDrawnTop(*account, *rail), stood, 0.5);
 }
 
