@@ -72,25 +72,7 @@ void CountBadge::setCount(int count)
     }
     // The digits roll on the quick animation, keyed on the count.
     rollingFrom_ = old;
-    if (!rolling_) {
-        rolling_ = new QVariantAnimation(this);
-        rolling_->setStartValue(0.0);
-        rolling_->setEndValue(1.0);
-        rolling_->setDuration(durationMs(Animation::brisk()));
-        rolling_->setEasingCurve(easingCurve(Animation::brisk()));
-        connect(rolling_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            roll_ = value.toDouble();
-            update();
-        });
-        connect(rolling_, &QVariantAnimation::finished, this, [this] {
-            rollingFrom_.reset();
-            roll_ = 1;
-            update();
-        });
-    }
-    rolling_->stop();
-    roll_ = 0;
-    rolling_->start();
+    roll_.start(*this, old, count, Animation::brisk());
     update();
 }
 
@@ -122,6 +104,8 @@ void CountBadge::runTurn()
     connect(away, &QVariantAnimation::finished, this, [this, back] {
         turn_.halfway();
         angle_ = 90;
+        // Edge-on, the capsule takes the new number's width unseen.
+        updateGeometry();
         update();
         back->start(QAbstractAnimation::DeleteWhenStopped);
     });
@@ -137,8 +121,9 @@ QSize CountBadge::sizeHint() const
 {
     const QFont font = badgeFont();
     const QFontMetricsF metrics(font);
-    // Each layout pass asks again, and the minimum asks too: the same few numbers are measured once.
-    const double text = textAdvance(font, QString::number(std::max(turn_.count(), turn_.shown())));
+    // The number drawn: a turn keeps the old one's width until it is edge-on. Each layout pass asks
+    // again, and the minimum asks too: the same few numbers are measured once.
+    const double text = textAdvance(font, QString::number(turn_.shown()));
     return {std::max(18, static_cast<int>(std::ceil(text + 12))), std::max(17, static_cast<int>(std::ceil(metrics.height())))};
 }
 
@@ -166,10 +151,12 @@ void CountBadge::paintEvent(QPaintEvent*)
     painter.setFont(badgeFont());
     painter.setPen(resolve(prominent_ ? P::onAccent : P::text2, *this));
     painter.setClipRect(bounds);
-    if (rollingFrom_ && roll_ < 1) {
-        const double travel = bounds.height() / 2;
-        paintNumber(painter, *rollingFrom_, -roll_ * travel, 1 - roll_);
-        paintNumber(painter, turn_.shown(), (1 - roll_) * travel, roll_);
+    if (rollingFrom_ && roll_.rolling()) {
+        const double rise = bounds.height() / 2;
+        const auto leaving = roll_.leaving(rise);
+        const auto arriving = roll_.arriving(rise);
+        paintNumber(painter, *rollingFrom_, leaving.shift, leaving.opacity);
+        paintNumber(painter, turn_.shown(), arriving.shift, arriving.opacity);
     } else {
         paintNumber(painter, turn_.shown(), 0, 1);
     }

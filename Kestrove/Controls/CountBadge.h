@@ -2,11 +2,11 @@
 
 // A small count in a capsule that turns over like a split-flap leaf when the count changes.
 
+#include "Kestrove/Controls/NumericRoll.h"
+
 #include <QWidget>
 
 #include <optional>
-
-class QVariantAnimation;
 
 namespace kestrove::app {
 
@@ -69,10 +69,9 @@ private:
     bool flips_;
     double angle_ = 0;
     double opacity_ = 1;
-    // The number rolling out, and how far the roll has gone (0 to 1).
+    // The number rolling out, and its roll.
     std::optional<int> rollingFrom_;
-    double roll_ = 1;
-    QVariantAnimation* rolling_ = nullptr;
+    NumericRoll roll_;
 };
 
 } // namespace kestrove::app

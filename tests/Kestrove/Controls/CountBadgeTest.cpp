@@ -3,15 +3,21 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace kestrove::app {
@@ -107,6 +113,95 @@ TEST(CountBadge, NeverRotatesUnderReduceMotionOrWithSplitFlapMotionOff)
     EXPECT_EQ(badge.shownNumber(), 10);
     EXPECT_EQ(badge.angle(), 0);
     EXPECT_EQ(runningTurn(badge), nullptr);
+}
+
+// A badge at the end of a row, as the sidebar holds one, played frame by frame.
+struct BadgeInRow {
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    test::AnimationClock clock{*executor};
+    QWidget row;
+    CountBadge* badge = new CountBadge(9, true, true, &row);
+
+    BadgeInRow()
+    {
+        forceAppearance(row, Appearance::dark);
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        layout->addWidget(badge);
+        row.resize(120, 24);
+        row.show();
+        frame();
+    }
+    void frame() { test::playFrame(*executor, clock, std::chrono::milliseconds(16)); }
+    // The rows of the badge where its digits are drawn, against the capsule's fill.
+    std::pair<int, int> inkRows()
+    {
+        const QImage image = badge->grab().toImage();
+        // The fill is what most of the middle shows.
+        std::map<QRgb, int> seen;
+        for (int y = 0; y < image.height(); ++y) ++seen[image.pixel(image.width() / 2 - 5, y)];
+        const QColor fill(std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first);
+        int top = -1, bottom = -1;
+        // Inside the capsule's rounded top and bottom edges.
+        for (int y = 2; y < image.height() - 2; ++y)
+            for (int x = image.width() / 2 - 4; x <= image.width() / 2 + 4; ++x) {
+                const QColor at = image.pixelColor(x, y);
+                if (std::abs(at.lightness() - fill.lightness()) < 40) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        return {top, bottom};
+    }
+};
+
+// The capsule takes the width of the number it shows, and a turn changes it only edge-on, half-way:
+// the old number never tips away in the new number's room.
+TEST(CountBadge, ATurnWidensOrNarrowsTheCapsuleOnlyEdgeOn)
+{
+    const auto restWidth = [](int count) { return CountBadge(count, true, false).sizeHint().width(); };
+    ASSERT_LT(restWidth(9), restWidth(10));
+    for (const auto& [from, to] : {std::pair{9, 10}, std::pair{10, 9}}) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        BadgeInRow shown;
+        shown.badge->setCount(from);
+        for (int i = 0; i < 20; ++i) shown.frame();
+        shown.badge->setCount(to);
+        for (int i = 0; i < 20; ++i) {
+            shown.frame();
+            if (std::abs(shown.badge->angle()) < 80)
+                EXPECT_EQ(shown.badge->width(), restWidth(shown.badge->shownNumber()))
+                    << "frame " << i << ", at " << shown.badge->angle() << " degrees";
+        }
+        EXPECT_EQ(shown.badge->width(), restWidth(to));
+    }
+}
+
+// Under Reduce Motion the digits of a count that rolls only cross-fade: no frame draws them above or
+// below where they rest. With motion on they roll.
+TEST(CountBadge, UnderReduceMotionTheDigitsCrossFadeWhereTheyStand)
+{
+    for (const bool reduce : {true, false}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        ManualReduceMotion setting(reduce, QApplication::instance());
+        BadgeInRow shown;
+        shown.badge->setFlips(false);
+        shown.badge->setCount(6);
+        for (int i = 0; i < 20; ++i) shown.frame();
+        const auto rest = shown.inkRows();
+        ASSERT_GE(rest.first, 0);
+        shown.badge->setCount(8);
+        bool strayed = false;
+        for (int i = 0; i < 12; ++i) {
+            shown.frame();
+            const auto [top, bottom] = shown.inkRows();
+            if (top < 0) continue;
+            strayed = strayed || top < rest.first - 1 || bottom > rest.second + 1;
+        }
+        EXPECT_EQ(strayed, !reduce);
+    }
 }
 
 TEST(CountBadge, ShowsEveryDigitInAtLeastItsMinimumCapsule)
