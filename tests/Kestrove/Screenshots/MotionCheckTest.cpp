@@ -51,10 +51,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
          "under Reduce Motion the board does not stand still while columns are hidden or shown again, or a refused move "
          "goes back: the columns that stay take their new places in steps, stopping between, and a column that goes or "
          "comes (and the board itself, as the strip above it takes its room at once) is moved while it fades"},
-        {"travels", "kestrove::app::SignInForm > QScrollArea#formScroll > QWidget#formViewport > QWidget#formContent > QLabel#subtitle", false,
-         "after 17-forgot-password",
-         "leaving the reset form, the subtitle fades to its new words while the form above it takes its new height at "
-         "once, which moves it 16 points as it fades"},
     };
     return known;
 }

@@ -825,6 +825,33 @@ TEST_F(SignInFormTest, OldWordsOnMoreLinesFadeWholeAsTheirLabelTakesFewer)
     }
 }
 
+// Under Reduce Motion, new words on more lines fade in where the old ones stood: the subtitle keeps
+// its first line under the title while the rest of the form waits, where it stood by its bottom
+// edge and so rose into the title's room.
+TEST_F(SignInFormTest, UnderReduceMotionNewWordsOnMoreLinesKeepTheirFirstLineWhereItStood)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->stageSignInScreen(SignInMode::forgotPassword);
+    makeForm();
+    form->resize(400, 800);
+    stepMotions(*form, 1);
+    auto* subtitle = find<QLabel>("subtitle");
+    const auto drawnTop = [&] { return subtitle->mapTo(form.get(), QPoint(0, 0)).y() + app::motionLookOf(*subtitle).offset.y(); };
+    const double stood = drawnTop();
+    const int before = subtitle->height();
+    std::vector<double> tops;
+    const auto found = watchChange(
+        *form, *executor, [&] { model->stageSignInScreen(SignInMode::resetPassword); },
+        [&] {
+            if (app::fadingTextOf(*subtitle)) tops.push_back(drawnTop());
+        },
+        true);
+    ASSERT_GT(subtitle->height(), before) << "the new words take more lines";
+    ASSERT_FALSE(tops.empty());
+    for (const double top : tops) EXPECT_EQ(top, stood);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 // A face without the password fades the password's block out as it was drawn, its field and its
 // link in it, not as an empty box: what it holds goes with it, where it stood, under Reduce Motion
 // too, where the words above take their new lines at once.
