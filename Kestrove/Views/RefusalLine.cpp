@@ -1,9 +1,12 @@
 #include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
@@ -83,7 +86,11 @@ void RefusalLine::setMessage(const std::string& message)
 {
     const QString text = qt(message);
     const bool changed = text != message_->text();
-    message_->setText(text);
+    // New words on a line that stays in view cross-fade with the old ones where a swap would flash.
+    if (changed && isVisible())
+        crossFadeText(*message_, text, motion(Animation::standard(), reducesMotion()));
+    else
+        message_->setText(text);
     if (changed && isVisible()) tellMessage();
 }
 

@@ -825,6 +825,39 @@ TEST_F(SignInFormTest, OldWordsOnMoreLinesFadeWholeAsTheirLabelTakesFewer)
     }
 }
 
+// A refusal that stays while its words change (an unreachable server, then an address without a
+// scheme) cross-fades them in place, where they were swapped in one frame.
+TEST_F(SignInFormTest, ANewMessageOnAShownLineCrossFadesItsWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        makeForm();
+        type("email", "ada@example.com");
+        type("password", "secret");
+        click("submit");
+        ASSERT_TRUE(transport->fail(HTTPMethod::post, "session", "no route"));
+        run();
+        find<QLineEdit>("server")->clear();
+        type("server", "localhost");
+        stepMotions(*form, 1);
+        auto* error = find<QLabel>("error");
+        const std::string was = error->text().toStdString();
+        std::vector<double> opacities;
+        const auto found = watchChange(
+            *form, *executor, [&] { QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton); },
+            [&] {
+                if (app::fadingTextOf(*error)) opacities.push_back(app::motionLookOf(*error).opacity);
+            },
+            reduced);
+        EXPECT_NE(text("error"), was);
+        ASSERT_GT(opacities.size(), 2u) << "the old words fade out as the new ones come";
+        EXPECT_LT(opacities.front(), 0.5);
+        EXPECT_GT(opacities.back(), 0.9);
+        EXPECT_EQ(found, std::vector<std::string>{});
+    }
+}
+
 // Under Reduce Motion, new words on more lines fade in where the old ones stood: the subtitle keeps
 // its first line under the title while the rest of the form waits, where it stood by its bottom
 // edge and so rose into the title's room.
