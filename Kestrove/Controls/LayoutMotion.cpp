@@ -1564,17 +1564,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
         QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
         const auto inherited = shifts.find(parent);
-        // Waiting, one that grows (a button whose words want more room) stands where it was drawn,
-        // unless it would run past what holds it there: then it stands by the edge it keeps, nearer
-        // its new place. Words that only take more lines keep their first line where it was.
+        // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
+        // where it was drawn: held by the other, it would run past what holds it on that side.
+        // Words that only take more lines keep their first line where it was, unless they would
+        // run past the bottom of what holds them.
         if (growsAtOnce(*widget)) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
-            const QPointF held = QPointF(widget->pos()) + shift -
-                                 (inherited != shifts.end() ? inherited->second : QPointF());
-            const bool pastRight = held.x() + widget->width() > parent->width() + 0.5;
-            const bool pastBottom = held.y() + widget->height() > parent->height() + 0.5;
-            if (grew.width() > 0 && pastRight && std::abs(shift.x() - grew.width()) < std::abs(shift.x()))
-                shift.rx() -= grew.width();
+            const double heldTop =
+                widget->y() + shift.y() - (inherited != shifts.end() ? inherited->second.y() : 0.0);
+            const bool pastBottom = heldTop + widget->height() > parent->height() + 0.5;
+            if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
             if (grew.height() > 0 && pastBottom && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
                 shift.ry() -= grew.height();
         }

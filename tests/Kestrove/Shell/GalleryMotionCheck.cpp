@@ -74,8 +74,6 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
         {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.FilesDraggedOver",
          "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"travels", "kestrove::app::RecordingCard#folderCard > kestrove::app::ThemedLabel", false, "RecordingGallery.TilesAndLinkSection",
-         "the card's subtitle fades to its new words as its line takes another height at once, which moves it 3 points"},
         {"detours", "QWidget#dailyBriefBody", true, "DailyBriefGallery.ANewerBriefChangesItsListsUnderThePointerInBothAppearances",
          "under Reduce Motion a newer brief's sections take their new places on the short curve in two steps, as a list inside one settles before the body does, so what follows stops between its places for some frames"},
         {"travels", "QPushButton#stepsToggle > kestrove::app::ThemedLabel", false, "WorkHistoryGallery.EveryStateInBothAppearances",
