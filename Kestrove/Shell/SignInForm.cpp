@@ -684,16 +684,28 @@ void SignInForm::render()
         subtitleMotion->play(Animation::standard(), [&] { setWords(*subtitle_, subtitle); }, !firstFrame);
 
     // A line that leaves keeps its words while it fades.
+    std::vector<std::pair<RefusalLine*, const std::string*>> messages;
     for (auto& field : fields_) {
         const auto* message = messageOf(*field, mode);
-        if (message) field->message->setMessage(*message);
+        if (message) messages.emplace_back(field->message, message);
         // The field says why it was refused when the focus comes back to it, then the help line
         // under it.
         field->edit->lineEdit()->setAccessibleDescription(joinSpoken(
             {message ? qt(*message) : QString(), field->hint ? field->hint->text() : QString()}, QStringLiteral(". ")));
     }
-    if (state_.error) error_->setMessage(*state_.error);
-    if (state_.note) note_->setMessage(*state_.note);
+    if (state_.error) messages.emplace_back(error_, &*state_.error);
+    if (state_.note) messages.emplace_back(note_, &*state_.note);
+    const auto setMessages = [&messages] {
+        for (const auto& [line, message] : messages) line->setMessage(*message);
+    };
+    // New words on a line that stays take their lines over the change, what follows gliding with them.
+    const bool wordsChange = std::any_of(messages.begin(), messages.end(), [](const auto& shown) {
+        return shown.first->isVisible() && shown.first->message() != qt(*shown.second);
+    });
+    if (wordsChange && !firstFrame)
+        motion_->play(Animation::standard(), setMessages);
+    else
+        setMessages();
 
     // A new face gives the keyboard to its own field below: the old face's parts, hiding with it,
     // would have Qt throw it on through the form's switches first, as Tab does, marked and told.

@@ -1,9 +1,12 @@
 #include "Kestrove/Views/RefusalLine.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
@@ -83,7 +86,12 @@ void RefusalLine::setMessage(const std::string& message)
 {
     const QString text = qt(message);
     const bool changed = text != message_->text();
-    message_->setText(text);
+    // New words on a line that stays in view cross-fade with the old ones where a swap would flash;
+    // a line shown in this same turn comes in with its words, as its holder brings it.
+    if (changed && isVisible() && drawn_)
+        crossFadeText(*message_, text, motion(Animation::standard(), reducesMotion()));
+    else
+        message_->setText(text);
     if (changed && isVisible()) tellMessage();
 }
 
@@ -92,8 +100,15 @@ void RefusalLine::setVisible(bool visible)
     // Only a line that comes onto a screen already shown: a page that opens with a refusal standing
     // reads it in its place.
     const bool comesOnScreen = visible && !isVisible() && parentWidget() && parentWidget()->isVisible();
+    if (!visible || !isVisible()) drawn_ = false;
     QWidget::setVisible(visible);
     if (comesOnScreen) tellMessage();
+}
+
+void RefusalLine::paintEvent(QPaintEvent* event)
+{
+    drawn_ = true;
+    QWidget::paintEvent(event);
 }
 
 void RefusalLine::tellMessage()

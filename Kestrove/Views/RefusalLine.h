@@ -41,6 +41,9 @@ public:
     ThemedLabel* messageLabel() const noexcept { return message_; }
     SymbolView* symbol() const noexcept { return symbol_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void tellMessage();
     // Tells the lines of the turn just over.
@@ -48,6 +51,8 @@ private:
 
     SymbolView* symbol_ = nullptr;
     bool telling_ = false;
+    // Drawn with its words since it was last shown.
+    bool drawn_ = false;
     ThemedLabel* message_ = nullptr;
 };
 

@@ -825,6 +825,66 @@ TEST_F(SignInFormTest, OldWordsOnMoreLinesFadeWholeAsTheirLabelTakesFewer)
     }
 }
 
+// A refusal that stays while its words change (an unreachable server, then an address without a
+// scheme) cross-fades them in place, where they were swapped in one frame.
+TEST_F(SignInFormTest, ANewMessageOnAShownLineCrossFadesItsWords)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        makeForm();
+        type("email", "ada@example.com");
+        type("password", "secret");
+        click("submit");
+        ASSERT_TRUE(transport->fail(HTTPMethod::post, "session", "no route"));
+        run();
+        find<QLineEdit>("server")->clear();
+        type("server", "localhost");
+        stepMotions(*form, 1);
+        auto* error = find<QLabel>("error");
+        const std::string was = error->text().toStdString();
+        std::vector<double> opacities;
+        const auto found = watchChange(
+            *form, *executor, [&] { QTest::mouseClick(find<QPushButton>("submit"), Qt::LeftButton); },
+            [&] {
+                if (app::fadingTextOf(*error)) opacities.push_back(app::motionLookOf(*error).opacity);
+            },
+            reduced);
+        EXPECT_NE(text("error"), was);
+        ASSERT_GT(opacities.size(), 2u) << "the old words fade out as the new ones come";
+        EXPECT_LT(opacities.front(), 0.5);
+        EXPECT_GT(opacities.back(), 0.9);
+        EXPECT_EQ(found, std::vector<std::string>{});
+    }
+}
+
+// Under Reduce Motion, new words on more lines fade in where the old ones stood: the subtitle keeps
+// its first line under the title while the rest of the form waits, where it stood by its bottom
+// edge and so rose into the title's room.
+TEST_F(SignInFormTest, UnderReduceMotionNewWordsOnMoreLinesKeepTheirFirstLineWhereItStood)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->stageSignInScreen(SignInMode::forgotPassword);
+    makeForm();
+    form->resize(400, 800);
+    stepMotions(*form, 1);
+    auto* subtitle = find<QLabel>("subtitle");
+    const auto drawnTop = [&] { return subtitle->mapTo(form.get(), QPoint(0, 0)).y() + app::motionLookOf(*subtitle).offset.y(); };
+    const double stood = drawnTop();
+    const int before = subtitle->height();
+    std::vector<double> tops;
+    const auto found = watchChange(
+        *form, *executor, [&] { model->stageSignInScreen(SignInMode::resetPassword); },
+        [&] {
+            if (app::fadingTextOf(*subtitle)) tops.push_back(drawnTop());
+        },
+        true);
+    ASSERT_GT(subtitle->height(), before) << "the new words take more lines";
+    ASSERT_FALSE(tops.empty());
+    for (const double top : tops) EXPECT_EQ(top, stood);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 // A face without the password fades the password's block out as it was drawn, its field and its
 // link in it, not as an empty box: what it holds goes with it, where it stood, under Reduce Motion
 // too, where the words above take their new lines at once.
