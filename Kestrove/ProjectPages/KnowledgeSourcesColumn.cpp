@@ -50,6 +50,8 @@ struct KnowledgeSourcesColumn::Shown {
     bool wantsNote = false;
     // The focus stays in the search field as answers come: what they show is told.
     ResultsTelling told;
+    // What the store holds, while what it brings waits for what goes to fade.
+    std::optional<std::tuple<std::vector<KnowledgeSource>, std::vector<KnowledgeItem>, Instant>> waiting;
 };
 
 KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
@@ -202,6 +204,31 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
     const auto split = splitKnowledgeSources(sources, items, now);
+    shown_->waiting.reset();
+    // What goes fades where it stood, keeping its room, and what comes waits till it has gone:
+    // taken in meanwhile, the room of what comes would open while the other's stays, carrying it
+    // and what follows past their places and back.
+    if (shown_->cards && list_->isVisible()) {
+        const auto idsOf = [](const std::vector<ListEntry>& entries) {
+            std::vector<std::int64_t> ids;
+            for (const auto& entry : entries) ids.push_back(std::get<0>(entry).id);
+            return ids;
+        };
+        const auto fading = [this] {
+            auto going = cardRows_->leaving();
+            const auto rows = sourceRows_->leaving();
+            going.insert(going.end(), rows.begin(), rows.end());
+            return going;
+        };
+        if (const auto first = knowledgeSplitWhileGoing(split, idsOf(*shown_->cards), idsOf(*shown_->rows), !fading().empty())) {
+            rebuildList(*first, items);
+            if (const auto going = fading(); !going.empty()) {
+                shown_->waiting.emplace(sources, items, now);
+                for (QWidget* row : going) row->installEventFilter(this);
+                return;
+            }
+        }
+    }
     // The first list comes in staggered. Later the list comes on the list's curve, its room and
     // the gap above it opening, and goes with its last part once that part's rows have faded.
     if (shown_->cards && !sources.empty() && list_->isHidden()) {
@@ -223,6 +250,12 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 
 bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
 {
+    // The last that went has faded: what came meanwhile comes in as its room closes, on one curve.
+    if (event->type() == QEvent::HideToParent && shown_->waiting && cardRows_->leaving().empty() &&
+        sourceRows_->leaving().empty()) {
+        const auto [sources, items, now] = *std::exchange(shown_->waiting, std::nullopt);
+        setSources(sources, items, now);
+    }
     // In the same change as its last part, so that their room and the gap above close together.
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
     if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
