@@ -1567,11 +1567,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // where it was drawn: held by the other, it would run past what holds it on that side.
         if (growsAtOnce(*widget)) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
-            // One that goes farther than it grows (to another row) keeps no edge: held by either,
-            // grown, it would stand where it never stood, over what stood beside it. It takes its
-            // new place at once, what it holds waiting in it as it stood there.
-            const auto elsewhere = [](double moved, double grown) { return grown > 0 && std::abs(moved) > grown + 0.5; };
-            if (elsewhere(shift.x(), grew.width()) || elsewhere(shift.y(), grew.height())) {
+            // One that goes to another row (across and along) keeps no edge: held by either, grown,
+            // it would stand where it never stood, over what stood beside it. It takes its new
+            // place at once, what it holds waiting in it as it stood there.
+            const auto farther = [](double moved, double grown) { return std::abs(moved) > std::max(0.0, grown) + 0.5; };
+            if ((grew.width() > 0 || grew.height() > 0) && farther(shift.x(), grew.width()) &&
+                farther(shift.y(), grew.height())) {
                 shifts.emplace(widget, shift);
                 if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
                 continue;
