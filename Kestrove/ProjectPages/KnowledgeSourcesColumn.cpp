@@ -250,12 +250,15 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 
 bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
 {
-    // The last that went has faded: what came meanwhile comes in as its room closes, on one curve.
+    // The last that went has faded: what came meanwhile comes in as its room closes, on one curve,
+    // once the list has made that change and before the next frame.
     if (event->type() == QEvent::HideToParent && shown_->waiting && cardRows_->leaving().empty() &&
-        sourceRows_->leaving().empty()) {
-        const auto [sources, items, now] = *std::exchange(shown_->waiting, std::nullopt);
-        setSources(sources, items, now);
-    }
+        sourceRows_->leaving().empty())
+        QMetaObject::invokeMethod(this, [this] {
+            if (!shown_->waiting) return;
+            const auto [sources, items, now] = *std::exchange(shown_->waiting, std::nullopt);
+            setSources(sources, items, now);
+        }, Qt::QueuedConnection);
     // In the same change as its last part, so that their room and the gap above close together.
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
     if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
@@ -301,47 +304,53 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
     };
 
     const Animation list = Animation::standard().keepingCurve();
-    cardRows_->setRows(
-        idsOf(cards),
-        [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
-            const auto& [source, proposals, cited] = cards[index];
-            const SourceFocus focus{source.id, std::nullopt};
-            return new InFlightSourceCard(
-                source, proposals,
-                [this, focus] {
-                    if (actions_.open) actions_.open(focus);
-                },
-                [this] {
-                    if (actions_.review) actions_.review();
-                },
-                cardList_);
-        },
-        [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
-            if (unchanged(shown_->cards, cards[index])) return true;
-            // A source read through, or with more proposals, shows it in the card that stands.
-            const auto& [source, proposals, cited] = cards[index];
-            return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
-        });
+    // A list that shows the same is left as it is: played again, its change would end the motions
+    // running in its rows (their words cross-fading).
+    if (shown_->cards != cards) {
+        cardRows_->setRows(
+            idsOf(cards),
+            [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
+                const auto& [source, proposals, cited] = cards[index];
+                const SourceFocus focus{source.id, std::nullopt};
+                return new InFlightSourceCard(
+                    source, proposals,
+                    [this, focus] {
+                        if (actions_.open) actions_.open(focus);
+                    },
+                    [this] {
+                        if (actions_.review) actions_.review();
+                    },
+                    cardList_);
+            },
+            [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
+                if (unchanged(shown_->cards, cards[index])) return true;
+                // A source read through, or with more proposals, shows it in the card that stands.
+                const auto& [source, proposals, cited] = cards[index];
+                return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
+            });
+    }
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
-    sourceRows_->setRows(
-        idsOf(rows),
-        [this, &rows, first, rowList](const RowKey&, std::size_t index) -> QWidget* {
-            const auto& [source, proposals, cited] = rows[index];
-            const SourceFocus focus{source.id, std::nullopt};
-            auto* row = new SourceRow(source, cited, proposals, [this, focus] {
-                if (actions_.open) actions_.open(focus);
-            }, rowList);
-            // The first list comes in staggered; later rows come and go with the list's motion.
-            if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
-            return row;
-        },
-        [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
-            if (unchanged(shown_->rows, rows[index])) return true;
-            // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
-            // and the keyboard.
-            const auto& [source, proposals, cited] = rows[index];
-            return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
-        });
+    if (shown_->rows != rows) {
+        sourceRows_->setRows(
+            idsOf(rows),
+            [this, &rows, first, rowList](const RowKey&, std::size_t index) -> QWidget* {
+                const auto& [source, proposals, cited] = rows[index];
+                const SourceFocus focus{source.id, std::nullopt};
+                auto* row = new SourceRow(source, cited, proposals, [this, focus] {
+                    if (actions_.open) actions_.open(focus);
+                }, rowList);
+                // The first list comes in staggered; later rows come and go with the list's motion.
+                if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
+                return row;
+            },
+            [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
+                if (unchanged(shown_->rows, rows[index])) return true;
+                // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
+                // and the keyboard.
+                const auto& [source, proposals, cited] = rows[index];
+                return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
+            });
+    }
     cards_.clear();
     for (QWidget* card : cardRows_->rows()) cards_.push_back(static_cast<InFlightSourceCard*>(card));
     rows_.clear();
