@@ -1632,6 +1632,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // would be seen moved as they fade.
         if (growsAtOnce(*widget) && !comesIn(*widget) && motionLookOf(*widget).opacity >= 1) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
+            // One that goes to another row (across and along) keeps no edge: held by either, grown,
+            // it would stand where it never stood, over what stood beside it. It takes its new
+            // place at once, what it holds waiting in it as it stood there.
+            const auto farther = [](double moved, double grown) { return std::abs(moved) > std::max(0.0, grown) + 0.5; };
+            if ((grew.width() > 0 || grew.height() > 0) && farther(shift.x(), grew.width()) &&
+                farther(shift.y(), grew.height())) {
+                shifts.emplace(widget, shift);
+                if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
+                continue;
+            }
             if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
             if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
                 shift.ry() -= grew.height();

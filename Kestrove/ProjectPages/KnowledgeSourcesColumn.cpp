@@ -50,6 +50,8 @@ struct KnowledgeSourcesColumn::Shown {
     bool wantsNote = false;
     // The focus stays in the search field as answers come: what they show is told.
     ResultsTelling told;
+    // What the store holds, while what it brings waits for what goes to fade.
+    std::optional<std::tuple<std::vector<KnowledgeSource>, std::vector<KnowledgeItem>, Instant>> waiting;
 };
 
 KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
@@ -202,6 +204,31 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
     const auto split = splitKnowledgeSources(sources, items, now);
+    shown_->waiting.reset();
+    // What goes fades where it stood, keeping its room, and what comes waits till it has gone:
+    // taken in meanwhile, the room of what comes would open while the other's stays, carrying it
+    // and what follows past their places and back.
+    if (shown_->cards && list_->isVisible()) {
+        const auto idsOf = [](const std::vector<ListEntry>& entries) {
+            std::vector<std::int64_t> ids;
+            for (const auto& entry : entries) ids.push_back(std::get<0>(entry).id);
+            return ids;
+        };
+        const auto fading = [this] {
+            auto going = cardRows_->leaving();
+            const auto rows = sourceRows_->leaving();
+            going.insert(going.end(), rows.begin(), rows.end());
+            return going;
+        };
+        if (const auto first = knowledgeSplitWhileGoing(split, idsOf(*shown_->cards), idsOf(*shown_->rows), !fading().empty())) {
+            rebuildList(*first, items);
+            if (const auto going = fading(); !going.empty()) {
+                shown_->waiting.emplace(sources, items, now);
+                for (QWidget* row : going) row->installEventFilter(this);
+                return;
+            }
+        }
+    }
     // The first list comes in staggered. Later the list comes on the list's curve, its room and
     // the gap above it opening, and goes with its last part once that part's rows have faded.
     if (shown_->cards && !sources.empty() && list_->isHidden()) {
@@ -223,6 +250,15 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
 
 bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
 {
+    // The last that went has faded: what came meanwhile comes in as its room closes, on one curve,
+    // once the list has made that change and before the next frame.
+    if (event->type() == QEvent::HideToParent && shown_->waiting && cardRows_->leaving().empty() &&
+        sourceRows_->leaving().empty())
+        QMetaObject::invokeMethod(this, [this] {
+            if (!shown_->waiting) return;
+            const auto [sources, items, now] = *std::exchange(shown_->waiting, std::nullopt);
+            setSources(sources, items, now);
+        }, Qt::QueuedConnection);
     // In the same change as its last part, so that their room and the gap above close together.
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
     if (event->type() == QEvent::HideToParent && (watched == cardList_ || watched == rowList) && cardList_->isHidden() &&
@@ -268,47 +304,53 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
     };
 
     const Animation list = Animation::standard().keepingCurve();
-    cardRows_->setRows(
-        idsOf(cards),
-        [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
-            const auto& [source, proposals, cited] = cards[index];
-            const SourceFocus focus{source.id, std::nullopt};
-            return new InFlightSourceCard(
-                source, proposals,
-                [this, focus] {
-                    if (actions_.open) actions_.open(focus);
-                },
-                [this] {
-                    if (actions_.review) actions_.review();
-                },
-                cardList_);
-        },
-        [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
-            if (unchanged(shown_->cards, cards[index])) return true;
-            // A source read through, or with more proposals, shows it in the card that stands.
-            const auto& [source, proposals, cited] = cards[index];
-            return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
-        });
+    // A list that shows the same is left as it is: played again, its change would end the motions
+    // running in its rows (their words cross-fading).
+    if (shown_->cards != cards) {
+        cardRows_->setRows(
+            idsOf(cards),
+            [this, &cards](const RowKey&, std::size_t index) -> QWidget* {
+                const auto& [source, proposals, cited] = cards[index];
+                const SourceFocus focus{source.id, std::nullopt};
+                return new InFlightSourceCard(
+                    source, proposals,
+                    [this, focus] {
+                        if (actions_.open) actions_.open(focus);
+                    },
+                    [this] {
+                        if (actions_.review) actions_.review();
+                    },
+                    cardList_);
+            },
+            [this, &cards, unchanged, list](const RowKey&, QWidget& card, std::size_t index) {
+                if (unchanged(shown_->cards, cards[index])) return true;
+                // A source read through, or with more proposals, shows it in the card that stands.
+                const auto& [source, proposals, cited] = cards[index];
+                return static_cast<InFlightSourceCard&>(card).takeSource(source, proposals, list);
+            });
+    }
     auto* rowList = static_cast<QWidget*>(sourceRows_->parent());
-    sourceRows_->setRows(
-        idsOf(rows),
-        [this, &rows, first, rowList](const RowKey&, std::size_t index) -> QWidget* {
-            const auto& [source, proposals, cited] = rows[index];
-            const SourceFocus focus{source.id, std::nullopt};
-            auto* row = new SourceRow(source, cited, proposals, [this, focus] {
-                if (actions_.open) actions_.open(focus);
-            }, rowList);
-            // The first list comes in staggered; later rows come and go with the list's motion.
-            if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
-            return row;
-        },
-        [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
-            if (unchanged(shown_->rows, rows[index])) return true;
-            // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
-            // and the keyboard.
-            const auto& [source, proposals, cited] = rows[index];
-            return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
-        });
+    if (shown_->rows != rows) {
+        sourceRows_->setRows(
+            idsOf(rows),
+            [this, &rows, first, rowList](const RowKey&, std::size_t index) -> QWidget* {
+                const auto& [source, proposals, cited] = rows[index];
+                const SourceFocus focus{source.id, std::nullopt};
+                auto* row = new SourceRow(source, cited, proposals, [this, focus] {
+                    if (actions_.open) actions_.open(focus);
+                }, rowList);
+                // The first list comes in staggered; later rows come and go with the list's motion.
+                if (first) StaggeredAppear::apply(*row, static_cast<int>(index));
+                return row;
+            },
+            [this, &rows, unchanged, list](const RowKey&, QWidget& row, std::size_t index) {
+                if (unchanged(shown_->rows, rows[index])) return true;
+                // New counts, or a new date, read in the row that stands, which keeps the pointer's wash
+                // and the keyboard.
+                const auto& [source, proposals, cited] = rows[index];
+                return static_cast<SourceRow&>(row).showFacts(source, cited, proposals, list);
+            });
+    }
     cards_.clear();
     for (QWidget* card : cardRows_->rows()) cards_.push_back(static_cast<InFlightSourceCard*>(card));
     rows_.clear();

@@ -136,6 +136,24 @@ KnowledgeSourceSplit splitKnowledgeSources(const std::vector<KnowledgeSource>& s
     return split;
 }
 
+std::optional<KnowledgeSourceSplit> knowledgeSplitWhileGoing(const KnowledgeSourceSplit& next,
+                                                             const std::vector<std::int64_t>& shownCards,
+                                                             const std::vector<std::int64_t>& shownRows,
+                                                             bool stillFading)
+{
+    const auto staying = [](const std::vector<KnowledgeSource>& listed, const std::vector<std::int64_t>& shown) {
+        std::vector<KnowledgeSource> kept;
+        for (const KnowledgeSource& source : listed)
+            if (std::find(shown.begin(), shown.end(), source.id) != shown.end()) kept.push_back(source);
+        return kept;
+    };
+    KnowledgeSourceSplit kept{staying(next.inFlight, shownCards), staying(next.settled, shownRows)};
+    const bool comes = kept.inFlight.size() < next.inFlight.size() || kept.settled.size() < next.settled.size();
+    const bool goes = stillFading || kept.inFlight.size() < shownCards.size() || kept.settled.size() < shownRows.size();
+    if (!comes || !goes) return std::nullopt;
+    return kept;
+}
+
 std::string trimmedKnowledgeQuery(std::string_view query)
 {
     return platform::trimmed(query, platform::WhiteSpace::unicode);

@@ -92,6 +92,14 @@ struct KnowledgeSourceSplit {
 
 KnowledgeSourceSplit splitKnowledgeSources(const std::vector<KnowledgeSource>& sources,
                                            const std::vector<KnowledgeItem>& items, Instant now);
+// The first step of the column's change from the ids it shows to `next`, where the change takes
+// entries out of its lists (or some still fade out) and brings others in: only what stays, in its
+// new order, so that what comes waits for what goes to fade and the rooms of both then change
+// together. None where the change needs no such step.
+std::optional<KnowledgeSourceSplit> knowledgeSplitWhileGoing(const KnowledgeSourceSplit& next,
+                                                             const std::vector<std::int64_t>& shownCards,
+                                                             const std::vector<std::int64_t>& shownRows,
+                                                             bool stillFading);
 
 // ---- The search ---------------------------------------------------------------------------------
 

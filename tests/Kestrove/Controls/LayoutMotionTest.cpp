@@ -1903,6 +1903,65 @@ TEST_P(LayoutMotionReducedTest, ASecondChangeKeepsTheRoomOfWhatStillFades)
     }
 }
 
+// Standing still while what went fades, a part that goes to another row and grows there (a cell
+// of a row that stacks into a column, taking more room for its new words) keeps no edge where it
+// was drawn: in every frame it is drawn at one of its two places, in its box or on screen, never
+// between them.
+TEST_P(LayoutMotionReducedTest, APartThatGrowsIntoAnotherRowIsDrawnOnlyAtOneOfItsPlaces)
+{
+    using namespace std::chrono_literals;
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    const auto cell = [](QWidget* parent, int width) {
+        auto* made = new QWidget(parent);
+        made->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        auto* inside = new QHBoxLayout(made);
+        inside->setContentsMargins(0, 0, 0, 0);
+        auto* words = new QWidget(made);
+        words->setFixedSize(width, 20);
+        inside->addWidget(words);
+        return std::pair{made, words};
+    };
+    auto* cells = new QWidget(box);
+    auto* line = new QBoxLayout(QBoxLayout::LeftToRight, cells);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(cell(cells, 100).first);
+    const auto made = cell(cells, 60);
+    QWidget* second = made.first;
+    QWidget* words = made.second;
+    line->addWidget(second);
+    line->addStretch(1);
+    rows->addWidget(cells);
+    LayoutMotion::setTransition(*row["a"], app::ShiftFade{});
+    LayoutMotion deep(*box, {2});
+    settle();
+    const auto places = [&] {
+        return std::pair{second->pos(), second->mapTo(&window, QPoint())};
+    };
+    const auto stood = places();
+    deep.play(app::Animation::gentle(), [&] {
+        row["a"]->hide();
+        line->setDirection(QBoxLayout::TopToBottom);
+        words->setFixedWidth(90);
+    });
+    settle();
+    ASSERT_TRUE(picture()) << "what went fades";
+    const auto ends = places();
+    ASSERT_NE(ends.first.x(), stood.first.x());
+    for (int frame = 0; frame < 20; ++frame) {
+        const QPointF offset = app::motionLookOf(*second).offset;
+        const QPointF inBox = QPointF(second->pos()) + offset;
+        const QPointF onScreen = QPointF(second->mapTo(&window, QPoint())) + offset + app::motionLookOf(*cells).offset;
+        const auto either = [](QPointF at, QPoint one, QPoint other) { return at == QPointF(one) || at == QPointF(other); };
+        EXPECT_TRUE(either(inBox, stood.first, ends.first) || either(onScreen, stood.second, ends.second))
+            << "drawn at " << onScreen.x() << "," << onScreen.y() << " in frame " << frame;
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(app::motionLookOf(*second), MotionLook{});
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionReducedTest, ::testing::Values(true));
 
 } // namespace

@@ -179,6 +179,41 @@ TEST(ProjectKnowledgeModel, SourcesBeingReadOrFreshWithProposalsAreInFlightAndTh
     }
 }
 
+TEST(ProjectKnowledgeModel, WhatTheColumnBringsWaitsOnlyWhileSomethingGoes)
+{
+    const auto listed = [](std::vector<std::int64_t> cards, std::vector<std::int64_t> rows) {
+        app::KnowledgeSourceSplit split;
+        for (const auto id : cards) split.inFlight.emplace_back(knowledgeTestSource(SourceKind::reference, "Card")).id = id;
+        for (const auto id : rows) split.settled.emplace_back(knowledgeTestSource(SourceKind::reference, "Row")).id = id;
+        return split;
+    };
+    using Ids = std::vector<std::int64_t>;
+    struct Case {
+        const char* what;
+        Ids cards, rows;
+        bool stillFading;
+        app::KnowledgeSourceSplit next;
+        std::optional<std::pair<Ids, Ids>> first;
+    };
+    const std::vector<Case> cases{
+        {"a row that turns into a card", {8}, {9, 6, 5}, false, listed({8, 9}, {6, 5}), std::pair{Ids{8}, Ids{6, 5}}},
+        {"a card read through", {8, 9}, {6}, false, listed({8}, {9, 6}), std::pair{Ids{8}, Ids{6}}},
+        {"one row for another, the rest reordered", {}, {1, 2, 3}, false, listed({}, {3, 4, 2}), std::pair{Ids{}, Ids{3, 2}}},
+        {"a row added while one still fades", {}, {1, 2}, true, listed({}, {1, 2, 3}), std::pair{Ids{}, Ids{1, 2}}},
+        {"a row added", {}, {1, 2}, false, listed({}, {1, 2, 3}), std::nullopt},
+        {"a row removed", {4}, {1, 2}, false, listed({4}, {2}), std::nullopt},
+        {"rows reordered", {}, {1, 2}, true, listed({}, {2, 1}), std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const auto first = app::knowledgeSplitWhileGoing(test.next, test.cards, test.rows, test.stillFading);
+        ASSERT_EQ(first.has_value(), test.first.has_value());
+        if (!first) continue;
+        EXPECT_EQ(ids(first->inFlight), test.first->first);
+        EXPECT_EQ(ids(first->settled), test.first->second);
+    }
+}
+
 TEST(ProjectKnowledgeModel, TheColumnsStandSideBySideOnlyWhereBothFitAtTheirIdealWidths)
 {
     struct Case {

@@ -449,6 +449,50 @@ TEST_F(ProjectKnowledgeViewTest, WhatStandsBelowACardThatComesOrGoesGlides)
     }
 }
 
+// A source that turns from a row into a card, or back, leaves one list as it joins the other: it
+// fades where it stood while it comes in at its new place, and the rows below and the note under the
+// column glide straight to their places, never past them and back. Under Reduce Motion nothing that
+// fades moves.
+TEST_F(ProjectKnowledgeViewTest, ASourceChangingBetweenRowAndCardFadesWhereItStoodAsTheRestGlides)
+{
+    const auto reading = [](KnowledgeSource source) {
+        source.reading = SourceReading::reading;
+        return source;
+    };
+    const std::vector<KnowledgeSource> asRow{reading(readSource(3, "Workshop notes")), readSource(9, "Glossary"),
+                                             readSource(1, "Brief"), readSource(2, "Site survey")};
+    std::vector<KnowledgeSource> asCard = asRow;
+    asCard[1] = reading(asCard[1]);
+    struct Change {
+        const char* what;
+        const std::vector<KnowledgeSource>& from;
+        const std::vector<KnowledgeSource>& to;
+    };
+    const std::vector<Change> changes{{"a row that starts reading", asRow, asCard}, {"a card read through", asCard, asRow}};
+    for (const bool reduced : {false, true})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold(change.from, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+            show();
+            endLoad();
+            QApplication::processEvents();
+            stepMotions(*window, 1);
+            QApplication::processEvents();
+            auto* column = page->sourcesColumn();
+            std::vector<double> note;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] { model->store()->editKnowledgeSources([&](auto& table) { table[7] = change.to; }); },
+                [&] { note.push_back(drawnTopIn(*column->note(), *window)); }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(glidesAlong(note)) << ::testing::PrintToString(note);
+            EXPECT_EQ(column->cards().size(), change.to == asCard ? 2u : 1u);
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // A newly agreed item's row comes in whole below the one already agreed, fading as it settles, while
 // the open question below glides down to give it room: the list's box never unrolls it.
 TEST_F(ProjectKnowledgeViewTest, ANewAgreedRowComesInWholeAsTheOpenQuestionsGlideDown)

@@ -55,32 +55,6 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.LoadedPage",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.StackedColumns",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.EmptyState",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.SearchingWithResults",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.NoResults",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"detours", "kestrove::app::KnowledgeSourcesColumn#knowledgeSourcesColumn > QWidget", false, "KnowledgePageGallery.FilesDraggedOver",
-         "under Reduce Motion the sources column's foot is carried past where it ends while a source row that goes keeps its room, and back once it has faded"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.LoadedPage",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.StackedColumns",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.EmptyState",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.SearchingWithResults",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.NoResults",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"travels", "QWidget#sourceList > kestrove::app::SourceRow", false, "KnowledgePageGallery.FilesDraggedOver",
-         "under Reduce Motion a source row that goes is carried down by the rows above it, which take their new places while it fades"},
-        {"detours", "kestrove::app::OverviewNumbers#overviewNumbers > kestrove::app::(anonymous namespace)::NumberSlot", false, "ProjectOverviewGallery.AServerWithoutAHub",
-         "under Reduce Motion the overview's numbers reflow into another row in steps, a slot stopping between its two places"},
     };
     return known;
 }

@@ -339,6 +339,7 @@ MotionWatch::Frame MotionWatch::record() const
         }
         const double own = ownOpacity(widget);
         seen.own = own;
+        if (const auto* picture = dynamic_cast<const app::ScreenSnapshot*>(&widget)) seen.pictureOpacity = picture->opacity();
         seen.offset = app::motionLookOf(widget).offset;
         seen.fading = !scrolledAway && ((own > watchedFadeLow && own < watchedFadeHigh) || seen.leaving);
         if (seen.fading) seen.fadingPath = widgetPath(widget);
@@ -1032,8 +1033,9 @@ void MotionWatch::judgeLost(const Frame& before, const Frame& now, const std::st
     for (const auto& entry : before) {
         const QWidget* address = entry.first;
         const Seen& seen = entry.second;
+        // A picture of words that has faded by its own opacity is gone at its fade's end.
         if (seen.leaving || seen.blank || !seen.parent || !seen.parentGuard || area(seen.visible) < 1 ||
-            seen.own < watchedFadeHigh)
+            seen.own * seen.pictureOpacity < watchedFadeHigh)
             continue;
         const auto found = now.find(address);
         if (seen.widget && found != now.end() && found->second.parent == seen.parent) continue;

@@ -111,6 +111,8 @@ private:
         double opacity = 1;
         // Its own opacity and motion offset, apart from its ancestors'.
         double own = 1;
+        // How opaque a picture of words that fade draws them (a cross-fade's old words).
+        double pictureOpacity = 1;
         QPointF offset;
         bool fading = false;
         bool leaving = false;
