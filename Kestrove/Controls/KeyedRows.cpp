@@ -254,10 +254,7 @@ KeyedRows::~KeyedRows()
     QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting, around = fadesWith_] {
         if (!around || fadesWithin(*around, nullptr)) return;
         for (const auto& list : waiting)
-            if (list && list->waitsWith_ == around) {
-                list->waitsWith_ = nullptr;
-                if (list->leaving().empty() && list->bringInHeldBack()) keyedRowsTakeRoomNow(list->layout_);
-            }
+            if (list && list->waitsWith_ == around) list->stopWaiting();
     }, Qt::QueuedConnection);
 }
 
@@ -606,11 +603,14 @@ void KeyedRows::stopFadingWith()
     if (!fadesWith_ || !leaving().empty()) return;
     const QWidget* around = std::exchange(fadesWith_, nullptr);
     if (fadesWithin(*around, nullptr)) return;
-    for (KeyedRows* list : keyedRowsLists()) {
-        if (list == this || list->waitsWith_ != around) continue;
-        list->waitsWith_ = nullptr;
-        if (list->leaving().empty() && list->bringInHeldBack()) keyedRowsTakeRoomNow(list->layout_);
-    }
+    for (KeyedRows* list : keyedRowsLists())
+        if (list != this && list->waitsWith_ == around) list->stopWaiting();
+}
+
+void KeyedRows::stopWaiting()
+{
+    waitsWith_ = nullptr;
+    if (leaving().empty() && bringInHeldBack()) keyedRowsTakeRoomNow(layout_);
 }
 
 void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Update& update, bool animated)

@@ -152,6 +152,8 @@ private:
     void holdBackMade(const QWidget& around);
     // Once none of its rows fades any more, the lists changed with it bring in what they held back.
     void stopFadingWith();
+    // What this list held back for the other lists comes in, unless its own rows still fade.
+    void stopWaiting();
     // Whether rows of a list other than `except`, changed within `around`'s change, still fade.
     static bool fadesWithin(const QWidget& around, const KeyedRows* except);
     // Whether what this list held back waits for rows that go in the other lists.

@@ -936,13 +936,14 @@ bool LayoutMotion::playsAround(const QWidget& widget)
     return false;
 }
 
-const QWidget* LayoutMotion::changingAround(const QWidget& widget)
+QWidget* LayoutMotion::changingAround(const QWidget& widget, bool moving)
 {
-    const QWidget* outermost = nullptr;
+    QWidget* outermost = nullptr;
     for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
          at = at->isWindow() ? nullptr : at->parentWidget())
-        for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-            if (other->changing_ && &other->container_ == at) outermost = at;
+        for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->changing_ && (!moving || other->changeMoves_) && &other->container_ == at)
+                outermost = &other->container_;
     return outermost;
 }
 
@@ -1342,10 +1343,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // keeps its curve glides what holds this container: the container of the outermost such change,
     // which its own change leaves standing, draws the picture where it holds all of it.
     if (reduce && !still && !carried && !pictures.empty()) {
-        QWidget* steady = nullptr;
-        for (QWidget* at = container_.parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget())
-            for (const auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
-                if (other->changing_ && other->changeMoves_ && &other->container_ == at) steady = at;
+        QWidget* steady = changingAround(container_, true);
         // Measured where that change has already placed what it glides, each picture stood as far
         // off as the nearest of what holds it that change found drawn.
         QPointF heldBack;

@@ -132,8 +132,9 @@ public:
     // Whether a container above `widget` is making a change or still plays one: a change made in
     // `widget` now joins that one's, which measures it whole and holds the layouts it goes through.
     static bool playsAround(const QWidget& widget);
-    // The outermost container above `widget` making a change now; none outside one.
-    static const QWidget* changingAround(const QWidget& widget);
+    // The outermost container above `widget` making a change now (with `moving`, one that moves
+    // what it holds); none outside one.
+    static QWidget* changingAround(const QWidget& widget, bool moving = false);
     // Whether a container above `below` is making a change that found `widget` drawn and fades
     // what goes: `widget` gone now leaves its picture fading where it stood, on that change's curve.
     static bool fadesGoing(const QWidget& widget, const QWidget& below);
