@@ -449,6 +449,9 @@ const std::vector<Expected>& expectedScreens()
         // The Concourse page's client Projects are a table; a Project's switch tells it open.
         {"36-settings-concourse-light", "table", "", {"showing"}, {}},
         {"36-settings-concourse-light", "check box", "Open Kestrel Vista to Harbour Hotels", {"showing", "checked"}, {}},
+        // The dashboard's signals are one choice: the chosen one checked, the others heard not chosen.
+        {"02-overview-light", "radio button", "Decisions, 15, waiting on you", {"showing", "checked"}, {}},
+        {"02-overview-light", "radio button", "In Review, 1, awaiting review", {"showing"}, {"checked"}},
         // The month's spend is a bar filled to its share of the cap, its words its name.
         {"20-settings-ai-light", "progress bar", "$7.42 of $50 this month.", {"showing"}, {}, {}, 14.84},
     };
@@ -497,7 +500,7 @@ TEST_F(ScreenshotBusTest, OrcaHearsWhatTheStagedScreensShow)
     });
     model->signOut();
     play(app::stageSignInScreens(pass(Appearance::light)));
-    play(model->enterSampleData(false));
+    play(app::stageOverviewScreens(pass(Appearance::light)));
     play(model->store()->loadOverview());
     const auto project = app::screenshotGuestProject(model->store()->overview());
     ASSERT_TRUE(project);
