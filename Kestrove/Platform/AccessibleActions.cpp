@@ -694,12 +694,26 @@ QString keyedAction(const QStringList& actions)
     return {};
 }
 
-class TraitsAccessible final : public QAccessibleWidget {
+class TraitsAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
         : QAccessibleWidget(view, traitsRole(*view, traits))
     {
     }
+
+    // A meter carries its level as a value, which the bridge hands on as the bar's share.
+    void* interface_cast(QAccessible::InterfaceType kind) override
+    {
+        if (kind == QAccessible::ValueInterface && traits() && traits()->level())
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(kind);
+    }
+    QVariant currentValue() const override { return traits() && traits()->level() ? traits()->level()().value : 0.0; }
+    // Shown, not set: a meter tells how far it is filled.
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return traits() && traits()->level() ? traits()->level()().whole : 0.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return QVariant(); }
 
     // Read each time: a button may become checkable after its interface was made.
     QAccessible::Role role() const override
@@ -1790,6 +1804,13 @@ AccessibleActions& AccessibleActions::busyWhile(std::function<bool()> busy)
     return *this;
 }
 
+AccessibleActions& AccessibleActions::measures(std::function<Level()> level)
+{
+    level_ = std::move(level);
+    remake();
+    return *this;
+}
+
 namespace {
 
 ScopedStateListener::Listener& stateListenerNow()
@@ -1852,6 +1873,14 @@ void AccessibleActions::foldChanged(QWidget& view)
     changed.collapsed = true;
     tellStateChanged(view, changed);
     tellStateOnBus(view, QStringLiteral("expanded"), [](const QAccessible::State& state) { return bool(state.expanded); });
+}
+
+void AccessibleActions::levelChanged(QWidget& view)
+{
+    const auto* traits = of(view);
+    if (!QAccessible::isActive() || !traits || !traits->level()) return;
+    QAccessibleValueChangeEvent event(&view, traits->level()().value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void AccessibleActions::busyChanged(QWidget& view)

@@ -97,6 +97,14 @@ public:
     AccessibleActions& modalWhile(std::function<bool()> modal);
     // Read as busy while `busy` says so: a screen reader says that work goes on.
     AccessibleActions& busyWhile(std::function<bool()> busy);
+    // How far a meter is filled, of its whole.
+    struct Level {
+        double value = 0;
+        double whole = 0;
+    };
+    // Read as a meter filled to `level`, asked for each time it is read: a screen reader says how
+    // full it is with its name, as the bar shows it, where the name alone leaves it to be worked out.
+    AccessibleActions& measures(std::function<Level()> level);
 
     // Reads every view made from here on through these traits, a button holding views as one
     // button: called as soon as the application exists, since a view keeps the interface it was
@@ -112,6 +120,8 @@ public:
     static void foldChanged(QWidget& view);
     // Tells them that `view`, read as busy while something says so, has just begun or ended.
     static void busyChanged(QWidget& view);
+    // Tells them that `view`, read as a meter, now stands at another level.
+    static void levelChanged(QWidget& view);
 
     std::vector<AccessibleAction> actions() const { return source_ ? source_() : std::vector<AccessibleAction>{}; }
     QStringList names() const;
@@ -131,6 +141,7 @@ public:
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     bool isCurrent() const { return currentWhile_ && currentWhile_(); }
     bool isBusy() const { return busyWhile_ && busyWhile_(); }
+    const std::function<Level()>& level() const noexcept { return level_; }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
     QString name() const { return liveName_ ? liveName_() : QString(); }
     // `name` with the count beside it, as `countedBy` says.
@@ -157,6 +168,7 @@ private:
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
     std::function<bool()> busyWhile_;
+    std::function<Level()> level_;
     std::vector<QPointer<QWidget>> apart_;
     QPointer<QWidget> count_;
     QString value_;

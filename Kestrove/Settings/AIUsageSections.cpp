@@ -595,13 +595,22 @@ void ProjectsSection::rebuild()
 // The month's spend against the cap, with the warning mark.
 class AIMeter final : public QWidget {
 public:
-    explicit AIMeter(QWidget* parent) : QWidget(parent) { setFixedHeight(12); }
+    explicit AIMeter(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(12);
+        // Heard as the bar it is, filled as far as it is drawn, in hundredths of the cap.
+        AccessibleActions::on(*this).oneElement(QAccessible::ProgressBar).measures([this] {
+            return AccessibleActions::Level{aiMeterGeometry(spent_, cap_, warnAt_, 100).fill, 100};
+        });
+    }
     void set(double spent, double cap, std::optional<double> warnAt)
     {
+        const double was = aiMeterGeometry(spent_, cap_, warnAt_, 100).fill;
         spent_ = spent;
         cap_ = cap;
         warnAt_ = warnAt;
         setAccessibleName(qt(Copy::AI::spentOfCap(spent, cap)));
+        if (aiMeterGeometry(spent_, cap_, warnAt_, 100).fill != was) AccessibleActions::levelChanged(*this);
         update();
     }
 
@@ -657,6 +666,7 @@ CapSection::CapSection(AppModel& model, QWidget* parent) : QWidget(parent), mode
     auto* usage = new QVBoxLayout;
     usage->setSpacing(8);
     meter_ = new AIMeter(usageRow);
+    meter_->setObjectName(QStringLiteral("aiMeter"));
     usage->addWidget(meter_);
     auto* line = new QHBoxLayout;
     spent_ = aiText({}, 12, Tokens::Palette::text2, usageRow);

@@ -87,6 +87,10 @@ def described(element, depth, table=None):
         # The key of each action, which a screen reader says as the element's shortcut.
         told['keys'] = [Atspi.Action.get_key_binding(element, index) or ''
                         for index in range(Atspi.Action.get_n_actions(element))]
+    if 'Value' in interfaces:
+        # How far a bar or a slider stands, which a screen reader says as its share of the range.
+        told['value'] = [Atspi.Value.get_current_value(element), Atspi.Value.get_minimum_value(element),
+                         Atspi.Value.get_maximum_value(element)]
     if 'Table' in interfaces:
         told['table'] = [Atspi.Table.get_n_rows(element), Atspi.Table.get_n_columns(element)]
     if table is not None:

@@ -47,6 +47,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <cstdlib>
 #include <functional>
@@ -80,6 +81,8 @@ struct BusElement {
     std::vector<std::string> keys;
     // A table's rows and columns; none for any other element.
     std::optional<std::pair<int, int>> table;
+    // Where a bar or slider stands, and its range's ends; none for an element without a value.
+    std::optional<std::array<double, 3>> value;
     // Of a table's child, its column and that column's header, as a screen reader finds them.
     int column = -1;
     std::string columnHeader;
@@ -102,6 +105,8 @@ std::ostream& operator<<(std::ostream& out, const BusElement& element)
             if (index < element.keys.size() && !element.keys[index].empty()) out << " (" << element.keys[index] << ")";
         }
     }
+    if (element.value)
+        out << " value: " << (*element.value)[0] << " of " << (*element.value)[1] << ".." << (*element.value)[2];
     if (element.table) out << " rows: " << element.table->first << " columns: " << element.table->second;
     if (element.column >= 0) out << " column " << element.column << " \"" << element.columnHeader << "\"";
     return out;
@@ -144,6 +149,8 @@ BusElement busElement(const QJsonObject& told)
     for (const auto& key : told.value("keys").toArray()) element.keys.push_back(key.toString().toStdString());
     if (const QJsonArray table = told.value("table").toArray(); table.size() == 2)
         element.table = std::pair{table.at(0).toInt(), table.at(1).toInt()};
+    if (const QJsonArray value = told.value("value").toArray(); value.size() == 3)
+        element.value = std::array{value.at(0).toDouble(), value.at(1).toDouble(), value.at(2).toDouble()};
     element.column = told.value("column").toInt(-1);
     element.columnHeader = told.value("column_header").toString().toStdString();
     return element;
@@ -325,6 +332,11 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         }
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
+        // A value Qt's tree tells is heard where it stands.
+        if (QAccessibleValueInterface* value = face.valueInterface()) {
+            EXPECT_TRUE(bus.value) << where << "\nexpected its value";
+            if (bus.value) EXPECT_NEAR((*bus.value)[0], value->currentValue().toDouble(), 1e-6) << where;
+        }
         // Each action's key is heard as Qt tells it: its key binding, else the element's accelerator.
         for (std::size_t action = 0; action < bus.actions.size() && action < bus.keys.size(); ++action) {
             QStringList keys;
@@ -357,6 +369,8 @@ struct Expected {
     // The key it tells as its shortcut, for one of its actions alone, which its name does not say;
     // none when empty.
     std::string key = {};
+    // Where it stands in a range of 0 to 100, which a bar is heard by; none when not given.
+    std::optional<double> level = std::nullopt;
 };
 
 void expectTold(const BusWindow& heard, const Expected& expected)
@@ -375,6 +389,14 @@ void expectTold(const BusWindow& heard, const Expected& expected)
                          [](const std::string& key) { return !key.empty(); });
             EXPECT_EQ(keys, std::vector<std::string>{expected.key}) << expected.screen << ": heard " << element;
             EXPECT_EQ(element.name.find(expected.key), std::string::npos) << expected.screen << ": heard " << element;
+        }
+        if (expected.level) {
+            EXPECT_TRUE(element.value) << expected.screen << ": heard " << element << "\nexpected a value";
+            if (element.value) {
+                EXPECT_NEAR((*element.value)[0], *expected.level, 1e-6) << expected.screen << ": heard " << element;
+                EXPECT_EQ((*element.value)[1], 0) << expected.screen << ": heard " << element;
+                EXPECT_EQ((*element.value)[2], 100) << expected.screen << ": heard " << element;
+            }
         }
         return;
     }
@@ -427,6 +449,11 @@ const std::vector<Expected>& expectedScreens()
         // The Concourse page's client Projects are a table; a Project's switch tells it open.
         {"36-settings-concourse-light", "table", "", {"showing"}, {}},
         {"36-settings-concourse-light", "check box", "Open Kestrel Vista to Harbour Hotels", {"showing", "checked"}, {}},
+        // The dashboard's signals are one choice: the chosen one checked, the others heard not chosen.
+        {"02-overview-light", "radio button", "Decisions, 15, waiting on you", {"showing", "checked"}, {}},
+        {"02-overview-light", "radio button", "In Review, 1, awaiting review", {"showing"}, {"checked"}},
+        // The month's spend is a bar filled to its share of the cap, its words its name.
+        {"20-settings-ai-light", "progress bar", "$7.42 of $50 this month.", {"showing"}, {}, {}, 14.84},
     };
     return screens;
 }
@@ -473,7 +500,7 @@ TEST_F(ScreenshotBusTest, OrcaHearsWhatTheStagedScreensShow)
     });
     model->signOut();
     play(app::stageSignInScreens(pass(Appearance::light)));
-    play(model->enterSampleData(false));
+    play(app::stageOverviewScreens(pass(Appearance::light)));
     play(model->store()->loadOverview());
     const auto project = app::screenshotGuestProject(model->store()->overview());
     ASSERT_TRUE(project);

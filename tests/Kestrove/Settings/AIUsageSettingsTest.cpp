@@ -14,6 +14,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -304,6 +305,41 @@ TEST_F(AIUsageSettingsTest, AnAdminSeesLoadingThenNoAIThenTheSections)
     ASSERT_NE(pane->provider(), nullptr);
     EXPECT_EQ(pane->provider()->maskedKey()->text().toStdString(), "sk-ant-…4f2a");
     EXPECT_EQ(pane->jobs()->rows().size(), 0U);
+}
+
+// The spend bar is heard as a bar, filled as far as it is drawn, beside the words of its spend,
+// and as its spend changes.
+TEST_F(AIUsageSettingsTest, TheSpendBarIsHeardFilledAsItIsDrawn)
+{
+    openWith(aiUsageTestSettings(true));
+    auto* meter = pane->findChild<QWidget*>(QStringLiteral("aiMeter"));
+    ASSERT_NE(meter, nullptr);
+    const struct {
+        double spent;
+        std::optional<double> cap;
+        double level;
+        const char* name;
+    } cases[] = {
+        {12.4, 50.0, 24.8, "$12.40 of $50 this month."},
+        {80, 50.0, 100, "$80.00 of $50 this month."},
+        {3, std::nullopt, 0, "$3.00 of $0 this month."},
+    };
+    for (const auto& c : cases) {
+        CompanyAI ai = aiUsageTestSettings(true);
+        ai.month.spentUSD = c.spent;
+        ai.monthlyCapUSD = c.cap;
+        model->store()->applyCompanyAI(ai);
+        run();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(meter);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::ProgressBar) << c.name;
+        EXPECT_EQ(face->text(QAccessible::Name).toStdString(), c.name);
+        QAccessibleValueInterface* value = face->valueInterface();
+        ASSERT_NE(value, nullptr) << c.name;
+        EXPECT_NEAR(value->currentValue().toDouble(), c.level, 1e-9) << c.name;
+        EXPECT_EQ(value->minimumValue().toDouble(), 0) << c.name;
+        EXPECT_EQ(value->maximumValue().toDouble(), 100) << c.name;
+    }
 }
 
 TEST_F(AIUsageSettingsTest, EndlessOrInvalidCapsAreNeverSentAValidOneGoesOnce)
