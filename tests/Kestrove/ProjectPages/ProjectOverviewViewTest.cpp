@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
+#include "Kestrove/Dashboard/OfferPanel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewNumbers.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -298,6 +300,52 @@ TEST_F(ProjectOverviewViewTest, WhatMovedRisesIntoPlaceWhole)
             for (auto* row : page->moved()->rows()) parts.push_back(row);
             return parts;
         });
+    }
+}
+
+// As the first Task enters progress the offer's picture of a push comes beside its copy, and goes
+// again as the Task leaves: it fades in and out where it stands as the copy glides to its place
+// beside it; under Reduce Motion it only fades.
+TEST_F(ProjectOverviewViewTest, TheOffersPictureFadesWhereItStandsAsTheCopyMakesRoom)
+{
+    project.work = ProjectWork{};
+    project.work->canAnswer = true;
+    model->store()->storeProjectDetail(project);
+    model->store()->storeServerList({boardCard(1, boardBacklog)}, 17);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        show();
+        ASSERT_NE(page->recordingOffer(), nullptr);
+        ASSERT_EQ(page->recordingOffer()->findChild<QWidget*>(QStringLiteral("offerPicture")), nullptr);
+        for (const auto& [step, moved] : {std::pair{"comes", boardDoing}, std::pair{"goes", boardBacklog}}) {
+            SCOPED_TRACE(step);
+            const Stage stage = moved;
+            std::vector<double> opacities;
+            const auto found = watchChange(
+                *window, *executor, [&] { model->store()->storeServerList({boardCard(1, stage)}, 17); settle(); },
+                [&] {
+                    auto* picture = page->recordingOffer()->findChild<QWidget*>(QStringLiteral("offerPicture"));
+                    if (picture && picture->isVisible())
+                        opacities.push_back(drawnOpacity(*picture));
+                    else if (auto* leaving = seenLeavingPicture(*window))
+                        opacities.push_back(drawnOpacity(*leaving));
+                },
+                reduce);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.1 && o < 0.9; }))
+                << "seen only whole or not at all";
+            if (stage.id != boardDoing.id) continue;
+            // Another Task coming to the list leaves the picture of the same push as it is.
+            auto* panel = page->recordingOffer()->findChild<app::OfferPanel*>();
+            ASSERT_NE(panel, nullptr);
+            const QPointer<QWidget> picture = panel->picture();
+            ASSERT_TRUE(picture);
+            model->store()->storeServerList({boardCard(1, boardDoing), boardCard(2, boardBacklog)}, 17);
+            settle();
+            EXPECT_EQ(panel->picture(), picture.data());
+        }
+        window.reset();
     }
 }
 
