@@ -196,8 +196,9 @@ void OverviewSide::rebuild()
     OverviewSideContent shown = content();
     if (shown_ == shown) return;
     const std::optional<OverviewSideContent> was = std::exchange(shown_, shown);
-    // Each section stays while it shows the same, and the work section takes new words in place:
-    // a change of one leaves the others' hover, focus and a press under way where they are.
+    // The People section takes its change in place, each other section stays while it shows the
+    // same, and the work section takes new words in place: a change of one leaves the others'
+    // hover, focus and a press under way where they are.
     const auto replace = [this](QWidget*& slot, QWidget* next) {
         if (slot) {
             layout_->removeWidget(slot);
@@ -209,7 +210,7 @@ void OverviewSide::rebuild()
     const auto people = [](const OverviewSideContent& side) {
         return std::tie(side.memberCount, side.addPeople, side.members, side.whoCanOpen, side.manageGuests);
     };
-    if (!was || people(*was) != people(shown)) replace(people_, peopleSection(shown));
+    if (!was || people(*was) != people(shown)) showPeople(shown);
     if (!was || was->client != shown.client) replace(client_, shown.client ? clientSection(*shown.client) : nullptr);
     if (!was || !showWorkInPlace(was->work, shown.work))
         replace(work_, shown.work ? workSection(*shown.work) : nullptr);
@@ -231,65 +232,126 @@ bool OverviewSide::showWorkInPlace(const std::optional<SideWork>& was, const std
     return true;
 }
 
-QWidget* OverviewSide::peopleSection(const OverviewSideContent& content)
+void OverviewSide::showPeople(const OverviewSideContent& content)
 {
-    auto* section = new QWidget(this);
-    section->setObjectName(QStringLiteral("sidePeople"));
-    auto* column = sectionColumn(section);
-    StyledButton* add = nullptr;
-    if (content.addPeople) {
-        add = ghostButton(PO::addPeople, "addPeople", section);
-        add->setIcon(symbolMenuIcon("plus", *add, P::text2));
-        add->setIconSize(QSize(12, 12));
-        connect(add, &QAbstractButton::clicked, this, [this] {
-            model_.setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{inputs_.project.id}});
-        });
+    if (!people_) {
+        people_ = new QWidget(this);
+        people_->setObjectName(QStringLiteral("sidePeople"));
+        peopleColumn_ = sectionColumn(people_);
+        peopleHeading_ = new OverviewHeading(std::string(PO::people), content.memberCount, nullptr, people_);
     }
-    column->addWidget(new OverviewHeading(std::string(PO::people), content.memberCount, add, section));
-    column->addSpacing(6);
-    for (const SideMember& member : content.members) {
-        auto* row = new QWidget(section);
-        row->setObjectName(QStringLiteral("sideMember"));
-        auto* layout = personRow(row);
-        layout->addWidget(new Avatar(member.person, 24, AvatarRole::plain, row), 0, Qt::AlignVCenter);
-        auto* name = sheetLabel(member.person.name, "memberName", systemFont(13), P::text1, row);
-        name->setElided(true);
-        layout->addWidget(name, 0, Qt::AlignVCenter);
-        if (member.you) {
-            layout->addSpacing(4 - layout->spacing());
-            layout->addWidget(sheetLabel(PO::you, "memberYou", systemFont(13), P::text3, row), 0, Qt::AlignVCenter);
-        }
-        layout->addStretch(1);
-        layout->addSpacing(8 - layout->spacing());
-        layout->addWidget(sheetLabel(member.role, "memberRole", systemFont(12), member.lead ? P::text2 : P::text3, row),
-                          0, Qt::AlignVCenter);
-        row->setAccessibleName(
-            qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
-        AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
-        column->addWidget(row);
-    }
-    if (content.whoCanOpen) {
-        column->addSpacing(8);
-        auto* row = new QWidget(section);
-        row->setObjectName(QStringLiteral("whoCanOpen"));
-        row->setMinimumHeight(24);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        layout->addWidget(new SymbolView("lock", 11, P::text3, row), 0, Qt::AlignVCenter);
-        layout->addWidget(sheetLabel(*content.whoCanOpen, "whoCanOpenText", systemFont(12), P::text3, row, true), 1,
-                          Qt::AlignVCenter);
-        if (content.manageGuests) {
-            layout->addSpacing(4);
-            auto* manage = ghostButton(PO::manageGuests, "manageGuests", row);
-            connect(manage, &QAbstractButton::clicked, this, [this] {
-                model_.setSheet(WorkspaceSheet{WorkspaceSheet::Guests{inputs_.project.id}});
+    peopleHeading_->setNote(content.memberCount);
+    if (content.addPeople != (addPeople_ != nullptr)) {
+        addPeople_ = nullptr;
+        if (content.addPeople) {
+            addPeople_ = ghostButton(PO::addPeople, "addPeople", people_);
+            addPeople_->setIcon(symbolMenuIcon("plus", *addPeople_, P::text2));
+            addPeople_->setIconSize(QSize(12, 12));
+            connect(addPeople_, &QAbstractButton::clicked, this, [this] {
+                model_.setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{inputs_.project.id}});
             });
-            layout->addWidget(manage, 0, Qt::AlignVCenter);
         }
-        column->addWidget(row);
+        peopleHeading_->setAction(addPeople_);
     }
-    return section;
+
+    std::map<std::pair<std::int64_t, int>, MemberRow> rows;
+    std::vector<QWidget*> order;
+    std::map<std::int64_t, int> turns;
+    for (const SideMember& member : content.members) {
+        const std::pair key{member.person.id, turns[member.person.id]++};
+        const auto found = memberRows_.find(key);
+        MemberRow row;
+        if (found != memberRows_.end() && found->second.shown == member) {
+            row = found->second;
+            memberRows_.erase(found);
+        } else {
+            row = {member, memberRow(member)};
+        }
+        order.push_back(row.row);
+        rows.emplace(key, std::move(row));
+    }
+    for (const auto& [key, gone] : memberRows_) {
+        gone.row->hide();
+        gone.row->deleteLater();
+    }
+    memberRows_ = std::move(rows);
+    showWhoCanOpen(content);
+
+    while (QLayoutItem* item = peopleColumn_->takeAt(0)) delete item;
+    peopleColumn_->addWidget(peopleHeading_);
+    peopleColumn_->addSpacing(6);
+    for (QWidget* row : order) peopleColumn_->addWidget(row);
+    if (whoCanOpen_) {
+        peopleColumn_->addSpacing(8);
+        peopleColumn_->addWidget(whoCanOpen_);
+    }
+}
+
+QWidget* OverviewSide::memberRow(const SideMember& member)
+{
+    auto* row = new QWidget(people_);
+    row->setObjectName(QStringLiteral("sideMember"));
+    auto* layout = personRow(row);
+    layout->addWidget(new Avatar(member.person, 24, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+    auto* name = sheetLabel(member.person.name, "memberName", systemFont(13), P::text1, row);
+    name->setElided(true);
+    layout->addWidget(name, 0, Qt::AlignVCenter);
+    if (member.you) {
+        layout->addSpacing(4 - layout->spacing());
+        layout->addWidget(sheetLabel(PO::you, "memberYou", systemFont(13), P::text3, row), 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    layout->addSpacing(8 - layout->spacing());
+    layout->addWidget(sheetLabel(member.role, "memberRole", systemFont(12), member.lead ? P::text2 : P::text3, row), 0,
+                      Qt::AlignVCenter);
+    row->setAccessibleName(
+        qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
+    AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+    return row;
+}
+
+void OverviewSide::showWhoCanOpen(const OverviewSideContent& content)
+{
+    if (!content.whoCanOpen) {
+        if (whoCanOpen_) {
+            whoCanOpen_->hide();
+            whoCanOpen_->deleteLater();
+        }
+        whoCanOpen_ = nullptr;
+        whoCanOpenRow_ = nullptr;
+        whoCanOpenText_ = nullptr;
+        manageGuests_ = nullptr;
+        return;
+    }
+    if (!whoCanOpen_) {
+        whoCanOpen_ = new QWidget(people_);
+        whoCanOpen_->setObjectName(QStringLiteral("whoCanOpen"));
+        whoCanOpen_->setMinimumHeight(24);
+        whoCanOpenRow_ = new QHBoxLayout(whoCanOpen_);
+        whoCanOpenRow_->setContentsMargins(0, 0, 0, 0);
+        whoCanOpenRow_->setSpacing(8);
+        whoCanOpenRow_->addWidget(new SymbolView("lock", 11, P::text3, whoCanOpen_), 0, Qt::AlignVCenter);
+        whoCanOpenText_ = sheetLabel(*content.whoCanOpen, "whoCanOpenText", systemFont(12), P::text3, whoCanOpen_, true);
+        whoCanOpenRow_->addWidget(whoCanOpenText_, 1, Qt::AlignVCenter);
+    }
+    // A text set again as it was would lose a selection in it.
+    if (whoCanOpenText_->text() != qt(*content.whoCanOpen)) whoCanOpenText_->setText(qt(*content.whoCanOpen));
+    if (content.manageGuests == (manageGuests_ != nullptr)) return;
+    if (manageGuests_) {
+        // The room before it goes with it.
+        delete whoCanOpenRow_->takeAt(whoCanOpenRow_->indexOf(manageGuests_) - 1);
+        whoCanOpenRow_->removeWidget(manageGuests_);
+        manageGuests_->hide();
+        manageGuests_->deleteLater();
+        manageGuests_ = nullptr;
+        return;
+    }
+    whoCanOpenRow_->addSpacing(4);
+    manageGuests_ = ghostButton(PO::manageGuests, "manageGuests", whoCanOpen_);
+    connect(manageGuests_, &QAbstractButton::clicked, this,
+            [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::Guests{inputs_.project.id}}); });
+    whoCanOpenRow_->addWidget(manageGuests_, 0, Qt::AlignVCenter);
+    manageGuests_->show();
 }
 
 QWidget* OverviewSide::clientSection(const SideClient& client)

@@ -12,15 +12,22 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <optional>
+#include <utility>
 
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class OverviewHeading;
+class StyledButton;
 
 // Whether the Project is open in Concourse: a capsule with a dot and the word in capitals.
 class ConcoursePill final : public QWidget {
@@ -65,7 +72,11 @@ public:
 
 private:
     void rebuild();
-    QWidget* peopleSection(const OverviewSideContent& content);
+    // The People section shows `content` in place: its heading and buttons stay, and so does the
+    // row of everyone still on the Project, with its hover.
+    void showPeople(const OverviewSideContent& content);
+    QWidget* memberRow(const SideMember& member);
+    void showWhoCanOpen(const OverviewSideContent& content);
     QWidget* clientSection(const SideClient& client);
     QWidget* workSection(const SideWork& work);
     // False when the work section is to be made again.
@@ -79,6 +90,19 @@ private:
     // hover, focus and a press under way.
     std::optional<OverviewSideContent> shown_;
     QWidget* people_ = nullptr;
+    QVBoxLayout* peopleColumn_ = nullptr;
+    OverviewHeading* peopleHeading_ = nullptr;
+    StyledButton* addPeople_ = nullptr;
+    struct MemberRow {
+        SideMember shown;
+        QWidget* row = nullptr;
+    };
+    // By the person's id and, for one listed twice, the turn it comes in.
+    std::map<std::pair<std::int64_t, int>, MemberRow> memberRows_;
+    QWidget* whoCanOpen_ = nullptr;
+    QHBoxLayout* whoCanOpenRow_ = nullptr;
+    QLabel* whoCanOpenText_ = nullptr;
+    StyledButton* manageGuests_ = nullptr;
     QWidget* client_ = nullptr;
     QWidget* work_ = nullptr;
 };

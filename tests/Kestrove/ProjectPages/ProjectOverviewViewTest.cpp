@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace kestrove::test {
@@ -344,6 +345,74 @@ TEST_F(ProjectOverviewViewTest, TheOffersPictureFadesWhereItStandsAsTheCopyMakes
             model->store()->storeServerList({boardCard(1, boardDoing), boardCard(2, boardBacklog)}, 17);
             settle();
             EXPECT_EQ(panel->picture(), picture.data());
+        }
+        window.reset();
+    }
+}
+
+// Someone joins the Project and someone leaves it while the keyboard is on "Add people": the People
+// section keeps its heading, its button with the keyboard on it and the rows of those who stay,
+// drawn whole all along, as the new row fades in and the one that goes fades out.
+TEST_F(ProjectOverviewViewTest, ThePeopleWhoStayKeepTheirRowsAsSomeoneComesOrGoes)
+{
+    const auto member = [](std::int64_t id, const char* name, ProjectRole role) {
+        Membership membership;
+        membership.id = 100 + id;
+        membership.user.id = id;
+        membership.user.name = name;
+        membership.user.initials = std::string(1, name[0]);
+        membership.role = role;
+        return membership;
+    };
+    const std::vector<Membership> before{member(1, "Ada Brandt", ProjectRole::lead), member(2, "Theo Lind", ProjectRole::member)};
+    const std::vector<std::vector<Membership>> changes{
+        {before[0], before[1], member(3, "Mina Okafor", ProjectRole::member)},
+        {before[0], member(3, "Mina Okafor", ProjectRole::member)},
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        project.members = before;
+        model->store()->storeProjectDetail(project);
+        show();
+        QApplication::setActiveWindow(window.get());
+        auto* side = page->side();
+        const auto rows = [side] {
+            std::map<QString, QWidget*> named;
+            for (QWidget* row : side->findChildren<QWidget*>(QStringLiteral("sideMember")))
+                if (row->isVisible()) named[row->accessibleName()] = row;
+            return named;
+        };
+        for (const auto& members : changes) {
+            const QPointer<QAbstractButton> add = side->findChild<QAbstractButton*>(QStringLiteral("addPeople"));
+            const QPointer<QWidget> heading = side->findChild<QWidget*>(QStringLiteral("overviewHeading"));
+            ASSERT_TRUE(add && heading);
+            add->setFocus(Qt::TabFocusReason);
+            std::map<QString, QPointer<QWidget>> stay;
+            for (const auto& [name, row] : rows())
+                for (const auto& kept : members)
+                    if (name.startsWith(QString::fromStdString(kept.user.name))) stay[name] = row;
+            ASSERT_FALSE(stay.empty());
+            double faintest = 1;
+            project.members = members;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    model->store()->storeProjectDetail(project);
+                    page->setProject(project);
+                    settle();
+                },
+                [&] {
+                    for (const auto& [name, row] : stay)
+                        if (row) faintest = std::min(faintest, drawnOpacity(*row));
+                },
+                reduce);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(add && add->hasFocus()) << "the keyboard stays on Add people";
+            EXPECT_EQ(side->findChild<QWidget*>(QStringLiteral("overviewHeading")), heading.data());
+            for (const auto& [name, row] : stay) EXPECT_EQ(rows()[name], row.data()) << name.toStdString();
+            EXPECT_EQ(faintest, 1) << "the rows that stay are drawn whole";
+            EXPECT_EQ(rows().size(), members.size());
         }
         window.reset();
     }
