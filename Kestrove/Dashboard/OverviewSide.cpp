@@ -105,6 +105,15 @@ ConcoursePill::ConcoursePill(bool open, QWidget* parent) : QWidget(parent), open
     setAccessibleName(qt(label(open)));
 }
 
+void ConcoursePill::setOpen(bool open)
+{
+    if (open == open_) return;
+    open_ = open;
+    setAccessibleName(qt(label(open)));
+    updateGeometry();
+    update();
+}
+
 std::string ConcoursePill::label(bool open) { return std::string(open ? PO::openInConcourse : PO::notOpen); }
 
 QSize ConcoursePill::sizeHint() const
@@ -211,7 +220,7 @@ void OverviewSide::rebuild()
         return std::tie(side.memberCount, side.addPeople, side.members, side.whoCanOpen, side.manageGuests);
     };
     if (!was || people(*was) != people(shown)) showPeople(shown);
-    if (!was || was->client != shown.client) replace(client_, shown.client ? clientSection(*shown.client) : nullptr);
+    if (!was || was->client != shown.client) showClient(shown.client);
     if (!was || !showWorkInPlace(was->work, shown.work))
         replace(work_, shown.work ? workSection(*shown.work) : nullptr);
     while (QLayoutItem* item = layout_->takeAt(0)) delete item;
@@ -354,62 +363,151 @@ void OverviewSide::showWhoCanOpen(const OverviewSideContent& content)
     manageGuests_->show();
 }
 
-QWidget* OverviewSide::clientSection(const SideClient& client)
+void OverviewSide::showClient(const std::optional<SideClient>& client)
 {
-    auto* section = new QWidget(this);
-    section->setObjectName(QStringLiteral("sideClient"));
-    auto* column = sectionColumn(section);
-    column->addWidget(
-        new OverviewHeading(std::string(PO::client), client.company, new ConcoursePill(client.open), section));
-    if (!client.people.empty()) {
-        column->addSpacing(6);
-        for (const SideClientPerson& person : client.people) {
-            auto* row = new QWidget(section);
-            row->setObjectName(QStringLiteral("sideClientPerson"));
-            auto* layout = personRow(row);
-            layout->addWidget(new InitialsRing(person.initials, row), 0, Qt::AlignVCenter);
-            auto* name = sheetLabel(person.name, "clientName", systemFont(13), P::text1, row);
-            name->setElided(true);
-            layout->addWidget(name, 0, Qt::AlignVCenter);
-            layout->addStretch(1);
-            layout->addSpacing(8 - layout->spacing());
-            layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0,
-                              Qt::AlignVCenter);
-            row->setAccessibleName(joinSpoken({qt(person.name), qt(person.status)}, QStringLiteral(", ")));
-            AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
-            column->addWidget(row);
+    if (!client) {
+        if (client_) {
+            layout_->removeWidget(client_);
+            client_->hide();
+            client_->deleteLater();
         }
+        client_ = nullptr;
+        clientColumn_ = nullptr;
+        clientHeading_ = nullptr;
+        pill_ = nullptr;
+        clientRows_.clear();
+        clientShared_ = nullptr;
+        clientActions_ = nullptr;
+        seeInConcourse_ = nullptr;
+        inviteClient_ = nullptr;
+        return;
     }
-    if (client.shared) {
-        column->addSpacing(8);
-        column->addWidget(sheetLabel(*client.shared, "clientShared", systemFont(12), P::text3, section, true));
+    if (!client_) {
+        client_ = new QWidget(this);
+        client_->setObjectName(QStringLiteral("sideClient"));
+        clientColumn_ = sectionColumn(client_);
+        pill_ = new ConcoursePill(client->open);
+        clientHeading_ = new OverviewHeading(std::string(PO::client), client->company, pill_, client_);
     }
-    if (client.seeInConcourse || client.inviteClient) {
-        column->addSpacing(16);
-        auto* actions = new QHBoxLayout;
-        actions->setContentsMargins(0, 0, 0, 0);
-        actions->setSpacing(6);
-        if (client.seeInConcourse) {
-            auto* see = new StyledButton(SecondaryButtonStyle{ControlSize::small}, section);
-            see->setObjectName(QStringLiteral("seeInConcourse"));
-            see->setText(qt(PO::seeInConcourse));
-            see->setTrailingSymbol("arrow.up.right");
-            see->setTrailingSymbolLook(6, 1, 9);
-            connect(see, &QAbstractButton::clicked, this,
-                    [this] { openConcoursePreview(model_, inputs_.project.id); });
-            actions->addWidget(see);
+    clientHeading_->setNote(client->company);
+    pill_->setOpen(client->open);
+
+    std::map<std::pair<std::int64_t, int>, ClientRow> rows;
+    std::vector<QWidget*> order;
+    std::map<std::int64_t, int> turns;
+    for (const SideClientPerson& person : client->people) {
+        const std::pair key{person.id, turns[person.id]++};
+        const auto found = clientRows_.find(key);
+        ClientRow row;
+        if (found != clientRows_.end() && found->second.shown == person) {
+            row = found->second;
+            clientRows_.erase(found);
+        } else {
+            row = {person, clientPersonRow(person)};
         }
-        if (client.inviteClient) {
-            auto* invite = ghostButton(PO::inviteClient, "inviteClient", section);
-            connect(invite, &QAbstractButton::clicked, this, [this] {
-                if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
-            });
-            actions->addWidget(invite);
-        }
-        actions->addStretch(1);
-        column->addLayout(actions);
+        order.push_back(row.row);
+        rows.emplace(key, std::move(row));
     }
-    return section;
+    for (const auto& [key, gone] : clientRows_) {
+        gone.row->hide();
+        gone.row->deleteLater();
+    }
+    clientRows_ = std::move(rows);
+
+    if (client->shared) {
+        if (!clientShared_)
+            clientShared_ = sheetLabel(*client->shared, "clientShared", systemFont(12), P::text3, client_, true);
+        else if (clientShared_->text() != qt(*client->shared))
+            clientShared_->setText(qt(*client->shared));
+    } else if (clientShared_) {
+        clientShared_->hide();
+        clientShared_->deleteLater();
+        clientShared_ = nullptr;
+    }
+    showClientActions(*client);
+
+    while (QLayoutItem* item = clientColumn_->takeAt(0)) delete item;
+    clientColumn_->addWidget(clientHeading_);
+    if (!order.empty()) {
+        clientColumn_->addSpacing(6);
+        for (QWidget* row : order) clientColumn_->addWidget(row);
+    }
+    if (clientShared_) {
+        clientColumn_->addSpacing(8);
+        clientColumn_->addWidget(clientShared_);
+    }
+    if (clientActions_) {
+        clientColumn_->addSpacing(16);
+        clientColumn_->addWidget(clientActions_);
+    }
+}
+
+QWidget* OverviewSide::clientPersonRow(const SideClientPerson& person)
+{
+    auto* row = new QWidget(client_);
+    row->setObjectName(QStringLiteral("sideClientPerson"));
+    auto* layout = personRow(row);
+    layout->addWidget(new InitialsRing(person.initials, row), 0, Qt::AlignVCenter);
+    auto* name = sheetLabel(person.name, "clientName", systemFont(13), P::text1, row);
+    name->setElided(true);
+    layout->addWidget(name, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addSpacing(8 - layout->spacing());
+    layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0, Qt::AlignVCenter);
+    row->setAccessibleName(joinSpoken({qt(person.name), qt(person.status)}, QStringLiteral(", ")));
+    AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+    return row;
+}
+
+void OverviewSide::showClientActions(const SideClient& client)
+{
+    const auto drop = [](StyledButton*& button) {
+        if (!button) return;
+        button->hide();
+        button->deleteLater();
+        button = nullptr;
+    };
+    if (!client.seeInConcourse && !client.inviteClient) {
+        if (clientActions_) {
+            clientActions_->hide();
+            clientActions_->deleteLater();
+        }
+        clientActions_ = nullptr;
+        seeInConcourse_ = nullptr;
+        inviteClient_ = nullptr;
+        return;
+    }
+    if (!clientActions_) {
+        clientActions_ = new QWidget(client_);
+        clientActions_->setObjectName(QStringLiteral("clientActions"));
+        auto* row = new QHBoxLayout(clientActions_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+    }
+    if (!client.seeInConcourse) drop(seeInConcourse_);
+    if (client.seeInConcourse && !seeInConcourse_) {
+        seeInConcourse_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, clientActions_);
+        seeInConcourse_->setObjectName(QStringLiteral("seeInConcourse"));
+        seeInConcourse_->setText(qt(PO::seeInConcourse));
+        seeInConcourse_->setTrailingSymbol("arrow.up.right");
+        seeInConcourse_->setTrailingSymbolLook(6, 1, 9);
+        connect(seeInConcourse_, &QAbstractButton::clicked, this,
+                [this] { openConcoursePreview(model_, inputs_.project.id); });
+        seeInConcourse_->show();
+    }
+    if (!client.inviteClient) drop(inviteClient_);
+    if (client.inviteClient && !inviteClient_) {
+        inviteClient_ = ghostButton(PO::inviteClient, "inviteClient", clientActions_);
+        connect(inviteClient_, &QAbstractButton::clicked, this, [this] {
+            if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
+        });
+        inviteClient_->show();
+    }
+    auto* row = static_cast<QHBoxLayout*>(clientActions_->layout());
+    while (QLayoutItem* item = row->takeAt(0)) delete item;
+    if (seeInConcourse_) row->addWidget(seeInConcourse_);
+    if (inviteClient_) row->addWidget(inviteClient_);
+    row->addStretch(1);
 }
 
 void OverviewSide::describeWorkChange(QWidget& change, const SideWork& work)

@@ -36,6 +36,7 @@ class ConcoursePill final : public QWidget {
 public:
     explicit ConcoursePill(bool open, QWidget* parent = nullptr);
     bool open() const noexcept { return open_; }
+    void setOpen(bool open);
     // "Open in Concourse" or "Not open", as a screen reader says it.
     static std::string label(bool open);
 
@@ -77,7 +78,10 @@ private:
     void showPeople(const OverviewSideContent& content);
     QWidget* memberRow(const SideMember& member);
     void showWhoCanOpen(const OverviewSideContent& content);
-    QWidget* clientSection(const SideClient& client);
+    // The Client section shows `client` in place, as the People section does; none takes it away.
+    void showClient(const std::optional<SideClient>& client);
+    QWidget* clientPersonRow(const SideClientPerson& person);
+    void showClientActions(const SideClient& client);
     QWidget* workSection(const SideWork& work);
     // False when the work section is to be made again.
     bool showWorkInPlace(const std::optional<SideWork>& was, const std::optional<SideWork>& work);
@@ -104,6 +108,18 @@ private:
     QLabel* whoCanOpenText_ = nullptr;
     StyledButton* manageGuests_ = nullptr;
     QWidget* client_ = nullptr;
+    QVBoxLayout* clientColumn_ = nullptr;
+    OverviewHeading* clientHeading_ = nullptr;
+    ConcoursePill* pill_ = nullptr;
+    struct ClientRow {
+        SideClientPerson shown;
+        QWidget* row = nullptr;
+    };
+    std::map<std::pair<std::int64_t, int>, ClientRow> clientRows_;
+    QLabel* clientShared_ = nullptr;
+    QWidget* clientActions_ = nullptr;
+    StyledButton* seeInConcourse_ = nullptr;
+    StyledButton* inviteClient_ = nullptr;
     QWidget* work_ = nullptr;
 };
 

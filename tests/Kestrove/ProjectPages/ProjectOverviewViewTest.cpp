@@ -418,6 +418,77 @@ TEST_F(ProjectOverviewViewTest, ThePeopleWhoStayKeepTheirRowsAsSomeoneComesOrGoe
     }
 }
 
+// The hub comes again with another client person, another count of what is shared and one person
+// seen meanwhile, while the keyboard is on "See in Concourse": the Client section keeps its heading,
+// its pill, its buttons and the rows of those whose line stays, drawn whole all along.
+TEST_F(ProjectOverviewViewTest, TheClientSectionTakesANewerHubInPlace)
+{
+    project.client = ProjectClient{"Harbour Air", true, 0};
+    model->store()->storeProjectDetail(project);
+    const auto person = [](std::int64_t id, const char* name, std::optional<const char*> seen) {
+        HubClientPerson made;
+        made.id = id;
+        made.name = name;
+        made.initials = std::string(1, name[0]);
+        if (seen) made.lastSeenAt = at(*seen);
+        return made;
+    };
+    const auto hubWith = [&](std::vector<HubClientPerson> people, std::int64_t shared) {
+        ProjectHub hub;
+        hub.generatedAt = at("2026-03-05T09:00:00Z");
+        hub.since = at("2026-03-04T09:00:00Z");
+        hub.client = HubClient{"Harbour Air", true, 0, shared, std::move(people)};
+        model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(17, hub); });
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        hubWith({person(1, "Ines Duarte", "2026-03-01T09:00:00Z"), person(2, "Olu Bakare", std::nullopt)}, 2);
+        show();
+        QApplication::setActiveWindow(window.get());
+        const auto shownClient = [this]() -> QWidget* {
+            for (QWidget* section : page->side()->findChildren<QWidget*>(QStringLiteral("sideClient")))
+                if (section->isVisible()) return section;
+            return nullptr;
+        };
+        QWidget* client = shownClient();
+        ASSERT_NE(client, nullptr);
+        const QPointer<QAbstractButton> see = client->findChild<QAbstractButton*>(QStringLiteral("seeInConcourse"));
+        const QPointer<QWidget> pill = client->findChild<QWidget*>(QStringLiteral("concoursePill"));
+        const QPointer<QWidget> stays = [client] {
+            for (QWidget* row : client->findChildren<QWidget*>(QStringLiteral("sideClientPerson")))
+                if (row->accessibleName().startsWith(QStringLiteral("Ines"))) return row;
+            return static_cast<QWidget*>(nullptr);
+        }();
+        ASSERT_TRUE(see && pill && stays);
+        see->setFocus(Qt::TabFocusReason);
+        double faintest = 1;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                hubWith({person(1, "Ines Duarte", "2026-03-01T09:00:00Z"),
+                         person(2, "Olu Bakare", "2026-03-05T08:00:00Z"), person(3, "Pia Storm", std::nullopt)},
+                        3);
+                settle();
+            },
+            [&] {
+                if (stays) faintest = std::min(faintest, drawnOpacity(*stays));
+                if (pill) faintest = std::min(faintest, drawnOpacity(*pill));
+            },
+            reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(shownClient(), client);
+        EXPECT_TRUE(see && see->hasFocus()) << "the keyboard stays on See in Concourse";
+        EXPECT_TRUE(pill && stays);
+        EXPECT_EQ(faintest, 1) << "what stays is drawn whole";
+        if (shownClient() == client) {
+            const auto rows = client->findChildren<QWidget*>(QStringLiteral("sideClientPerson"));
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); }), 3);
+        }
+        window.reset();
+    }
+}
+
 TEST_F(ProjectOverviewViewTest, MoreAndLessKeepTheirButtonAndTheFirstParagraphAndOpenTheBlockOnTheCurve)
 {
     const app::ManualReduceMotion still(false, QApplication::instance());
