@@ -117,6 +117,17 @@ struct PreviewInputs {
     platform::Calendar calendar;
 };
 
+// What the miniature shows, in words and colours.
+std::string previewShows(const PreviewInputs& in)
+{
+    const RGBA& colour = in.brand.colour;
+    std::string shows = in.brand.name + '\n' + std::to_string(colour.red) + ' ' + std::to_string(colour.green) + ' ' +
+                        std::to_string(colour.blue) + '\n' + in.projectName + '\n' + in.finished.title + '\n' +
+                        PO::arrived(in.finished.finishedAt(), in.now, in.calendar);
+    if (in.onTheWay) shows += '\n' + in.onTheWay->title;
+    return shows;
+}
+
 QWidget* portalPreview(const PreviewInputs& in)
 {
     // A hairline in the page's divider grey keeps the white page apart from a light panel.
@@ -212,6 +223,7 @@ void ConcourseOffer::apply()
                               std::move(*finished), onTheWayTask(inputs_.tasks), model_.wallClock()->now(),
                               kestrove::calendar(model_.timeReference())};
         offer.pictureLabel = std::string(PO::whatTheyWouldSee);
+        offer.pictureShows = previewShows(preview);
         offer.picture = [preview = std::move(preview)] { return portalPreview(preview); };
     }
     // The same panel shows the change, so the button under the pointer stays.

@@ -4,6 +4,8 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -49,6 +51,7 @@ OfferLabel::OfferLabel(std::string text, QWidget* parent) : QWidget(parent), tex
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     label_ = sheetLabel({}, "offerLabel", font, P::text3, this);
     setCapitalsText(*label_, text_);
+    LayoutMotion::setSizeFollows(*label_);
     column->addWidget(label_);
 }
 
@@ -101,6 +104,11 @@ OfferPanel::OfferPanel(Inputs inputs, QWidget* parent) : QWidget(parent), inputs
     content_->setContentsMargins(leading, vertical, trailing, vertical);
     showPicture();
     arrange(true);
+    // The copy narrows and widens on the curve as the picture comes and goes beside it, its
+    // words wrapping once to the width they end at.
+    for (QWidget* words : {static_cast<QWidget*>(headline_), static_cast<QWidget*>(detail_)})
+        LayoutMotion::setSizeFollows(*words);
+    motion_ = new LayoutMotion(*this, {3});
 }
 
 void OfferPanel::setInputs(Inputs inputs)
@@ -108,8 +116,22 @@ void OfferPanel::setInputs(Inputs inputs)
     inputs_ = std::move(inputs);
     caption_->setText(inputs_.label);
     showTexts();
-    showPicture();
-    arrange(pictureColumn_ && width() > 0 ? fitsWide(width()) : wide_);
+    const bool shows = inputs_.pictureLabel && inputs_.picture;
+    if (shows == (pictureColumn_ != nullptr) && (!shows || inputs_.pictureShows == pictureShown_)) {
+        if (pictureLabel_) pictureLabel_->setText(*inputs_.pictureLabel);
+        return;
+    }
+    // The copy's words wrap to its width on the way: the picture is seen only beside them, coming
+    // in once the copy has narrowed and going before it widens.
+    const Animation& change = Animation::standard();
+    if (pictureColumn_ && !shows) LayoutMotion::setKeepsRoomUntilFaded(*pictureColumn_);
+    motion_->play(change, [this, &change, comes = !pictureColumn_] {
+        showPicture();
+        arrange(pictureColumn_ && width() > 0 ? fitsWide(width()) : wide_);
+        if (comes && pictureColumn_ && !reducesMotion())
+            changeLookAfter(*pictureColumn_, MotionLook{0, {}, 1}, MotionLook{}, change,
+                            LayoutMotion::untilFaded(change));
+    });
 }
 
 void OfferPanel::showTexts()
@@ -154,6 +176,7 @@ void OfferPanel::showPicture()
         pictureColumn_->show();
     }
     pictureLabel_->setText(*inputs_.pictureLabel);
+    pictureShown_ = inputs_.pictureShows;
     // The picture only draws what a "yes" brings: nothing in it is held, so it is made again.
     QWidget* picture = inputs_.picture();
     picture->setParent(pictureColumn_);

@@ -18,6 +18,7 @@ class QLabel;
 
 namespace kestrove::app {
 
+class LayoutMotion;
 class StyledButton;
 
 // A rounded box of one fill with an optional border inside its edge: the parts of an offer's
@@ -65,6 +66,8 @@ public:
         std::optional<std::string> pictureLabel;
         // Makes the picture; called only when there is a picture label.
         std::function<QWidget*()> picture;
+        // What the picture shows, in words: a picture that shows the same is kept as it is.
+        std::string pictureShows;
     };
 
     static constexpr int pictureWidth = 320;
@@ -73,7 +76,8 @@ public:
     ~OfferPanel() override;
 
     // Shows new inputs in the same panel: its buttons stay, with the pointer over them or a click
-    // on its way; the picture is made again.
+    // on its way. A picture that comes, goes or shows something else fades where it stands as the
+    // copy beside it glides to its new place and the panel takes its new height.
     void setInputs(Inputs inputs);
 
     const Inputs& inputs() const noexcept { return inputs_; }
@@ -109,6 +113,8 @@ private:
     StyledButton* accept_ = nullptr;
     StyledButton* decline_ = nullptr;
     QWidget* picture_ = nullptr;
+    std::string pictureShown_;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

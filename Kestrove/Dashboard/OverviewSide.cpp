@@ -105,6 +105,15 @@ ConcoursePill::ConcoursePill(bool open, QWidget* parent) : QWidget(parent), open
     setAccessibleName(qt(label(open)));
 }
 
+void ConcoursePill::setOpen(bool open)
+{
+    if (open == open_) return;
+    open_ = open;
+    setAccessibleName(qt(label(open)));
+    updateGeometry();
+    update();
+}
+
 std::string ConcoursePill::label(bool open) { return std::string(open ? PO::openInConcourse : PO::notOpen); }
 
 QSize ConcoursePill::sizeHint() const
@@ -196,8 +205,9 @@ void OverviewSide::rebuild()
     OverviewSideContent shown = content();
     if (shown_ == shown) return;
     const std::optional<OverviewSideContent> was = std::exchange(shown_, shown);
-    // Each section stays while it shows the same, and the work section takes new words in place:
-    // a change of one leaves the others' hover, focus and a press under way where they are.
+    // The People section takes its change in place, each other section stays while it shows the
+    // same, and the work section takes new words in place: a change of one leaves the others'
+    // hover, focus and a press under way where they are.
     const auto replace = [this](QWidget*& slot, QWidget* next) {
         if (slot) {
             layout_->removeWidget(slot);
@@ -209,8 +219,8 @@ void OverviewSide::rebuild()
     const auto people = [](const OverviewSideContent& side) {
         return std::tie(side.memberCount, side.addPeople, side.members, side.whoCanOpen, side.manageGuests);
     };
-    if (!was || people(*was) != people(shown)) replace(people_, peopleSection(shown));
-    if (!was || was->client != shown.client) replace(client_, shown.client ? clientSection(*shown.client) : nullptr);
+    if (!was || people(*was) != people(shown)) showPeople(shown);
+    if (!was || was->client != shown.client) showClient(shown.client);
     if (!was || !showWorkInPlace(was->work, shown.work))
         replace(work_, shown.work ? workSection(*shown.work) : nullptr);
     while (QLayoutItem* item = layout_->takeAt(0)) delete item;
@@ -231,123 +241,273 @@ bool OverviewSide::showWorkInPlace(const std::optional<SideWork>& was, const std
     return true;
 }
 
-QWidget* OverviewSide::peopleSection(const OverviewSideContent& content)
+void OverviewSide::showPeople(const OverviewSideContent& content)
 {
-    auto* section = new QWidget(this);
-    section->setObjectName(QStringLiteral("sidePeople"));
-    auto* column = sectionColumn(section);
-    StyledButton* add = nullptr;
-    if (content.addPeople) {
-        add = ghostButton(PO::addPeople, "addPeople", section);
-        add->setIcon(symbolMenuIcon("plus", *add, P::text2));
-        add->setIconSize(QSize(12, 12));
-        connect(add, &QAbstractButton::clicked, this, [this] {
-            model_.setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{inputs_.project.id}});
-        });
+    if (!people_) {
+        people_ = new QWidget(this);
+        people_->setObjectName(QStringLiteral("sidePeople"));
+        peopleColumn_ = sectionColumn(people_);
+        peopleHeading_ = new OverviewHeading(std::string(PO::people), content.memberCount, nullptr, people_);
     }
-    column->addWidget(new OverviewHeading(std::string(PO::people), content.memberCount, add, section));
-    column->addSpacing(6);
-    for (const SideMember& member : content.members) {
-        auto* row = new QWidget(section);
-        row->setObjectName(QStringLiteral("sideMember"));
-        auto* layout = personRow(row);
-        layout->addWidget(new Avatar(member.person, 24, AvatarRole::plain, row), 0, Qt::AlignVCenter);
-        auto* name = sheetLabel(member.person.name, "memberName", systemFont(13), P::text1, row);
-        name->setElided(true);
-        layout->addWidget(name, 0, Qt::AlignVCenter);
-        if (member.you) {
-            layout->addSpacing(4 - layout->spacing());
-            layout->addWidget(sheetLabel(PO::you, "memberYou", systemFont(13), P::text3, row), 0, Qt::AlignVCenter);
-        }
-        layout->addStretch(1);
-        layout->addSpacing(8 - layout->spacing());
-        layout->addWidget(sheetLabel(member.role, "memberRole", systemFont(12), member.lead ? P::text2 : P::text3, row),
-                          0, Qt::AlignVCenter);
-        row->setAccessibleName(
-            qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
-        AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
-        column->addWidget(row);
-    }
-    if (content.whoCanOpen) {
-        column->addSpacing(8);
-        auto* row = new QWidget(section);
-        row->setObjectName(QStringLiteral("whoCanOpen"));
-        row->setMinimumHeight(24);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
-        layout->addWidget(new SymbolView("lock", 11, P::text3, row), 0, Qt::AlignVCenter);
-        layout->addWidget(sheetLabel(*content.whoCanOpen, "whoCanOpenText", systemFont(12), P::text3, row, true), 1,
-                          Qt::AlignVCenter);
-        if (content.manageGuests) {
-            layout->addSpacing(4);
-            auto* manage = ghostButton(PO::manageGuests, "manageGuests", row);
-            connect(manage, &QAbstractButton::clicked, this, [this] {
-                model_.setSheet(WorkspaceSheet{WorkspaceSheet::Guests{inputs_.project.id}});
+    peopleHeading_->setNote(content.memberCount);
+    if (content.addPeople != (addPeople_ != nullptr)) {
+        addPeople_ = nullptr;
+        if (content.addPeople) {
+            addPeople_ = ghostButton(PO::addPeople, "addPeople", people_);
+            addPeople_->setIcon(symbolMenuIcon("plus", *addPeople_, P::text2));
+            addPeople_->setIconSize(QSize(12, 12));
+            connect(addPeople_, &QAbstractButton::clicked, this, [this] {
+                model_.setSheet(WorkspaceSheet{WorkspaceSheet::AddPeople{inputs_.project.id}});
             });
-            layout->addWidget(manage, 0, Qt::AlignVCenter);
         }
-        column->addWidget(row);
+        peopleHeading_->setAction(addPeople_);
     }
-    return section;
+
+    std::map<std::pair<std::int64_t, int>, MemberRow> rows;
+    std::vector<QWidget*> order;
+    std::map<std::int64_t, int> turns;
+    for (const SideMember& member : content.members) {
+        const std::pair key{member.person.id, turns[member.person.id]++};
+        const auto found = memberRows_.find(key);
+        MemberRow row;
+        if (found != memberRows_.end() && found->second.shown == member) {
+            row = found->second;
+            memberRows_.erase(found);
+        } else {
+            row = {member, memberRow(member)};
+        }
+        order.push_back(row.row);
+        rows.emplace(key, std::move(row));
+    }
+    for (const auto& [key, gone] : memberRows_) {
+        gone.row->hide();
+        gone.row->deleteLater();
+    }
+    memberRows_ = std::move(rows);
+    showWhoCanOpen(content);
+
+    while (QLayoutItem* item = peopleColumn_->takeAt(0)) delete item;
+    peopleColumn_->addWidget(peopleHeading_);
+    peopleColumn_->addSpacing(6);
+    for (QWidget* row : order) peopleColumn_->addWidget(row);
+    if (whoCanOpen_) {
+        peopleColumn_->addSpacing(8);
+        peopleColumn_->addWidget(whoCanOpen_);
+    }
 }
 
-QWidget* OverviewSide::clientSection(const SideClient& client)
+QWidget* OverviewSide::memberRow(const SideMember& member)
 {
-    auto* section = new QWidget(this);
-    section->setObjectName(QStringLiteral("sideClient"));
-    auto* column = sectionColumn(section);
-    column->addWidget(
-        new OverviewHeading(std::string(PO::client), client.company, new ConcoursePill(client.open), section));
-    if (!client.people.empty()) {
-        column->addSpacing(6);
-        for (const SideClientPerson& person : client.people) {
-            auto* row = new QWidget(section);
-            row->setObjectName(QStringLiteral("sideClientPerson"));
-            auto* layout = personRow(row);
-            layout->addWidget(new InitialsRing(person.initials, row), 0, Qt::AlignVCenter);
-            auto* name = sheetLabel(person.name, "clientName", systemFont(13), P::text1, row);
-            name->setElided(true);
-            layout->addWidget(name, 0, Qt::AlignVCenter);
-            layout->addStretch(1);
-            layout->addSpacing(8 - layout->spacing());
-            layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0,
-                              Qt::AlignVCenter);
-            row->setAccessibleName(joinSpoken({qt(person.name), qt(person.status)}, QStringLiteral(", ")));
-            AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
-            column->addWidget(row);
-        }
+    auto* row = new QWidget(people_);
+    row->setObjectName(QStringLiteral("sideMember"));
+    auto* layout = personRow(row);
+    layout->addWidget(new Avatar(member.person, 24, AvatarRole::plain, row), 0, Qt::AlignVCenter);
+    auto* name = sheetLabel(member.person.name, "memberName", systemFont(13), P::text1, row);
+    name->setElided(true);
+    layout->addWidget(name, 0, Qt::AlignVCenter);
+    if (member.you) {
+        layout->addSpacing(4 - layout->spacing());
+        layout->addWidget(sheetLabel(PO::you, "memberYou", systemFont(13), P::text3, row), 0, Qt::AlignVCenter);
     }
-    if (client.shared) {
-        column->addSpacing(8);
-        column->addWidget(sheetLabel(*client.shared, "clientShared", systemFont(12), P::text3, section, true));
-    }
-    if (client.seeInConcourse || client.inviteClient) {
-        column->addSpacing(16);
-        auto* actions = new QHBoxLayout;
-        actions->setContentsMargins(0, 0, 0, 0);
-        actions->setSpacing(6);
-        if (client.seeInConcourse) {
-            auto* see = new StyledButton(SecondaryButtonStyle{ControlSize::small}, section);
-            see->setObjectName(QStringLiteral("seeInConcourse"));
-            see->setText(qt(PO::seeInConcourse));
-            see->setTrailingSymbol("arrow.up.right");
-            see->setTrailingSymbolLook(6, 1, 9);
-            connect(see, &QAbstractButton::clicked, this,
-                    [this] { openConcoursePreview(model_, inputs_.project.id); });
-            actions->addWidget(see);
+    layout->addStretch(1);
+    layout->addSpacing(8 - layout->spacing());
+    layout->addWidget(sheetLabel(member.role, "memberRole", systemFont(12), member.lead ? P::text2 : P::text3, row), 0,
+                      Qt::AlignVCenter);
+    row->setAccessibleName(
+        qt(member.person.name + (member.you ? " " + std::string(PO::you) : std::string()) + ", " + member.role));
+    AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+    return row;
+}
+
+void OverviewSide::showWhoCanOpen(const OverviewSideContent& content)
+{
+    if (!content.whoCanOpen) {
+        if (whoCanOpen_) {
+            whoCanOpen_->hide();
+            whoCanOpen_->deleteLater();
         }
-        if (client.inviteClient) {
-            auto* invite = ghostButton(PO::inviteClient, "inviteClient", section);
-            connect(invite, &QAbstractButton::clicked, this, [this] {
-                if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
-            });
-            actions->addWidget(invite);
-        }
-        actions->addStretch(1);
-        column->addLayout(actions);
+        whoCanOpen_ = nullptr;
+        whoCanOpenRow_ = nullptr;
+        whoCanOpenText_ = nullptr;
+        manageGuests_ = nullptr;
+        return;
     }
-    return section;
+    if (!whoCanOpen_) {
+        whoCanOpen_ = new QWidget(people_);
+        whoCanOpen_->setObjectName(QStringLiteral("whoCanOpen"));
+        whoCanOpen_->setMinimumHeight(24);
+        whoCanOpenRow_ = new QHBoxLayout(whoCanOpen_);
+        whoCanOpenRow_->setContentsMargins(0, 0, 0, 0);
+        whoCanOpenRow_->setSpacing(8);
+        whoCanOpenRow_->addWidget(new SymbolView("lock", 11, P::text3, whoCanOpen_), 0, Qt::AlignVCenter);
+        whoCanOpenText_ = sheetLabel(*content.whoCanOpen, "whoCanOpenText", systemFont(12), P::text3, whoCanOpen_, true);
+        whoCanOpenRow_->addWidget(whoCanOpenText_, 1, Qt::AlignVCenter);
+    }
+    // A text set again as it was would lose a selection in it.
+    if (whoCanOpenText_->text() != qt(*content.whoCanOpen)) whoCanOpenText_->setText(qt(*content.whoCanOpen));
+    if (content.manageGuests == (manageGuests_ != nullptr)) return;
+    if (manageGuests_) {
+        // The room before it goes with it.
+        delete whoCanOpenRow_->takeAt(whoCanOpenRow_->indexOf(manageGuests_) - 1);
+        whoCanOpenRow_->removeWidget(manageGuests_);
+        manageGuests_->hide();
+        manageGuests_->deleteLater();
+        manageGuests_ = nullptr;
+        return;
+    }
+    whoCanOpenRow_->addSpacing(4);
+    manageGuests_ = ghostButton(PO::manageGuests, "manageGuests", whoCanOpen_);
+    connect(manageGuests_, &QAbstractButton::clicked, this,
+            [this] { model_.setSheet(WorkspaceSheet{WorkspaceSheet::Guests{inputs_.project.id}}); });
+    whoCanOpenRow_->addWidget(manageGuests_, 0, Qt::AlignVCenter);
+    manageGuests_->show();
+}
+
+void OverviewSide::showClient(const std::optional<SideClient>& client)
+{
+    if (!client) {
+        if (client_) {
+            layout_->removeWidget(client_);
+            client_->hide();
+            client_->deleteLater();
+        }
+        client_ = nullptr;
+        clientColumn_ = nullptr;
+        clientHeading_ = nullptr;
+        pill_ = nullptr;
+        clientRows_.clear();
+        clientShared_ = nullptr;
+        clientActions_ = nullptr;
+        seeInConcourse_ = nullptr;
+        inviteClient_ = nullptr;
+        return;
+    }
+    if (!client_) {
+        client_ = new QWidget(this);
+        client_->setObjectName(QStringLiteral("sideClient"));
+        clientColumn_ = sectionColumn(client_);
+        pill_ = new ConcoursePill(client->open);
+        clientHeading_ = new OverviewHeading(std::string(PO::client), client->company, pill_, client_);
+    }
+    clientHeading_->setNote(client->company);
+    pill_->setOpen(client->open);
+
+    std::map<std::pair<std::int64_t, int>, ClientRow> rows;
+    std::vector<QWidget*> order;
+    std::map<std::int64_t, int> turns;
+    for (const SideClientPerson& person : client->people) {
+        const std::pair key{person.id, turns[person.id]++};
+        const auto found = clientRows_.find(key);
+        ClientRow row;
+        if (found != clientRows_.end() && found->second.shown == person) {
+            row = found->second;
+            clientRows_.erase(found);
+        } else {
+            row = {person, clientPersonRow(person)};
+        }
+        order.push_back(row.row);
+        rows.emplace(key, std::move(row));
+    }
+    for (const auto& [key, gone] : clientRows_) {
+        gone.row->hide();
+        gone.row->deleteLater();
+    }
+    clientRows_ = std::move(rows);
+
+    if (client->shared) {
+        if (!clientShared_)
+            clientShared_ = sheetLabel(*client->shared, "clientShared", systemFont(12), P::text3, client_, true);
+        else if (clientShared_->text() != qt(*client->shared))
+            clientShared_->setText(qt(*client->shared));
+    } else if (clientShared_) {
+        clientShared_->hide();
+        clientShared_->deleteLater();
+        clientShared_ = nullptr;
+    }
+    showClientActions(*client);
+
+    while (QLayoutItem* item = clientColumn_->takeAt(0)) delete item;
+    clientColumn_->addWidget(clientHeading_);
+    if (!order.empty()) {
+        clientColumn_->addSpacing(6);
+        for (QWidget* row : order) clientColumn_->addWidget(row);
+    }
+    if (clientShared_) {
+        clientColumn_->addSpacing(8);
+        clientColumn_->addWidget(clientShared_);
+    }
+    if (clientActions_) {
+        clientColumn_->addSpacing(16);
+        clientColumn_->addWidget(clientActions_);
+    }
+}
+
+QWidget* OverviewSide::clientPersonRow(const SideClientPerson& person)
+{
+    auto* row = new QWidget(client_);
+    row->setObjectName(QStringLiteral("sideClientPerson"));
+    auto* layout = personRow(row);
+    layout->addWidget(new InitialsRing(person.initials, row), 0, Qt::AlignVCenter);
+    auto* name = sheetLabel(person.name, "clientName", systemFont(13), P::text1, row);
+    name->setElided(true);
+    layout->addWidget(name, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addSpacing(8 - layout->spacing());
+    layout->addWidget(sheetLabel(person.status, "clientStatus", systemFont(12), P::text3, row), 0, Qt::AlignVCenter);
+    row->setAccessibleName(joinSpoken({qt(person.name), qt(person.status)}, QStringLiteral(", ")));
+    AccessibleActions::on(*row).oneElement(QAccessible::StaticText);
+    return row;
+}
+
+void OverviewSide::showClientActions(const SideClient& client)
+{
+    const auto drop = [](StyledButton*& button) {
+        if (!button) return;
+        button->hide();
+        button->deleteLater();
+        button = nullptr;
+    };
+    if (!client.seeInConcourse && !client.inviteClient) {
+        if (clientActions_) {
+            clientActions_->hide();
+            clientActions_->deleteLater();
+        }
+        clientActions_ = nullptr;
+        seeInConcourse_ = nullptr;
+        inviteClient_ = nullptr;
+        return;
+    }
+    if (!clientActions_) {
+        clientActions_ = new QWidget(client_);
+        clientActions_->setObjectName(QStringLiteral("clientActions"));
+        auto* row = new QHBoxLayout(clientActions_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+    }
+    if (!client.seeInConcourse) drop(seeInConcourse_);
+    if (client.seeInConcourse && !seeInConcourse_) {
+        seeInConcourse_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, clientActions_);
+        seeInConcourse_->setObjectName(QStringLiteral("seeInConcourse"));
+        seeInConcourse_->setText(qt(PO::seeInConcourse));
+        seeInConcourse_->setTrailingSymbol("arrow.up.right");
+        seeInConcourse_->setTrailingSymbolLook(6, 1, 9);
+        connect(seeInConcourse_, &QAbstractButton::clicked, this,
+                [this] { openConcoursePreview(model_, inputs_.project.id); });
+        seeInConcourse_->show();
+    }
+    if (!client.inviteClient) drop(inviteClient_);
+    if (client.inviteClient && !inviteClient_) {
+        inviteClient_ = ghostButton(PO::inviteClient, "inviteClient", clientActions_);
+        connect(inviteClient_, &QAbstractButton::clicked, this, [this] {
+            if (inputs_.openSettings) inputs_.openSettings(Copy::ProjectSettings::Section::client);
+        });
+        inviteClient_->show();
+    }
+    auto* row = static_cast<QHBoxLayout*>(clientActions_->layout());
+    while (QLayoutItem* item = row->takeAt(0)) delete item;
+    if (seeInConcourse_) row->addWidget(seeInConcourse_);
+    if (inviteClient_) row->addWidget(inviteClient_);
+    row->addStretch(1);
 }
 
 void OverviewSide::describeWorkChange(QWidget& change, const SideWork& work)

@@ -12,15 +12,22 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <optional>
+#include <utility>
 
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+class OverviewHeading;
+class StyledButton;
 
 // Whether the Project is open in Concourse: a capsule with a dot and the word in capitals.
 class ConcoursePill final : public QWidget {
@@ -29,6 +36,7 @@ class ConcoursePill final : public QWidget {
 public:
     explicit ConcoursePill(bool open, QWidget* parent = nullptr);
     bool open() const noexcept { return open_; }
+    void setOpen(bool open);
     // "Open in Concourse" or "Not open", as a screen reader says it.
     static std::string label(bool open);
 
@@ -65,8 +73,15 @@ public:
 
 private:
     void rebuild();
-    QWidget* peopleSection(const OverviewSideContent& content);
-    QWidget* clientSection(const SideClient& client);
+    // The People section shows `content` in place: its heading and buttons stay, and so does the
+    // row of everyone still on the Project, with its hover.
+    void showPeople(const OverviewSideContent& content);
+    QWidget* memberRow(const SideMember& member);
+    void showWhoCanOpen(const OverviewSideContent& content);
+    // The Client section shows `client` in place, as the People section does; none takes it away.
+    void showClient(const std::optional<SideClient>& client);
+    QWidget* clientPersonRow(const SideClientPerson& person);
+    void showClientActions(const SideClient& client);
     QWidget* workSection(const SideWork& work);
     // False when the work section is to be made again.
     bool showWorkInPlace(const std::optional<SideWork>& was, const std::optional<SideWork>& work);
@@ -79,7 +94,32 @@ private:
     // hover, focus and a press under way.
     std::optional<OverviewSideContent> shown_;
     QWidget* people_ = nullptr;
+    QVBoxLayout* peopleColumn_ = nullptr;
+    OverviewHeading* peopleHeading_ = nullptr;
+    StyledButton* addPeople_ = nullptr;
+    struct MemberRow {
+        SideMember shown;
+        QWidget* row = nullptr;
+    };
+    // By the person's id and, for one listed twice, the turn it comes in.
+    std::map<std::pair<std::int64_t, int>, MemberRow> memberRows_;
+    QWidget* whoCanOpen_ = nullptr;
+    QHBoxLayout* whoCanOpenRow_ = nullptr;
+    QLabel* whoCanOpenText_ = nullptr;
+    StyledButton* manageGuests_ = nullptr;
     QWidget* client_ = nullptr;
+    QVBoxLayout* clientColumn_ = nullptr;
+    OverviewHeading* clientHeading_ = nullptr;
+    ConcoursePill* pill_ = nullptr;
+    struct ClientRow {
+        SideClientPerson shown;
+        QWidget* row = nullptr;
+    };
+    std::map<std::pair<std::int64_t, int>, ClientRow> clientRows_;
+    QLabel* clientShared_ = nullptr;
+    QWidget* clientActions_ = nullptr;
+    StyledButton* seeInConcourse_ = nullptr;
+    StyledButton* inviteClient_ = nullptr;
     QWidget* work_ = nullptr;
 };
 

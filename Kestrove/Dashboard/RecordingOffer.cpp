@@ -122,6 +122,7 @@ void RecordingOffer::apply()
     offer.onDecline = [this] { declineRecording(); };
     if (working) {
         offer.pictureLabel = std::string(PO::whatOnePushWouldDo);
+        offer.pictureShows = working->identifier + '\n' + working->title;
         offer.picture = [task = *working] { return pushPreview(task); };
     }
     // The same panel shows the change, so the button under the pointer stays.

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
+#include "Kestrove/Dashboard/OfferPanel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Dashboard/OverviewMoved.h"
 #include "Kestrove/Dashboard/OverviewNumbers.h"
@@ -39,8 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace kestrove::test {
@@ -298,6 +301,191 @@ TEST_F(ProjectOverviewViewTest, WhatMovedRisesIntoPlaceWhole)
             for (auto* row : page->moved()->rows()) parts.push_back(row);
             return parts;
         });
+    }
+}
+
+// As the first Task enters progress the offer's picture of a push comes beside its copy, and goes
+// again as the Task leaves: it fades in and out where it stands as the copy glides to its place
+// beside it; under Reduce Motion it only fades.
+TEST_F(ProjectOverviewViewTest, TheOffersPictureFadesWhereItStandsAsTheCopyMakesRoom)
+{
+    project.work = ProjectWork{};
+    project.work->canAnswer = true;
+    model->store()->storeProjectDetail(project);
+    model->store()->storeServerList({boardCard(1, boardBacklog)}, 17);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        show();
+        ASSERT_NE(page->recordingOffer(), nullptr);
+        ASSERT_EQ(page->recordingOffer()->findChild<QWidget*>(QStringLiteral("offerPicture")), nullptr);
+        for (const auto& [step, moved] : {std::pair{"comes", boardDoing}, std::pair{"goes", boardBacklog}}) {
+            SCOPED_TRACE(step);
+            const Stage stage = moved;
+            std::vector<double> opacities;
+            const auto found = watchChange(
+                *window, *executor, [&] { model->store()->storeServerList({boardCard(1, stage)}, 17); settle(); },
+                [&] {
+                    auto* picture = page->recordingOffer()->findChild<QWidget*>(QStringLiteral("offerPicture"));
+                    if (picture && picture->isVisible())
+                        opacities.push_back(drawnOpacity(*picture));
+                    else if (auto* leaving = seenLeavingPicture(*window))
+                        opacities.push_back(drawnOpacity(*leaving));
+                },
+                reduce);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double o) { return o > 0.1 && o < 0.9; }))
+                << "seen only whole or not at all";
+            if (stage.id != boardDoing.id) continue;
+            // Another Task coming to the list leaves the picture of the same push as it is.
+            auto* panel = page->recordingOffer()->findChild<app::OfferPanel*>();
+            ASSERT_NE(panel, nullptr);
+            const QPointer<QWidget> picture = panel->picture();
+            ASSERT_TRUE(picture);
+            model->store()->storeServerList({boardCard(1, boardDoing), boardCard(2, boardBacklog)}, 17);
+            settle();
+            EXPECT_EQ(panel->picture(), picture.data());
+        }
+        window.reset();
+    }
+}
+
+// Someone joins the Project and someone leaves it while the keyboard is on "Add people": the People
+// section keeps its heading, its button with the keyboard on it and the rows of those who stay,
+// drawn whole all along, as the new row fades in and the one that goes fades out.
+TEST_F(ProjectOverviewViewTest, ThePeopleWhoStayKeepTheirRowsAsSomeoneComesOrGoes)
+{
+    const auto member = [](std::int64_t id, const char* name, ProjectRole role) {
+        Membership membership;
+        membership.id = 100 + id;
+        membership.user.id = id;
+        membership.user.name = name;
+        membership.user.initials = std::string(1, name[0]);
+        membership.role = role;
+        return membership;
+    };
+    const std::vector<Membership> before{member(1, "Ada Brandt", ProjectRole::lead), member(2, "Theo Lind", ProjectRole::member)};
+    const std::vector<std::vector<Membership>> changes{
+        {before[0], before[1], member(3, "Mina Okafor", ProjectRole::member)},
+        {before[0], member(3, "Mina Okafor", ProjectRole::member)},
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        project.members = before;
+        model->store()->storeProjectDetail(project);
+        show();
+        QApplication::setActiveWindow(window.get());
+        auto* side = page->side();
+        const auto rows = [side] {
+            std::map<QString, QWidget*> named;
+            for (QWidget* row : side->findChildren<QWidget*>(QStringLiteral("sideMember")))
+                if (row->isVisible()) named[row->accessibleName()] = row;
+            return named;
+        };
+        for (const auto& members : changes) {
+            const QPointer<QAbstractButton> add = side->findChild<QAbstractButton*>(QStringLiteral("addPeople"));
+            const QPointer<QWidget> heading = side->findChild<QWidget*>(QStringLiteral("overviewHeading"));
+            ASSERT_TRUE(add && heading);
+            add->setFocus(Qt::TabFocusReason);
+            std::map<QString, QPointer<QWidget>> stay;
+            for (const auto& [name, row] : rows())
+                for (const auto& kept : members)
+                    if (name.startsWith(QString::fromStdString(kept.user.name))) stay[name] = row;
+            ASSERT_FALSE(stay.empty());
+            double faintest = 1;
+            project.members = members;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    model->store()->storeProjectDetail(project);
+                    page->setProject(project);
+                    settle();
+                },
+                [&] {
+                    for (const auto& [name, row] : stay)
+                        if (row) faintest = std::min(faintest, drawnOpacity(*row));
+                },
+                reduce);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(add && add->hasFocus()) << "the keyboard stays on Add people";
+            EXPECT_EQ(side->findChild<QWidget*>(QStringLiteral("overviewHeading")), heading.data());
+            for (const auto& [name, row] : stay) EXPECT_EQ(rows()[name], row.data()) << name.toStdString();
+            EXPECT_EQ(faintest, 1) << "the rows that stay are drawn whole";
+            EXPECT_EQ(rows().size(), members.size());
+        }
+        window.reset();
+    }
+}
+
+// The hub comes again with another client person, another count of what is shared and one person
+// seen meanwhile, while the keyboard is on "See in Concourse": the Client section keeps its heading,
+// its pill, its buttons and the rows of those whose line stays, drawn whole all along.
+TEST_F(ProjectOverviewViewTest, TheClientSectionTakesANewerHubInPlace)
+{
+    project.client = ProjectClient{"Harbour Air", true, 0};
+    model->store()->storeProjectDetail(project);
+    const auto person = [](std::int64_t id, const char* name, std::optional<const char*> seen) {
+        HubClientPerson made;
+        made.id = id;
+        made.name = name;
+        made.initials = std::string(1, name[0]);
+        if (seen) made.lastSeenAt = at(*seen);
+        return made;
+    };
+    const auto hubWith = [&](std::vector<HubClientPerson> people, std::int64_t shared) {
+        ProjectHub hub;
+        hub.generatedAt = at("2026-03-05T09:00:00Z");
+        hub.since = at("2026-03-04T09:00:00Z");
+        hub.client = HubClient{"Harbour Air", true, 0, shared, std::move(people)};
+        model->store()->editProjectHubs([&](IdTable<ProjectHub>& hubs) { hubs.insert_or_assign(17, hub); });
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        hubWith({person(1, "Ines Duarte", "2026-03-01T09:00:00Z"), person(2, "Olu Bakare", std::nullopt)}, 2);
+        show();
+        QApplication::setActiveWindow(window.get());
+        const auto shownClient = [this]() -> QWidget* {
+            for (QWidget* section : page->side()->findChildren<QWidget*>(QStringLiteral("sideClient")))
+                if (section->isVisible()) return section;
+            return nullptr;
+        };
+        QWidget* client = shownClient();
+        ASSERT_NE(client, nullptr);
+        const QPointer<QAbstractButton> see = client->findChild<QAbstractButton*>(QStringLiteral("seeInConcourse"));
+        const QPointer<QWidget> pill = client->findChild<QWidget*>(QStringLiteral("concoursePill"));
+        const QPointer<QWidget> stays = [client] {
+            for (QWidget* row : client->findChildren<QWidget*>(QStringLiteral("sideClientPerson")))
+                if (row->accessibleName().startsWith(QStringLiteral("Ines"))) return row;
+            return static_cast<QWidget*>(nullptr);
+        }();
+        ASSERT_TRUE(see && pill && stays);
+        see->setFocus(Qt::TabFocusReason);
+        double faintest = 1;
+        const auto found = watchChange(
+            *window, *executor,
+            [&] {
+                hubWith({person(1, "Ines Duarte", "2026-03-01T09:00:00Z"),
+                         person(2, "Olu Bakare", "2026-03-05T08:00:00Z"), person(3, "Pia Storm", std::nullopt)},
+                        3);
+                settle();
+            },
+            [&] {
+                if (stays) faintest = std::min(faintest, drawnOpacity(*stays));
+                if (pill) faintest = std::min(faintest, drawnOpacity(*pill));
+            },
+            reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(shownClient(), client);
+        EXPECT_TRUE(see && see->hasFocus()) << "the keyboard stays on See in Concourse";
+        EXPECT_TRUE(pill && stays);
+        EXPECT_EQ(faintest, 1) << "what stays is drawn whole";
+        if (shownClient() == client) {
+            const auto rows = client->findChildren<QWidget*>(QStringLiteral("sideClientPerson"));
+            EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](QWidget* row) { return row->isVisible(); }), 3);
+        }
+        window.reset();
     }
 }
 
