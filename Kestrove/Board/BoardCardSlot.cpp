@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -291,16 +292,27 @@ void BoardCardSlot::place()
     }
 }
 
+double BoardCardSlot::drawnHeight() const
+{
+    const auto* card = dynamic_cast<const TaskCard*>(card_);
+    return card && card->shownHeight() ? *card->shownHeight() : card_->height();
+}
+
+void BoardCardSlot::cardChanging()
+{
+    if (!drawnBefore_) drawnBefore_ = drawnHeight();
+}
+
 void BoardCardSlot::cardChanged(const Animation& animation, bool animated)
 {
     endCalloutRoom(true);
     settleWidth();
     auto* card = dynamic_cast<TaskCard*>(card_);
     // A change that takes over from one still running starts from the height drawn now.
+    const double from = drawnBefore_ ? *std::exchange(drawnBefore_, std::nullopt) : drawnHeight();
     delete heightMotion_;
     heightMotion_ = nullptr;
     const int width = std::max(this->width(), 1);
-    const double from = card && card->shownHeight() ? *card->shownHeight() : card_->height();
     const int to = cardHeight(width);
     const bool onScreen = card && animated && isVisible();
     const bool moves = onScreen && !reducesMotion() && std::lround(from) != to;
@@ -489,7 +501,7 @@ void BoardCardSlot::resizeEvent(QResizeEvent* event)
 bool BoardCardSlot::event(QEvent* event)
 {
     // A card or callout that grew or shrank (a wrapped line, a new notice) asks for new room.
-    if (event->type() == QEvent::LayoutRequest) {
+    if (event->type() == QEvent::LayoutRequest && !drawnBefore_) {
         fitHeight();
         place();
     }

@@ -54,6 +54,11 @@ public:
     // Motion, or off screen, the new height is taken at once (under Reduce Motion, a shrink once
     // what went from the card has faded where it stood).
     void cardChanged(const Animation& animation, bool animated);
+    // Called before the card takes a new record: until cardChanged the slot neither measures the
+    // card nor lays it out, and the change starts from the height drawn now. A card half built
+    // again (a part inside it laying itself out at once) would otherwise be taken at the height
+    // of what it holds so far.
+    void cardChanging();
 
     // Its column gives it `width` on `animation` (none: at once): its width follows the column's
     // and its height the same curve, to the one the card needs there. The card is laid out once at
@@ -84,6 +89,8 @@ private:
     // The card's width in a slot `width` wide.
     static int cardWidth(int width);
     int cardHeight(int width) const;
+    // The card's frame as drawn now, in the middle of a change of its height too.
+    double drawnHeight() const;
     int calloutTop(int width) const;
     void place();
     void fitHeight();
@@ -119,6 +126,8 @@ private:
     bool roomStands_ = false;
     // Owns the running change of the card's height.
     QObject* heightMotion_ = nullptr;
+    // From cardChanging to cardChanged: the height the card was drawn at.
+    std::optional<double> drawnBefore_;
     // A change of width under way: the heights it goes between and the card's two pictures.
     struct WidthChange {
         int width = 0;

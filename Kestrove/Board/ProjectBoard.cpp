@@ -1162,6 +1162,7 @@ void ProjectBoard::applyColumns()
                 // marks fade, its step riffles and its frame follows the cards that glide around it.
                 card.slot = found->second.slot;
                 card.slot->settleWidth();
+                card.slot->cardChanging();
                 const Animation& change = views.tasksChanged ? Animation::gentle() : Animation::standard();
                 if (marks.complete) {
                     auto* row = static_cast<CompleteRow*>(card.slot->card());

@@ -1,3 +1,4 @@
+#include "Kestrove/Board/BoardChangesStrip.h"
 #include "Kestrove/Board/CaptureCard.h"
 #include "Kestrove/Board/CompleteRow.h"
 #include "Kestrove/Board/HistoryStepBody.h"
@@ -263,6 +264,15 @@ TEST_F(SampleBoardGalleryTest, TheBoardSettlesWithACardHoveredInBothAppearances)
         EXPECT_NE(board->holdCallout(), nullptr);
         board->dismissHold(notice.id);
         settle();
+
+        // Every mark seen at once (the first pass sees them, so the second has none): the marks
+        // fade as their cards give back their room and the strip goes up, as the motion check
+        // watches.
+        if (auto* strip = board->changesStrip()) {
+            strip->markAllSeenButton().click();
+            settle();
+            EXPECT_EQ(board->changesStrip(), nullptr);
+        }
     }
 }
 

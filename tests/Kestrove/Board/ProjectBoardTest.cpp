@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -2078,6 +2079,58 @@ TEST_F(ProjectBoardTest, AChangeMarkThatGoesFadesWithinItsOwnCardNeverOverTheCar
         EXPECT_EQ(leavingPicture(*card), nullptr);
         EXPECT_LT(below->y(), belowTop) << "the card below takes the room the mark gave back";
     }
+}
+
+// The line of a card's agent step lays itself out as the card takes a new record, while the card
+// is still being built: the frame still shrinks from the height it was drawn at, not from the
+// height of the half-built card.
+TEST_F(ProjectBoardTest, ACardShowingAnAgentStepShrinksFromWhereItWasDrawnAsItsMarkGoes)
+{
+    auto withStep = tasks;
+    withStep[3].executionOwner = withStep[3].primaryOwner;
+    withStep[3].executionAgent = ExecutionAgent{"Claude Code"};
+    withStep[3].agentStep = AgentStep{AgentStepWord::pushed, "3 commits", at("2026-03-05T09:55:00Z")};
+    board->setInputs(project, withStep);
+    QTest::qWait(400);
+    run();
+    stepMotions(*board, 1);
+    BoardChange asked;
+    asked.taskId = 4;
+    asked.word = BoardChangeWord::asked;
+    asked.by = BoardChangeActor{"Ada Lovelace", std::nullopt};
+    asked.occurredAt = at("2026-03-04T00:00:00Z");
+    const auto feed = [this](std::vector<BoardChange> changes) {
+        model->store()->editBoardChanges([&](IdTable<BoardChanges>& feeds) {
+            feeds.insert_or_assign(17, BoardChanges(at("2026-03-05T00:00:00Z"), at("2026-03-01T00:00:00Z"), changes));
+        });
+        run();
+    };
+    feed({asked});
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    const QPointer<app::TaskCard> card = dynamic_cast<app::TaskCard*>(board->cardView(4));
+    ASSERT_TRUE(card);
+    ASSERT_NE(card->agentSlot(), nullptr);
+    ASSERT_NE(card->agentSlot()->line(), nullptr);
+    ASSERT_NE(card->changeMark(), nullptr);
+    ASSERT_FALSE(card->shownHeight());
+    const int markedHeight = card->height();
+
+    feed({});
+    ASSERT_EQ(board->cardView(4), card.data());
+    ASSERT_EQ(card->changeMark(), nullptr);
+    ASSERT_TRUE(card->shownHeight()) << "the frame shrinks rather than jumping";
+    EXPECT_EQ(std::lround(*card->shownHeight()), markedHeight) << "the frame starts where it was drawn";
+    EXPECT_EQ(card->parentWidget()->height(), markedHeight) << "the room is drawn while the frame shrinks";
+    stepMotions(*board, 0.5);
+    ASSERT_TRUE(card->shownHeight());
+    const double halfway = *card->shownHeight();
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(card->shownHeight());
+    EXPECT_LT(card->height(), markedHeight);
+    EXPECT_GT(halfway, card->height());
+    EXPECT_LT(halfway, markedHeight);
 }
 
 TEST_F(ProjectBoardTest, ACardsAgentStepRifflesToTheNextWordOnTheSameTiles)
