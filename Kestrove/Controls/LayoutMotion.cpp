@@ -800,10 +800,11 @@ bool layoutMotionClosesOverSeen(const QRect& from, const QRect& to, const QRect&
 }
 
 // What comes into the rooms of what goes (`gone`, where each was drawn in the window) and may fade
-// in as that fades out, drawn across nothing that stays. Held (`holds`), what stays waits where it
-// was drawn (`drawnOf`) and the container in `held`; where not all of what comes fits so, `holds`
-// turns false and everything takes its new place at once, which needs what goes to lie in the
-// container's new room clear of what stays there. None where neither is so.
+// in as that fades out, drawn across nothing that stays: a swap in place, one that comes landing
+// where one goes and all that stays standing where it was drawn (`drawnOf`). Held (`holds`),
+// the container keeps the room it was drawn with (`held`); where what comes does not fit it,
+// `holds` turns false and the container takes its new size at once, which needs what goes to lie
+// in its new room clear of what stays. None where neither is so.
 std::set<QWidget*> layoutMotionCrossing(const QWidget& container, const std::vector<QWidget*>& after,
                                         const std::vector<QRectF>& gone, const std::function<bool(QWidget*)>& kept,
                                         const std::function<QRectF(QWidget*)>& drawnOf, const QRectF& held,
@@ -818,10 +819,25 @@ std::set<QWidget*> layoutMotionCrossing(const QWidget& container, const std::vec
         }
         if (widget->parentWidget() != &container && !kept(widget->parentWidget())) continue;
         const QRectF at(layoutMotionPlace(*widget));
-        if (std::any_of(gone.begin(), gone.end(), [&at](const QRectF& room) { return room.intersects(at); }))
-            crossing.insert(widget);
+        // Only a swap in place: what comes anywhere else waits for what goes, and so must all.
+        if (std::none_of(gone.begin(), gone.end(), [&at](const QRectF& room) { return room.intersects(at); }))
+            return {};
+        crossing.insert(widget);
     }
-    if (crossing.empty()) return {};
+    // One for one, of about the same size: several that go, or one twice as wide or tall as the
+    // other, are a list that empties or a block of its own, which comes once what goes has faded,
+    // where it ends though a later change moves it.
+    if (crossing.size() != 1 || gone.size() != 1) return {};
+    const QSizeF coming = QRectF(layoutMotionPlace(**crossing.begin())).size();
+    const QSizeF going = gone.front().size();
+    const auto alike = [](double one, double other) { return one <= 2 * other && other <= 2 * one; };
+    if (!alike(coming.width(), going.width()) || !alike(coming.height(), going.height())) return {};
+    // What stays stands where it was drawn: a change that moves it is a new layout, whose rows take
+    // their places once what goes has faded.
+    for (QWidget* stays : staying) {
+        const QPointF moved = QRectF(layoutMotionPlace(*stays)).topLeft() - drawnOf(stays).topLeft();
+        if (std::abs(moved.x()) >= 0.5 || std::abs(moved.y()) >= 0.5) return {};
+    }
     // Drawn across `room`, not under it as what holds it whole.
     const auto across = [](const QRectF& room, const QRectF& other) {
         return room.intersects(other) && !other.contains(room);
