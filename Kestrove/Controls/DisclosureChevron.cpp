@@ -50,7 +50,10 @@ void DisclosureChevron::turnOnFrom(const DisclosureChevron& before, const Animat
 
 void DisclosureChevron::turnTo(double to, const Animation& animation)
 {
-    animate(this, motion(animation, reducesMotion()), 0, turn_, to, [this](double turn) {
+    const bool reduce = reducesMotion();
+    // Caught mid-turn, it crosses on from where it is drawn.
+    crosses_ = reduce;
+    animate(this, motion(animation, reduce), 0, turn_, to, [this](double turn) {
         turn_ = turn;
         update();
     });
@@ -76,10 +79,20 @@ void DisclosureChevron::paintEvent(QPaintEvent*)
     const QRectF frame(rect());
     const QRectF box(frame.center().x() - side_ / 2, frame.center().y() - side_ / 2, side_, side_);
     painter.translate(box.center());
-    painter.rotate(90 * turn_);
     const QColor ink = unfoldedColour_ ? mixedColour(resolve(colour_, *this), resolve(*unfoldedColour_, *this), turn_)
                                        : resolve(colour_, *this);
-    drawSymbol(painter, "chevron.right", box.translated(-box.center()), ink, weight_);
+    const QRectF symbol = box.translated(-box.center());
+    // Under Reduce Motion nothing turns: the two ends cross-fade where they stand.
+    if (crosses_ && turn_ > 0 && turn_ < 1) {
+        painter.setOpacity(1 - turn_);
+        drawSymbol(painter, "chevron.right", symbol, ink, weight_);
+        painter.rotate(90);
+        painter.setOpacity(turn_);
+        drawSymbol(painter, "chevron.right", symbol, ink, weight_);
+        return;
+    }
+    painter.rotate(90 * turn_);
+    drawSymbol(painter, "chevron.right", symbol, ink, weight_);
 }
 
 } // namespace kestrove::app

@@ -1,7 +1,8 @@
 #pragma once
 
 // The chevron of a fold: it points right while folded and turns a quarter down as the fold opens,
-// and back as it closes, with the fold's animation. It stays the same widget both ways, so the
+// and back as it closes, with the fold's animation; under Reduce Motion it cross-fades between the
+// two instead. It stays the same widget both ways, so the
 // turn is seen and the button around it keeps the keyboard. Drawn for the eye only: the fold's
 // button says whether it is open.
 
@@ -47,6 +48,8 @@ private:
     double weight_;
     bool unfolded_ = false;
     double turn_ = 0;
+    // The turn under way is a cross-fade between its ends (Reduce Motion at its start).
+    bool crosses_ = false;
 
     void turnTo(double to, const Animation& animation);
 };

@@ -799,6 +799,67 @@ bool layoutMotionClosesOverSeen(const QRect& from, const QRect& to, const QRect&
     return reaches(from.right(), to.right(), stood.right()) || reaches(from.bottom(), to.bottom(), stood.bottom());
 }
 
+// What comes into the rooms of what goes (`gone`, where each was drawn in the window) and may fade
+// in as that fades out, drawn across nothing that stays: a swap in place, one that comes landing
+// where one goes and all that stays standing where it was drawn (`drawnOf`). Held (`holds`),
+// the container keeps the room it was drawn with (`held`); where what comes does not fit it,
+// `holds` turns false and the container takes its new size at once, which needs what goes to lie
+// in its new room clear of what stays. None where neither is so.
+std::set<QWidget*> layoutMotionCrossing(const QWidget& container, const std::vector<QWidget*>& after,
+                                        const std::vector<QRectF>& gone, const std::function<bool(QWidget*)>& kept,
+                                        const std::function<QRectF(QWidget*)>& drawnOf, const QRectF& held,
+                                        bool& holds)
+{
+    std::vector<QWidget*> staying;
+    std::set<QWidget*> crossing;
+    for (QWidget* widget : after) {
+        if (kept(widget)) {
+            staying.push_back(widget);
+            continue;
+        }
+        if (widget->parentWidget() != &container && !kept(widget->parentWidget())) continue;
+        const QRectF at(layoutMotionPlace(*widget));
+        // Only a swap in place: what comes anywhere else waits for what goes, and so must all.
+        if (std::none_of(gone.begin(), gone.end(), [&at](const QRectF& room) { return room.intersects(at); }))
+            return {};
+        crossing.insert(widget);
+    }
+    // One for one, of about the same size: several that go, or one twice as wide or tall as the
+    // other, are a list that empties or a block of its own, which comes once what goes has faded,
+    // where it ends though a later change moves it.
+    if (crossing.size() != 1 || gone.size() != 1) return {};
+    const QSizeF coming = QRectF(layoutMotionPlace(**crossing.begin())).size();
+    const QSizeF going = gone.front().size();
+    const auto alike = [](double one, double other) { return one <= 2 * other && other <= 2 * one; };
+    if (!alike(coming.width(), going.width()) || !alike(coming.height(), going.height())) return {};
+    // What stays stands where it was drawn: a change that moves it is a new layout, whose rows take
+    // their places once what goes has faded.
+    for (QWidget* stays : staying) {
+        const QPointF moved = QRectF(layoutMotionPlace(*stays)).topLeft() - drawnOf(stays).topLeft();
+        if (std::abs(moved.x()) >= 0.5 || std::abs(moved.y()) >= 0.5) return {};
+    }
+    // Drawn across `room`, not under it as what holds it whole.
+    const auto across = [](const QRectF& room, const QRectF& other) {
+        return room.intersects(other) && !other.contains(room);
+    };
+    const bool fitsHeld = std::all_of(crossing.begin(), crossing.end(), [&](QWidget* widget) {
+        const QRectF at(layoutMotionPlace(*widget));
+        return held.contains(at) && std::none_of(staying.begin(), staying.end(), [&](QWidget* stays) {
+                   return !stays->isAncestorOf(widget) && across(at, drawnOf(stays));
+               });
+    });
+    if (fitsHeld) return crossing;
+    const QRectF room(layoutMotionPlace(container));
+    const bool clearAtOnce = std::all_of(gone.begin(), gone.end(), [&](const QRectF& stood) {
+        return room.contains(stood) && std::none_of(staying.begin(), staying.end(), [&](QWidget* stays) {
+                   return across(stood, QRectF(layoutMotionPlace(*stays)));
+               });
+    });
+    if (!clearAtOnce) return {};
+    holds = false;
+    return crossing;
+}
+
 // How long what goes fading on `animation` takes to be too faint to be seen.
 double layoutMotionUntilFaded(const Animation& animation)
 {
@@ -1302,7 +1363,20 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
-    const bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    // Standing still, what comes in the room of what goes fades in as that one fades out, over the
+    // one fade, where nothing that stays is drawn across either: one after the other, the room
+    // would be seen empty between them. Where it fits the room the change found drawn, the rest
+    // waits there as it would; else, where everything can take its new place at once clear of what
+    // goes, everything does, in the frame the change is made.
+    std::set<QWidget*> crossing;
+    if (holds && leaves && !stillFading && !pictures.empty() && !layoutMotionCutsWords(after)) {
+        std::vector<QRectF> gone;
+        for (const Picture& picture : pictures) gone.push_back(picture.frame);
+        crossing = layoutMotionCrossing(
+            container_, after, gone, kept, [&before](QWidget* widget) { return before.at(widget).frame; },
+            QRectF(containerWas, QSizeF(drawnSize)), holds);
+    }
     // A change made inside this one measured what it holds before the rest of this one was made
     // (the boxes around it not yet at their new sizes): it measures again, from where it was drawn,
     // at this change's end. One whose own inner changes still play measured them held on their
@@ -1597,7 +1671,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (atOnce_) continue;
             // Standing still, what comes waits unseen until what went has faded and the room is its,
             // and so does what comes in it with an entrance of its own.
-            if (holds)
+            const bool waits = holds && !crossing.count(widget);
+            if (waits)
                 for (QWidget* inner : widget->findChildren<QWidget*>())
                     if (comesIn(*inner)) {
                         holdLook(*inner, {0, motionLookOf(*inner).offset});
@@ -1608,7 +1683,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const auto transition = transitionOf(*widget);
             if (transition && motionLookOf(*widget) == MotionLook{}) {
                 const MotionLook coming = transition->look(ShiftFade::Phase::willAppear, unshifted);
-                if (holds) {
+                if (waits) {
                     setMotionLook(*widget, coming);
                     waiting_.emplace_back(widget);
                 } else {
@@ -1616,7 +1691,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                     keepClearOfNeighbours(*widget);
                 }
                 moved = true;
-            } else if (holds && comesIn(*widget)) {
+            } else if (waits && comesIn(*widget)) {
                 holdLook(*widget, {0, motionLookOf(*widget).offset});
                 waiting_.emplace_back(widget);
                 moved = true;

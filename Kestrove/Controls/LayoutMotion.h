@@ -18,7 +18,10 @@
 // Motion nothing moves: what goes fades in its room, which closes once it has faded, and what
 // comes fades in, after what goes where both do (so that it never fades in over what waits or out
 // of the box's bounds), where it ends though a later change moves what waits, with what comes in
-// it by an entrance of its own; a change on an animation
+// it by an entrance of its own; but one that comes in the room of one that goes, of about its
+// size, while all that stays stands where it was drawn, fades in there as that one fades out (a
+// room it outgrows taking its new size at once), so the room is never seen empty between them;
+// a change on an animation
 // that keeps its curve plays on it as it would without, what comes and goes only fading (no shift).
 // The layout is worked out once per change; the frames move
 // pictures, offsets and the container's size, never laying the container out again. Places are

@@ -255,12 +255,14 @@ QWidget* RootView::makeScreen(RootScreen screen)
 
 void RootView::crossFade(QWidget* leaving, QWidget* entering)
 {
-    // The standard motion, or its short ease-in-out under Reduce Motion.
-    const auto& animation = motion(Animation::standard(), reducesMotion());
+    // The standard motion, or its short ease-in-out under Reduce Motion, where the screens only
+    // fade: the bullet fades with each, and neither scales.
+    const bool reduce = reducesMotion();
+    const auto& animation = motion(Animation::standard(), reduce);
     const int duration = durationMs(animation);
     const QEasingCurve curve = easingCurve(animation);
     // Before the snapshot: the leaving bullet is already off, the flying one stands for it.
-    moveBrandBullet(leaving, entering, duration, curve);
+    if (!reduce) moveBrandBullet(leaving, entering, duration, curve);
     // The leaving screen fades as a picture of itself; its live tree goes at once. The launch
     // screen draws nothing of its own: a picture of its tiles stands for it.
     auto* snapshot = new ScreenSnapshot(*leaving, this,
@@ -278,7 +280,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
     out->setStartValue(1.0);
     out->setEndValue(0.0);
     // The sign-in screen grows a little as it fades out, and settles from that size as it fades in.
-    const double leavingScale = qobject_cast<SignInView*>(leaving) ? signInScale : 1;
+    const double leavingScale = !reduce && qobject_cast<SignInView*>(leaving) ? signInScale : 1;
     connect(out, &QVariantAnimation::valueChanged, snapshot, [snapshot, leavingScale](const QVariant& value) {
         snapshot->setOpacity(value.toDouble());
         snapshot->setScale(leavingScale + (1 - leavingScale) * value.toDouble());
@@ -295,7 +297,7 @@ void RootView::crossFade(QWidget* leaving, QWidget* entering)
 void RootView::fadeIn(QWidget& screen, const Animation& animation)
 {
     // Drawn through the app's fade, which shows each frame of what moves inside the screen.
-    const double from = qobject_cast<SignInView*>(&screen) ? signInScale : 1;
+    const double from = !reducesMotion() && qobject_cast<SignInView*>(&screen) ? signInScale : 1;
     changeLook(screen, {0, {}, from}, {}, animation);
 }
 

@@ -715,6 +715,70 @@ TEST_F(CompanySettingsTest, TheFirstAcceptedInvitationMovesTheSectionsBelowInOne
     }
 }
 
+// The first pending invitation takes the place of the note that none is waiting, and the note
+// comes back in the row's place when it goes: one cross-fade in the card, what goes and what comes
+// fully opaque between them in every frame, never a moment with neither. Under Reduce Motion the
+// header, the card and the sections below take their new words and places in one step: as the
+// change is made where the card grows, once the row has faded where it closes.
+TEST_F(CompanySettingsTest, TheNoteAndTheFirstInvitationCrossFadeInTheCard)
+{
+    auto* form = &showAdminWith({});
+    const QWidget* leave = form->section("leave");
+    const auto reload = [this](const std::vector<Invitation>& invitations) {
+        start(model->store()->loadCompanyMembers());
+        run();
+        answerMembers();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", invitations)));
+        run();
+    };
+    // How opaque the note, the row and the picture of the one that goes are drawn together.
+    const auto seen = [form] {
+        double opacity = 0;
+        for (const QWidget* picture : form->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (picture->isVisible()) opacity += drawnOpacity(*picture);
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == QStringLiteral("No invitations are waiting."))
+                opacity += drawnOpacity(*label);
+        for (const QWidget* row : form->findChildren<QWidget*>(QStringLiteral("pendingInvitation")))
+            if (row->isVisible()) opacity += drawnOpacity(*row);
+        return opacity;
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(std::string(reduce ? "reduce motion, " : "full motion, ") + (comes ? "comes" : "goes"));
+            settle();
+            const QWidget* card = form->section("pending");
+            std::vector<int> heights, below;
+            std::vector<bool> counted;
+            const std::vector<Invitation> after = comes ? std::vector{invitation40()} : std::vector<Invitation>{};
+            const auto findings = watchChange(host, *executor, [&] { reload(after); }, [&] {
+                EXPECT_GT(seen(), 0.9) << "frame " << heights.size();
+                heights.push_back(drawnPart(*card).drawn.height());
+                below.push_back(drawnPart(*leave).drawn.top());
+                const auto labels = form->findChildren<QLabel*>();
+                counted.push_back(std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+                    return label->text() == QStringLiteral("Pending invitations \u00B7 1");
+                }));
+            }, reduce);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            ASSERT_GT(heights.size(), 4u);
+            EXPECT_EQ(counted[1], comes) << "the header tells the count as the change is made";
+            if (!reduce) continue;
+            int steps = 0;
+            std::size_t at = 0;
+            for (std::size_t frame = 1; frame < heights.size(); ++frame)
+                if (heights[frame] != heights[frame - 1] || below[frame] != below[frame - 1]) {
+                    ++steps;
+                    at = frame;
+                }
+            EXPECT_EQ(steps, 1) << "from " << heights.front() << " to " << heights.back();
+            if (comes) EXPECT_EQ(at, 1u) << "the card grows as the change is made";
+        }
+    }
+}
+
 TEST_F(CompanySettingsTest, TheBriefEmailSwitchSendsOnceAndFallsBackAfterAFailure)
 {
     auto& page = show(CompanyRole::admin);

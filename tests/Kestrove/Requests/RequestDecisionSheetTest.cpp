@@ -224,6 +224,55 @@ TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheT
     EXPECT_TRUE(sheet->hint()->isVisibleTo(sheet));
 }
 
+// The refusal takes the hint's place under the title, and the hint the refusal's once the title is
+// edited, in one cross-fade where the two stood: in every frame, with and without Reduce Motion,
+// what fades out and what fades in are drawn there together fully opaque between them, never a
+// moment with neither, and nothing else moves.
+TEST_F(RequestDecisionSheetTest, TheRefusalAndTheHintCrossFadeInTheirPlace)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QPointer<app::JoinRequestSheet> sheet =
+            active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+        row(*sheet, 1)->click();
+        run();
+        sheet->confirmButton()->click();
+        run();
+        const QRect place = drawnPart(*sheet->hint()).drawn;
+        const QRect confirm = drawnPart(*sheet->confirmButton()).drawn;
+        const auto seen = [](const QWidget* view) { return view->isVisible() ? drawnOpacity(*view) : 0.0; };
+        const std::function<void()> changes[] = {
+            [&] {
+                refuse(HTTPMethod::post, "concourse_requests/81/join", "client_title_missing", "Give the client a title.");
+            },
+            [&] { QTest::keyClicks(sheet->titleField(), QStringLiteral("!")); },
+        };
+        for (const auto& change : changes) {
+            int frames = 0;
+            const auto findings = watchChange(*sheet, *executor, change, [&] {
+                ++frames;
+                double shown = seen(sheet->refusalLine()) + seen(sheet->hint());
+                for (QWidget* picture : sheet->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible()) {
+                        shown += drawnOpacity(*picture);
+                        EXPECT_EQ(drawnPart(*picture).drawn, place) << "fades where it stood, frame " << frames;
+                    }
+                EXPECT_GT(shown, 0.9) << "frame " << frames;
+                for (const QWidget* line : {static_cast<QWidget*>(sheet->refusalLine()), static_cast<QWidget*>(sheet->hint())})
+                    if (line->isVisible()) EXPECT_EQ(drawnPart(*line).drawn, place) << "frame " << frames;
+                EXPECT_EQ(drawnPart(*sheet->confirmButton()).drawn, confirm) << "frame " << frames;
+            }, reduce);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_GT(frames, 4);
+        }
+        EXPECT_TRUE(sheet->hint()->isVisible());
+        EXPECT_FALSE(sheet->refusalLine()->isVisible());
+        delete sheet.data();
+        run();
+    }
+}
+
 // Each decision sheet is read as it stands: announced by its title, which is not read again inside
 // it, then the field it opens in, then Cancel and its confirm, whose row the frame made before the
 // sheet's own content.

@@ -218,33 +218,47 @@ TEST_F(RootViewTest, ScreensKeepTheModelsTimeAndFollowItsSplitFlapPreference)
     EXPECT_TRUE(app::flapMotionEnabled(screen));
 }
 
+// Under Reduce Motion the bullet does not move: each screen's fades with it, painted in its place.
 TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
 {
-    makeView();
-    view->show();
-    QPointer<app::KBullet> launch = view->screenWidget()->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
-    ASSERT_FALSE(launch.isNull());
-    model->setPhase(AppPhase::signedOut);
-    auto* signIn = view->screenWidget();
-    auto* arrival = signIn->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
-    ASSERT_NE(arrival, nullptr);
-    QPointer<app::KBullet> flying = view->findChild<app::KBullet*>(QStringLiteral("flyingBullet"));
-    ASSERT_FALSE(flying.isNull());
-    EXPECT_EQ(flying->diameter(), 64);
-    // One bullet shows while it moves, and the one it goes to already waits in its place.
-    EXPECT_FALSE(arrival->painted());
-    if (launch) {
-        EXPECT_FALSE(launch->painted());
-    }
-    auto* panelWords = arrival->parentWidget();
-    QTest::qWait(50);
-    const QPoint placed = arrival->pos();
-    EXPECT_NE(placed, QPoint(0, 0));
-    panelWords->grab();
-    EXPECT_EQ(arrival->pos(), placed) << "painting moves nothing";
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        model->setPhase(AppPhase::launching);
+        makeView();
+        view->show();
+        QPointer<app::KBullet> launch = view->screenWidget()->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
+        ASSERT_FALSE(launch.isNull());
+        model->setPhase(AppPhase::signedOut);
+        auto* signIn = view->screenWidget();
+        auto* arrival = signIn->findChild<app::KBullet*>(QStringLiteral("brandBullet"));
+        ASSERT_NE(arrival, nullptr);
+        QPointer<app::KBullet> flying = view->findChild<app::KBullet*>(QStringLiteral("flyingBullet"));
+        if (reduce) {
+            EXPECT_TRUE(flying.isNull());
+            EXPECT_TRUE(arrival->painted());
+            EXPECT_TRUE(launch.isNull() || launch->painted()) << "pictured as the launch screen fades";
+            view.reset();
+            continue;
+        }
+        ASSERT_FALSE(flying.isNull());
+        EXPECT_EQ(flying->diameter(), 64);
+        // One bullet shows while it moves, and the one it goes to already waits in its place.
+        EXPECT_FALSE(arrival->painted());
+        if (launch) {
+            EXPECT_FALSE(launch->painted());
+        }
+        auto* panelWords = arrival->parentWidget();
+        QTest::qWait(50);
+        const QPoint placed = arrival->pos();
+        EXPECT_NE(placed, QPoint(0, 0));
+        panelWords->grab();
+        EXPECT_EQ(arrival->pos(), placed) << "painting moves nothing";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
-    EXPECT_TRUE(arrival->painted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
+        EXPECT_TRUE(arrival->painted());
+        view.reset();
+    }
 }
 
 TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
@@ -293,41 +307,58 @@ TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
     }
 }
 
+// Under Reduce Motion it only fades, both ways.
 TEST_F(RootViewTest, TheSignInScreenSettlesFromALittleLargerAsItFadesInAndGrowsAsItLeaves)
 {
     signIn();
-    model->setPhase(AppPhase::workspace);
-    makeView();
-    view->show();
-    view->grab();
-    model->setPhase(AppPhase::signedOut);
-    auto* entering = view->screenWidget();
-    ASSERT_TRUE(qobject_cast<app::SignInView*>(entering));
-    EXPECT_EQ(app::motionLookOf(*entering), (app::MotionLook{0, {}, 1.02}));
-    auto* workspaceLeaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
-    ASSERT_TRUE(workspaceLeaving);
-    stepMotions(*view, 0.5);
-    EXPECT_EQ(workspaceLeaving->scale(), 1) << "only the sign-in screen scales";
-    const auto halfway = app::motionLookOf(*entering);
-    EXPECT_GT(halfway.scale, 1);
-    EXPECT_LT(halfway.scale, 1.02);
-    EXPECT_GT(halfway.opacity, 0);
-    stepMotions(*view, 1);
-    EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        const double larger = reduce ? 1 : 1.02;
+        model->setPhase(AppPhase::workspace);
+        makeView();
+        view->show();
+        view->grab();
+        model->setPhase(AppPhase::signedOut);
+        auto* entering = view->screenWidget();
+        ASSERT_TRUE(qobject_cast<app::SignInView*>(entering));
+        EXPECT_EQ(app::motionLookOf(*entering), (app::MotionLook{0, {}, larger}));
+        auto* workspaceLeaving = view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+        ASSERT_TRUE(workspaceLeaving);
+        stepMotions(*view, 0.5);
+        EXPECT_EQ(workspaceLeaving->scale(), 1) << "only the sign-in screen scales";
+        const auto halfway = app::motionLookOf(*entering);
+        EXPECT_GT(halfway.opacity, 0);
+        if (reduce) {
+            EXPECT_EQ(halfway.scale, 1);
+        } else {
+            EXPECT_GT(halfway.scale, 1);
+            EXPECT_LT(halfway.scale, 1.02);
+        }
+        stepMotions(*view, 1);
+        EXPECT_EQ(app::motionLookOf(*entering), app::MotionLook{});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    view->grab();
-    model->setPhase(AppPhase::workspace);
-    QPointer<app::ScreenSnapshot> signInLeaving =
-        view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
-    ASSERT_TRUE(signInLeaving);
-    EXPECT_EQ(signInLeaving->scale(), 1);
-    stepMotions(*view, 0.5);
-    EXPECT_GT(signInLeaving->scale(), 1);
-    EXPECT_LT(signInLeaving->scale(), 1.02);
-    stepMotions(*view, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(signInLeaving.isNull());
+        view->grab();
+        model->setPhase(AppPhase::workspace);
+        QPointer<app::ScreenSnapshot> signInLeaving =
+            view->findChild<app::ScreenSnapshot*>(QStringLiteral("leavingScreen"));
+        ASSERT_TRUE(signInLeaving);
+        EXPECT_EQ(signInLeaving->scale(), 1);
+        stepMotions(*view, 0.5);
+        if (reduce) {
+            EXPECT_EQ(signInLeaving->scale(), 1);
+        } else {
+            EXPECT_GT(signInLeaving->scale(), 1);
+            EXPECT_LT(signInLeaving->scale(), 1.02);
+        }
+        EXPECT_GT(signInLeaving->opacity(), 0);
+        EXPECT_LT(signInLeaving->opacity(), 1);
+        stepMotions(*view, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(signInLeaving.isNull());
+        view.reset();
+    }
 }
 
 TEST_F(RootViewTest, TheCrossFadeIntoTheWorkspaceBeginsAtTheFirstFrameDrawnAfterTheWorkspaceIsBuilt)
