@@ -1035,6 +1035,12 @@ bool LayoutMotion::glidesFollowed(QWidget& widget) const
 
 void LayoutMotion::reorder(const Animation& animation, const std::function<void()>& change)
 {
+    // A new order made while the last one still fades through starts from where everything is
+    // drawn: the pictures of the one before fade on, and what fades in goes from as faint as it is.
+    std::map<QWidget*, MotionLook> drawn;
+    for (QObject* object : container_.children())
+        if (auto* widget = qobject_cast<QWidget*>(object)) drawn.emplace(widget, motionLookOf(*widget));
+    reorderPictures_.clear();
     finish();
     if (!container_.isVisible() || changing_ || playsAround(container_)) return play(animation, change, false);
     Animation half = motion(animation, reducesMotion()).keepingCurve();
@@ -1044,10 +1050,16 @@ void LayoutMotion::reorder(const Animation& animation, const std::function<void(
         if (!widget || widget->isWindow() || widget->isHidden() || widget->size().isEmpty() ||
             !layoutMotionFollows(*widget))
             continue;
-        const MotionLook drawn = motionLookOf(*widget);
-        QWidget* picture = standInPicture(*widget, container_, widget->geometry().translated(drawn.offset.toPoint()));
+        const MotionLook look = drawn.at(widget);
+        if (look.opacity <= 0) continue;
+        QWidget* picture = standInPicture(*widget, container_, widget->geometry().translated(look.offset.toPoint()));
         picture->raise();
-        changeLook(*picture, {drawn.opacity, {}, 1}, {0, {}, 1}, half);
+        QPointer<QWidget> gone(picture);
+        changeLook(*picture, {look.opacity, {}, 1}, {0, {}, 1}, half, [gone] {
+            if (!gone) return;
+            gone->hide();
+            gone->deleteLater();
+        });
         reorderPictures_.emplace_back(picture);
     }
     // Shrunk at once, the container would cut off the pictures at its edge.

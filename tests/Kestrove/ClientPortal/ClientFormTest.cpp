@@ -398,6 +398,49 @@ TEST_F(ClientFormTest, OpeningOrClosingFadesTheSectionsThroughTheirNewOrder)
     }
 }
 
+// Closed again while the sections still fade through the opening's order, the form goes on from
+// where everything is drawn: nothing comes more opaque than what was drawn a frame before, and it
+// ends in the closed order.
+TEST_F(ClientFormTest, ANewOrderWhileTheLastStillFadesThroughGoesOnFromWhereItIsDrawn)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        form()->openSwitch()->click();
+        run();
+        int frame = 0;
+        std::map<const QWidget*, double> was;
+        std::vector<std::string> popped;
+        const auto seen = [&] {
+            std::vector<const QWidget*> drawn{form()->details(), form()->people(), form()->companyWideRow(),
+                                              form()->openRow(), form()->closeRow()};
+            for (const QWidget* picture :
+                 form()->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+                drawn.push_back(picture);
+            std::map<const QWidget*, double> now;
+            for (const QWidget* part : drawn)
+                if (part->isVisible()) now[part] = drawnOpacity(*part);
+            // What comes, a picture of what was drawn included, comes no more opaque than anything
+            // drawn the frame before.
+            double before = 0;
+            for (const auto& [part, opacity] : was) before = std::max(before, opacity);
+            for (const auto& [part, opacity] : now)
+                if (frame > 0 && !was.count(part) && opacity > before + 0.05)
+                    popped.push_back(part->objectName().toStdString());
+            was = std::move(now);
+            if (++frame == 4) model->store()->applyProjectConcourse(clientTestConcourse(false), 12);
+        };
+        EXPECT_EQ(watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true)); },
+                              seen, reduced),
+                  std::vector<std::string>{});
+        EXPECT_EQ(popped, std::vector<std::string>{});
+        EXPECT_TRUE(form()->openRow()->isVisible());
+        EXPECT_FALSE(form()->closeRow()->isVisible());
+        EXPECT_EQ(drawnOpacity(*form()->details()), 1);
+    }
+}
+
 TEST_F(ClientFormTest, GoingAwayWithARefusedEditReportsItAsAToast)
 {
     showPane(ProjectRole::lead, clientTestConcourse());

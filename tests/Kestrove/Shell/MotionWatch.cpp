@@ -705,8 +705,11 @@ void MotionWatch::judgeDetours()
             const bool back = off(ends, stood) <= offPlace;
             if (!back && !reduceMotion_) return 0;
             const auto away = [&](std::size_t i) {
-                // Seen through a fade of its own, its place is the travels rule's.
-                return path[i]->fading ? 0.0 : std::min(off(*path[i], stood), off(*path[i], ends));
+                // Seen through a fade of its own, its place is the travels rule's; wholly clear, it
+                // is seen nowhere.
+                return path[i]->fading || path[i]->opacity < watchedFadeLow
+                           ? 0.0
+                           : std::min(off(*path[i], stood), off(*path[i], ends));
             };
             // A curve's slow ends creep by less than a point a frame: a stop stands still for three
             // frames, well away from both places.

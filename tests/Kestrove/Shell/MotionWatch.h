@@ -13,7 +13,8 @@
 //   as the change is made from where it stood (unless wholly clear on the way), where Reduce Motion
 //   leaves it only fading;
 // - "detours": a widget that stays is drawn at a place that is neither where it stood nor where it
-//   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between;
+//   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between
+//   (wholly clear there, it is not seen there);
 // - "replaced": a widget of the app leaves the screen (hidden, taken out of its parent, deleted at
 //   once or later) and another of the same type takes its place in the same parent, in the frame it
 //   leaves or while it still stands there, so its own motion, focus and hover start again. It counts

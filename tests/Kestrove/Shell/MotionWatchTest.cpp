@@ -112,8 +112,8 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
 
 // A view that takes its new place in one frame while wholly clear is not seen to move: faded out
 // where it stood, or left there as a picture of it that fades, and faded in where it ends, it
-// neither jumps nor (under Reduce Motion) travels. Seen however faintly on either side of its step,
-// it does.
+// neither jumps, detours nor (under Reduce Motion) travels. Seen however faintly on either side of
+// its step, it jumps.
 TEST(MotionWatchTest, AViewThatMovesWhileWhollyClearIsNotSeenToMove)
 {
     struct Case {
@@ -170,6 +170,16 @@ TEST(MotionWatchTest, AViewThatMovesWhileWhollyClearIsNotSeenToMove)
         watch.finish();
         EXPECT_EQ(rules(watch.findings()), test.found) << test.name;
     }
+    // Away and back while wholly clear, it detours nowhere it is seen.
+    WatchedWindow shown;
+    auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
+    moving->setObjectName(QStringLiteral("moving"));
+    moving->setGeometry(0, 100, 100, 20);
+    const auto findings = shown.play(10, [&](int frame) {
+        app::setMotionLook(*moving, {frame < 4 ? 1 - frame / 4.0 : frame < 9 ? 0 : (frame - 8) / 2.0, {}});
+        moving->move(0, frame >= 5 && frame <= 7 ? 40 : 100);
+    });
+    EXPECT_EQ(rules(findings), std::vector<std::string>{});
 }
 
 // Under Reduce Motion a change may stand still: a neighbour takes its new place at once as the
