@@ -8,7 +8,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/FocusHandOn.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
@@ -463,15 +462,10 @@ void ClientForm::placeParts()
 void ClientForm::refresh()
 {
     if (!motion_) return showFrame();
-    // A new order of the sections shows at once: gliding to it, they would pass through one
-    // another. Under Reduce Motion nothing glides: what goes fades before the rest swaps places.
-    const bool reorders = !reducesMotion() && clientFormFrame(project_, concourse_, state_).order != placed_;
-    if (!reorders) return motion_->play(Animation::quick(), [this] { showFrame(); });
-    // Nor does a glide still running carry the sections on, or a later change of this turn start
-    // them from where they stood.
-    motion_->finish();
-    motion_->play(Animation::quick(), [this] { showFrame(); }, false);
-    motion_->layOutNow();
+    // Gliding to a new order, the sections would pass through one another: they fade through it.
+    if (clientFormFrame(project_, concourse_, state_).order != placed_)
+        return motion_->reorder(Animation::quick(), [this] { showFrame(); });
+    motion_->play(Animation::quick(), [this] { showFrame(); });
 }
 
 void ClientForm::showFrame()

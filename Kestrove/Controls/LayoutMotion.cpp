@@ -981,6 +981,9 @@ void LayoutMotion::finish()
 void LayoutMotion::finish(bool keepingTurn)
 {
     stopAnimations(*this);
+    endReorderPictures();
+    for (const auto& widget : std::exchange(reordered_, {}))
+        if (widget) settleLook(*widget);
     running_ = false;
     if (!keepingTurn) endTurn();
     release();
@@ -1089,6 +1092,62 @@ bool LayoutMotion::glidesFollowed(QWidget& widget) const
     const auto drawn = changeBefore_->find(&widget);
     return drawn != changeBefore_->end() && drawn->second.widget == &widget &&
            layoutMotionMoved(drawn->second.frame.topLeft() - layoutMotionDrawnAt(widget, nullptr, container_));
+}
+
+void LayoutMotion::reorder(const Animation& animation, const std::function<void()>& change)
+{
+    // A new order made while the last one still fades through starts from where everything is
+    // drawn: the pictures of the one before fade on, and what fades in goes from as faint as it is.
+    std::map<QWidget*, MotionLook> drawn;
+    for (QObject* object : container_.children())
+        if (auto* widget = qobject_cast<QWidget*>(object)) drawn.emplace(widget, motionLookOf(*widget));
+    reorderPictures_.clear();
+    finish();
+    if (!container_.isVisible() || changing_ || playsAround(container_)) return play(animation, change, false);
+    Animation half = motion(animation, reducesMotion()).keepingCurve();
+    half.duration /= 2;
+    for (QObject* object : container_.children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || widget->isWindow() || widget->isHidden() || widget->size().isEmpty() ||
+            !layoutMotionFollows(*widget))
+            continue;
+        const MotionLook look = drawn.at(widget);
+        if (look.opacity <= 0) continue;
+        QWidget* picture = standInPicture(*widget, container_, widget->geometry().translated(look.offset.toPoint()));
+        picture->raise();
+        QPointer<QWidget> gone(picture);
+        changeLook(*picture, {look.opacity, {}, 1}, {0, {}, 1}, half, [gone] {
+            if (!gone) return;
+            gone->hide();
+            gone->deleteLater();
+        });
+        reorderPictures_.emplace_back(picture);
+    }
+    // Shrunk at once, the container would cut off the pictures at its edge.
+    reorderMinimum_ = container_.minimumSize();
+    container_.setMinimumSize(container_.size());
+    play(half, change, false);
+    layOutNow();
+    for (QObject* object : container_.children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget || widget->isWindow() || widget->isHidden() || !layoutMotionFollows(*widget)) continue;
+        changeLookAfter(*widget, {0, {}, 1}, {}, half, half.duration);
+        reordered_.emplace_back(widget);
+    }
+    animate(this, half, 0, 0, 1, [](double) {}, [this, half] {
+        endReorderPictures();
+        animate(this, half, 0, 0, 1, [](double) {}, [this] { reordered_.clear(); });
+    });
+}
+
+void LayoutMotion::endReorderPictures()
+{
+    for (const auto& picture : std::exchange(reorderPictures_, {}))
+        if (picture) {
+            picture->hide();
+            picture->deleteLater();
+        }
+    if (const auto minimum = std::exchange(reorderMinimum_, std::nullopt)) container_.setMinimumSize(*minimum);
 }
 
 void LayoutMotion::play(const Animation& animation, const std::function<void()>& change, bool animated)

@@ -90,6 +90,12 @@ public:
     // container still glides what it holds, it carries those glides on to the new places from where
     // they are drawn, on that change's curve.
     void play(const Animation& animation, const std::function<void()>& change, bool animated = true);
+    // Makes `change`, which gives what the container holds another order, at once, with nothing
+    // seen passing through anything else: pictures of what it held fade out where it stood, and
+    // what it holds then fades in at its new place, each fade on half of `animation` (the reduced
+    // one under Reduce Motion, where nothing moves either way). The container keeps the room it was
+    // drawn in until the pictures have faded.
+    void reorder(const Animation& animation, const std::function<void()>& change);
     // Whether a change is still moving the container's size, or a box's inside it.
     bool playing() const noexcept { return pinned_ || !boxes_.empty(); }
     // Whether a change's curve still runs, gliding or fading what the container holds.
@@ -283,6 +289,12 @@ private:
     std::vector<QPointer<QWidget>> waiting_;
     // The pictures of what went that have not yet faded.
     std::vector<QPointer<QWidget>> fading_;
+    // A new order on its way: the pictures of the old one fading, what waits to fade in after
+    // them, and the least size the container had before it.
+    std::vector<QPointer<QWidget>> reorderPictures_;
+    std::vector<QPointer<QWidget>> reordered_;
+    std::optional<QSize> reorderMinimum_;
+    void endReorderPictures();
 };
 
 } // namespace kestrove::app

@@ -22,6 +22,10 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace kestrove::test {
@@ -332,15 +336,19 @@ TEST_F(ClientFormTest, ARefusalLineOpensItsRoomAsTheFieldFrameTurnsAndTheRowsBel
     EXPECT_LT(drawnAt(), rest);
 }
 
-// Opening and closing reorders the form's sections: the new order shows at once, each frame after
-// the answer drawing no section (nor the picture of one going) over another. Under Reduce Motion
-// what goes fades out before the rest swaps places, and what comes fades in after.
-TEST_F(ClientFormTest, OpeningOrClosingShowsTheNewOrderWithNoSectionDrawnOverAnother)
+// Opening and closing reorders the form's sections: they fade out where they stand and in at their
+// new places, none seen taking another place, and each frame draws no section (nor the picture of
+// one going) over another. So too under Reduce Motion, where the change only fades either way.
+TEST_F(ClientFormTest, OpeningOrClosingFadesTheSectionsThroughTheirNewOrder)
 {
     std::vector<std::string> overlaps;
-    const auto seen = [this, &overlaps] {
-        std::vector<const QWidget*> drawn{form()->details(), form()->people(), form()->companyWideRow(),
-                                          form()->openRow(), form()->closeRow()};
+    std::vector<std::string> movedWhileSeen;
+    double faintest = 1;
+    std::map<const QWidget*, QRect> stood;
+    const auto seen = [this, &overlaps, &movedWhileSeen, &faintest, &stood] {
+        const std::vector<const QWidget*> sections{form()->details(), form()->people(), form()->companyWideRow(),
+                                                   form()->openRow(), form()->closeRow()};
+        std::vector<const QWidget*> drawn = sections;
         for (const QWidget* picture :
              form()->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
             drawn.push_back(picture);
@@ -350,26 +358,86 @@ TEST_F(ClientFormTest, OpeningOrClosingShowsTheNewOrderWithNoSectionDrawnOverAno
                 if (drawnPart(*drawn[a]).visible.intersects(drawnPart(*drawn[b]).visible))
                     overlaps.push_back(drawn[a]->objectName().toStdString() + " over " +
                                        drawn[b]->objectName().toStdString());
+        for (const QWidget* section : sections) {
+            if (!section->isVisible()) continue;
+            const QRect place = drawnPart(*section).drawn;
+            const auto was = stood.find(section);
+            if (was != stood.end() && was->second.topLeft() != place.topLeft() && drawnOpacity(*section) > 0)
+                movedWhileSeen.push_back(section->objectName().toStdString());
+            if (drawnOpacity(*section) > 0) stood[section] = place;
+            else stood.erase(section);
+            faintest = std::min(faintest, drawnOpacity(*section));
+        }
     };
     showPane(ProjectRole::lead, clientTestConcourse());
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        overlaps.clear();
+        const auto watched = [&](const char* which, const std::function<void()>& answered) {
+            SCOPED_TRACE(which);
+            overlaps.clear();
+            movedWhileSeen.clear();
+            faintest = 1;
+            stood.clear();
+            EXPECT_EQ(watchChange(*pane, *executor, answered, seen, reduced), std::vector<std::string>{});
+            EXPECT_EQ(overlaps, std::vector<std::string>{});
+            EXPECT_EQ(movedWhileSeen, std::vector<std::string>{});
+            EXPECT_LE(faintest, 0.0) << "faded through";
+        };
         form()->openSwitch()->click();
         run();
-        watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true)); },
-                    seen, reduced);
+        watched("opening", [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true)); });
         ASSERT_TRUE(form()->closeRow()->isVisible());
-        EXPECT_EQ(overlaps, std::vector<std::string>{}) << "opening";
+        EXPECT_EQ(drawnOpacity(*form()->people()), 1);
 
-        overlaps.clear();
         form()->closeButton()->click();
         confirm(true);
-        watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false)); },
-                    seen, reduced);
+        watched("closing", [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(false)); });
         ASSERT_TRUE(form()->openRow()->isVisible());
-        EXPECT_EQ(overlaps, std::vector<std::string>{}) << "closing";
+        EXPECT_EQ(drawnOpacity(*form()->openRow()), 1);
+    }
+}
+
+// Closed again while the sections still fade through the opening's order, the form goes on from
+// where everything is drawn: nothing comes more opaque than what was drawn a frame before, and it
+// ends in the closed order.
+TEST_F(ClientFormTest, ANewOrderWhileTheLastStillFadesThroughGoesOnFromWhereItIsDrawn)
+{
+    showPane(ProjectRole::lead, clientTestConcourse());
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "full");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        form()->openSwitch()->click();
+        run();
+        int frame = 0;
+        std::map<const QWidget*, double> was;
+        std::vector<std::string> popped;
+        const auto seen = [&] {
+            std::vector<const QWidget*> drawn{form()->details(), form()->people(), form()->companyWideRow(),
+                                              form()->openRow(), form()->closeRow()};
+            for (const QWidget* picture :
+                 form()->findChildren<QWidget*>(QStringLiteral("leavingPicture"), Qt::FindDirectChildrenOnly))
+                drawn.push_back(picture);
+            std::map<const QWidget*, double> now;
+            for (const QWidget* part : drawn)
+                if (part->isVisible()) now[part] = drawnOpacity(*part);
+            // What comes, a picture of what was drawn included, comes no more opaque than anything
+            // drawn the frame before.
+            double before = 0;
+            for (const auto& [part, opacity] : was) before = std::max(before, opacity);
+            for (const auto& [part, opacity] : now)
+                if (frame > 0 && !was.count(part) && opacity > before + 0.05)
+                    popped.push_back(part->objectName().toStdString());
+            was = std::move(now);
+            if (++frame == 4) model->store()->applyProjectConcourse(clientTestConcourse(false), 12);
+        };
+        EXPECT_EQ(watchChange(*pane, *executor, [&] { answer(HTTPMethod::patch, settingsPath, clientTestConcourse(true)); },
+                              seen, reduced),
+                  std::vector<std::string>{});
+        EXPECT_EQ(popped, std::vector<std::string>{});
+        EXPECT_TRUE(form()->openRow()->isVisible());
+        EXPECT_FALSE(form()->closeRow()->isVisible());
+        EXPECT_EQ(drawnOpacity(*form()->details()), 1);
     }
 }
 

@@ -499,7 +499,12 @@ void MotionWatch::judgeJumps()
             const bool placeKept = path[at - 1].topLeft() == path[at].topLeft();
             const bool cutOff = qobject_cast<const QAbstractScrollArea*>(seen.widget.data()) &&
                                 stepLength(run_[at - 1].at(address).boxed, run_[at].at(address).boxed) <= 1;
-            const bool unseen = placeKept && (run_[at].at(address).bare || cutOff);
+            // Nor is one wholly clear after its step that was clear before it too, or was left
+            // where it stood as a picture of it fading there: nothing of it is seen to move.
+            const bool clear = run_[at].at(address).opacity < watchedFadeLow &&
+                               (run_[at - 1].at(address).opacity < watchedFadeLow ||
+                                pictureLeavesAt(run_[at], run_[at - 1].at(address).drawn));
+            const bool unseen = (placeKept && (run_[at].at(address).bare || cutOff)) || clear;
             jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen, run_[at - 1].at(address).drawn,
                                         run_[at].at(address).drawn, run_[at - 1].at(address).opacity});
         }
@@ -638,8 +643,10 @@ void MotionWatch::judgeTravels()
                 for (std::size_t j = i; j-- > 0;) {
                     const auto stood = run_[j].find(address);
                     // Deleted by now (a row at its fade's end), it is known by its address and type.
+                    // Wholly clear there, it was not seen, nor anywhere before.
                     if (seen.leaving || stood == run_[j].end() || stood->second.widget != seen.widget ||
-                        stood->second.type != seen.type || stood->second.parent != seen.parent || stood->second.fading)
+                        stood->second.type != seen.type || stood->second.parent != seen.parent || stood->second.fading ||
+                        stood->second.opacity < watchedFadeLow)
                         break;
                     if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
                 }
@@ -698,8 +705,11 @@ void MotionWatch::judgeDetours()
             const bool back = off(ends, stood) <= offPlace;
             if (!back && !reduceMotion_) return 0;
             const auto away = [&](std::size_t i) {
-                // Seen through a fade of its own, its place is the travels rule's.
-                return path[i]->fading ? 0.0 : std::min(off(*path[i], stood), off(*path[i], ends));
+                // Seen through a fade of its own, its place is the travels rule's; wholly clear, it
+                // is seen nowhere.
+                return path[i]->fading || path[i]->opacity < watchedFadeLow
+                           ? 0.0
+                           : std::min(off(*path[i], stood), off(*path[i], ends));
             };
             // A curve's slow ends creep by less than a point a frame: a stop stands still for three
             // frames, well away from both places.

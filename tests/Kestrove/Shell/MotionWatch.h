@@ -4,14 +4,17 @@
 // how opaque it is and which widget it is. A change plays as one run of frames while a motion that
 // ends is running; at its end the watch judges it:
 // - "jumps": a widget that stays on screen moves (or changes size) by more than half of its whole
-//   path in one frame (one that draws nothing and holds nothing is not seen to, and one that draws
-//   nothing of its own is seen only to move);
+//   path in one frame (one that draws nothing and holds nothing is not seen to, one that draws
+//   nothing of its own is seen only to move, and one wholly clear after its step, clear before it
+//   or left as a picture of it fading where it stood, is not seen at all);
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
 // - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, or
-//   as the change is made from where it stood, where Reduce Motion leaves it only fading;
+//   as the change is made from where it stood (unless wholly clear on the way), where Reduce Motion
+//   leaves it only fading;
 // - "detours": a widget that stays is drawn at a place that is neither where it stood nor where it
-//   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between;
+//   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between
+//   (wholly clear there, it is not seen there);
 // - "replaced": a widget of the app leaves the screen (hidden, taken out of its parent, deleted at
 //   once or later) and another of the same type takes its place in the same parent, in the frame it
 //   leaves or while it still stands there, so its own motion, focus and hover start again. It counts

@@ -110,6 +110,78 @@ TEST(MotionWatchTest, ANeighbourThatTakesItsPlaceAtOnceJumps)
     }
 }
 
+// A view that takes its new place in one frame while wholly clear is not seen to move: faded out
+// where it stood, or left there as a picture of it that fades, and faded in where it ends, it
+// neither jumps, detours nor (under Reduce Motion) travels. Seen however faintly on either side of
+// its step, it jumps.
+TEST(MotionWatchTest, AViewThatMovesWhileWhollyClearIsNotSeenToMove)
+{
+    struct Case {
+        const char* name;
+        // Its opacity in the frame before its step (frame 5) and in the frame of it.
+        double before;
+        double at;
+        // A picture of it fades where it stood from the step on.
+        bool picture;
+        bool reduceMotion;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"clear on both sides", 0, 0, false, false, {}},
+        {"handed to its picture", 1, 0, true, false, {}},
+        {"handed to its picture under Reduce Motion", 1, 0, true, true, {}},
+        {"faint before", 0.3, 0, false, false, {"jumps QLabel#moving"}},
+        {"shown before, with no picture", 1, 0, false, false, {"jumps QLabel#moving"}},
+        {"shown at once at its new place", 0, 1, false, false, {"jumps QLabel#moving"}},
+    };
+    for (const auto& test : cases) {
+        WatchedWindow shown;
+        auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
+        moving->setObjectName(QStringLiteral("moving"));
+        moving->setGeometry(0, 100, 100, 20);
+        QLabel* picture = nullptr;
+        // Out where it stands (or its picture), in where it ends.
+        const auto opacity = [&test](int frame) {
+            if (frame == 4) return test.before;
+            if (frame == 5) return test.at;
+            return frame < 5 ? (test.picture ? 1 : 1 - frame / 4.0) : (frame - 5) / 5.0;
+        };
+        shown.window->show();
+        MotionWatch watch({shown.window.get()}, {}, test.reduceMotion);
+        watch.frame("before");
+        shown.startMotion();
+        for (int frame = 1; frame <= 10; ++frame) {
+            app::setMotionLook(*moving, {opacity(frame), {}});
+            moving->move(0, frame < 5 ? 100 : 40);
+            if (test.picture && frame == 5) {
+                picture = new QLabel(QStringLiteral("moving"), shown.window.get());
+                picture->setObjectName(QStringLiteral("leavingPicture"));
+                picture->setGeometry(0, 100, 100, 20);
+                picture->show();
+            }
+            if (picture) {
+                app::setMotionLook(*picture, {1 - (frame - 5) / 4.0, {}});
+                picture->setVisible(frame < 10);
+            }
+            watch.frame("change");
+        }
+        shown.motion->stop();
+        watch.frame("after");
+        watch.finish();
+        EXPECT_EQ(rules(watch.findings()), test.found) << test.name;
+    }
+    // Away and back while wholly clear, it detours nowhere it is seen.
+    WatchedWindow shown;
+    auto* moving = new QLabel(QStringLiteral("moving"), shown.window.get());
+    moving->setObjectName(QStringLiteral("moving"));
+    moving->setGeometry(0, 100, 100, 20);
+    const auto findings = shown.play(10, [&](int frame) {
+        app::setMotionLook(*moving, {frame < 4 ? 1 - frame / 4.0 : frame < 9 ? 0 : (frame - 8) / 2.0, {}});
+        moving->move(0, frame >= 5 && frame <= 7 ? 40 : 100);
+    });
+    EXPECT_EQ(rules(findings), std::vector<std::string>{});
+}
+
 // Under Reduce Motion a change may stand still: a neighbour takes its new place at once as the
 // change is made, or as the fade of what went ends, but one that jumps in between still jumps; and
 // what comes or goes only fades, so one drawn away from its place while it fades travels.
