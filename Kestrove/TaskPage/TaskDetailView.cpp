@@ -68,6 +68,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -1019,19 +1020,28 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
             briefColumn_->insertWidget(1, adjustmentNote_);
         }
     }
-    callSource_->setVisible(block.callSource.has_value());
-    if (block.callSource)
-        callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
-    description_->setVisible(block.description.has_value());
-    if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
-    placeholder_->setVisible(!block.description.has_value());
-    if (adjustmentNote_ && !showsNote) {
+    QPointer<QWidget> leaving;
+    if (adjustmentNote_ && !showsNote) leaving = std::exchange(adjustmentNote_, nullptr);
+    const auto arrange = [&] {
+        callSource_->setVisible(block.callSource.has_value());
+        if (block.callSource)
+            callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
+        description_->setVisible(block.description.has_value());
+        if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
+        placeholder_->setVisible(!block.description.has_value());
+        if (!leaving) return;
         // Put back from the keyboard, the note goes under it: the keyboard rests on the wording put
         // back, where Qt would leave it nowhere, and Tab goes on from there.
-        handOnFocus(*adjustmentNote_, {}, description_);
-        delete adjustmentNote_;
-        adjustmentNote_ = nullptr;
+        handOnFocus(*leaving, {}, description_);
+        leaving->hide();
+    };
+    if (!leaving) {
+        arrange();
+        return;
     }
+    // The note fades where it stood as the wording it held comes back below it and rises into its room.
+    columnMotion_->play(Animation::standard(), arrange);
+    delete leaving.data();
 }
 
 namespace {

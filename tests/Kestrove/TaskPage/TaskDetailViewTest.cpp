@@ -45,6 +45,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QScrollArea>
@@ -1095,8 +1096,8 @@ protected:
         TaskPageSaveTest::TearDown();
     }
 
-    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
-    std::vector<QObject*> putBackFromTheKeyboard()
+    // The page of the Task with its note of the rewrite; none when the page shows no note.
+    app::AIAdjustmentNote* openAdjusted()
     {
         TaskDetail adjusted = boardDetail(card);
         adjusted.description = "The lobby screen shows today's Tasks.";
@@ -1112,19 +1113,30 @@ protected:
         page->resize(1100, 800);
         run();
         auto* note = page->findChild<app::AIAdjustmentNote*>();
-        if (!note) {
-            ADD_FAILURE() << "the page shows no note of the rewrite";
-            return {};
-        }
+        if (!note) ADD_FAILURE() << "the page shows no note of the rewrite";
+        return note;
+    }
+
+    // The server's answer to the put-back: the Task with its typed wording, its rewrite restored.
+    bool answerPutBack()
+    {
+        TaskDetail restored = model->store()->taskDetails().at(3);
+        restored.title = restored.aiAdjustment->originalTitle;
+        restored.description = restored.aiAdjustment->originalDescription;
+        restored.aiAdjustment->restored = true;
+        return transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
+                                  "{\"task\":" + encodeJSON(restored) + "}");
+    }
+
+    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
+    std::vector<QObject*> putBackFromTheKeyboard()
+    {
+        auto* note = openAdjusted();
+        if (!note) return {};
         EXPECT_TRUE(pressWithKeyboard(*note->putBackButton()));
         run();
-        TaskDetail restored = adjusted;
-        restored.title = adjustment.originalTitle;
-        restored.description = adjustment.originalDescription;
-        restored.aiAdjustment->restored = true;
         return focusToldWhile([&] {
-            EXPECT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
-                                           "{\"task\":" + encodeJSON(restored) + "}"));
+            EXPECT_TRUE(answerPutBack());
             run();
         });
     }
@@ -1139,6 +1151,64 @@ TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDesc
     EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
     ASSERT_NE(description(), nullptr);
     EXPECT_TRUE(keyboardKeptOn(*description(), false));
+}
+
+// The note goes as the wording it held comes back: its picture fades where it stood while the
+// description rises into its room and what follows the Brief glides up with it, none of it more than
+// half its way in one frame; under Reduce Motion they wait where they were drawn until the note has
+// faded, then take their places at once.
+TEST_F(TaskPagePutBackTest, TheNoteFadesWhereItStoodAsWhatFollowsRisesIntoItsRoom)
+{
+    using namespace std::chrono_literals;
+    const auto jumpsNoMoreThanHalfway = [](const std::vector<double>& path) {
+        for (std::size_t at = 1; at < path.size(); ++at)
+            if (std::abs(path[at] - path[at - 1]) > std::abs(path.back() - path.front()) / 2) return false;
+        return true;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* note = openAdjusted();
+        ASSERT_NE(note, nullptr);
+        AnimationClock clock{*executor};
+        page->show();
+        // The page's entrance plays to its end first.
+        for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
+        note->putBackButton()->click();
+        run();
+        QApplication::processEvents();
+        const QSize noteSize = note->size();
+        const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+        ASSERT_NE(history, nullptr);
+        // The description is measured in the Brief block, apart from what the title's change moves.
+        QWidget* brief = page->briefBlock();
+        std::vector<double> tops{drawnTopIn(*description(), *brief)};
+        std::vector<double> following{drawnTopIn(*history, *page)};
+        ASSERT_TRUE(answerPutBack());
+        run();
+        bool fadeSeen = false;
+        for (int frame = 1; frame <= 30; ++frame) {
+            playFrame(*executor, clock, 16ms);
+            ASSERT_NE(description(), nullptr);
+            tops.push_back(drawnTopIn(*description(), *brief));
+            following.push_back(drawnTopIn(*history, *page));
+            for (QWidget* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (frame == 1 && picture->isVisible() && picture->size() == noteSize &&
+                    drawnOpacity(*picture) > 0 && drawnOpacity(*picture) < 1)
+                    fadeSeen = true;
+        }
+        EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
+        EXPECT_TRUE(fadeSeen) << "the note is not seen fading";
+        EXPECT_LT(tops.back(), tops.front() - 20) << "the description takes the note's room";
+        EXPECT_LT(following.back(), following.front() - 20) << "what follows takes the note's room";
+        EXPECT_EQ(glidesAlong(tops), !reduced);
+        EXPECT_EQ(jumpsNoMoreThanHalfway(following), !reduced);
+        if (reduced) {
+            EXPECT_EQ(tops[1], tops.front()) << "it waits where it was drawn while the note fades";
+            EXPECT_EQ(following[1], following.front()) << "it waits where it was drawn while the note fades";
+        }
+        page.reset();
+    }
 }
 
 // Over a real AT-SPI bus: the description is told as where the keyboard went, and nothing else.
