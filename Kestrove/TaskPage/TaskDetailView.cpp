@@ -1011,18 +1011,20 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     const auto block = BriefBlock::of(task);
     const auto adjustment = task.visibleAIAdjustment();
     const bool showsNote = block.showsAIAdjustment && adjustment;
-    if (showsNote) {
-        const bool canEdit = task.permissions.canEdit;
-        if (adjustmentNote_) {
-            adjustmentNote_->setTask(task.id, canEdit, *adjustment);
-        } else {
-            adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
-            briefColumn_->insertWidget(1, adjustmentNote_);
-        }
-    }
+    const bool comes = showsNote && !adjustmentNote_;
     QPointer<QWidget> leaving;
     if (adjustmentNote_ && !showsNote) leaving = std::exchange(adjustmentNote_, nullptr);
     const auto arrange = [&] {
+        if (showsNote) {
+            const bool canEdit = task.permissions.canEdit;
+            if (adjustmentNote_) {
+                adjustmentNote_->setTask(task.id, canEdit, *adjustment);
+            } else {
+                adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
+                briefColumn_->insertWidget(1, adjustmentNote_);
+                adjustmentNote_->show();
+            }
+        }
         callSource_->setVisible(block.callSource.has_value());
         if (block.callSource)
             callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
@@ -1035,12 +1037,12 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
         handOnFocus(*leaving, {}, description_);
         leaving->hide();
     };
-    if (!leaving) {
+    // The note of the Task shown fades in or out where it stands, the wording below it gliding to
+    // its new place; another Task's page takes its own at once.
+    if ((comes || leaving) && planTaskId_ == task.id)
+        columnMotion_->play(Animation::standard(), arrange);
+    else
         arrange();
-        return;
-    }
-    // The note fades where it stood as the wording it held comes back below it and rises into its room.
-    columnMotion_->play(Animation::standard(), arrange);
     delete leaving.data();
 }
 

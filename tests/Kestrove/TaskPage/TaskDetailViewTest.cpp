@@ -1097,7 +1097,8 @@ protected:
     }
 
     // The page of the Task with its note of the rewrite; none when the page shows no note.
-    app::AIAdjustmentNote* openAdjusted()
+    // The Task as the server's AI rewrote it.
+    TaskDetail adjustedDetail() const
     {
         TaskDetail adjusted = boardDetail(card);
         adjusted.description = "The lobby screen shows today's Tasks.";
@@ -1108,7 +1109,12 @@ protected:
         adjustment.originalDescription = "make the lobby show the board";
         adjustment.canRestore = true;
         adjusted.aiAdjustment = adjustment;
-        model->store()->editTaskDetails([&](auto& details) { details[3] = adjusted; });
+        return adjusted;
+    }
+
+    app::AIAdjustmentNote* openAdjusted()
+    {
+        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
         page = std::make_unique<app::TaskDetailView>(*model, 3);
         page->resize(1100, 800);
         run();
@@ -1207,6 +1213,51 @@ TEST_F(TaskPagePutBackTest, TheNoteFadesWhereItStoodAsWhatFollowsRisesIntoItsRoo
             EXPECT_EQ(tops[1], tops.front()) << "it waits where it was drawn while the note fades";
             EXPECT_EQ(following[1], following.front()) << "it waits where it was drawn while the note fades";
         }
+        page.reset();
+    }
+}
+
+// A rewrite that arrives while the page shows the Task: its note fades in at its place as the
+// description and what follows the Brief glide down to make room, none more than half their way in
+// one frame; under Reduce Motion nothing glides.
+TEST_F(TaskPagePutBackTest, ARewriteThatArrivesFadesItsNoteInAsWhatFollowsMakesRoom)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        TaskDetail typed = adjustedDetail();
+        typed.aiAdjustment.reset();
+        model->store()->editTaskDetails([&](auto& details) { details[3] = typed; });
+        page = std::make_unique<app::TaskDetailView>(*model, 3);
+        page->resize(1100, 800);
+        run();
+        AnimationClock clock{*executor};
+        page->show();
+        for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
+        ASSERT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
+        const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+        ASSERT_NE(history, nullptr);
+        QWidget* brief = page->briefBlock();
+        std::vector<double> tops{drawnTopIn(*description(), *brief)};
+        std::vector<double> following{drawnTopIn(*history, *page)};
+        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
+        run();
+        auto* note = page->findChild<app::AIAdjustmentNote*>();
+        ASSERT_NE(note, nullptr);
+        std::vector<double> opacities;
+        for (int frame = 1; frame <= 30; ++frame) {
+            playFrame(*executor, clock, 16ms);
+            tops.push_back(drawnTopIn(*description(), *brief));
+            following.push_back(drawnTopIn(*history, *page));
+            opacities.push_back(drawnOpacity(*note));
+        }
+        EXPECT_LT(opacities.front(), 1) << "the note is seen whole at once";
+        EXPECT_EQ(opacities.back(), 1);
+        EXPECT_GT(tops.back(), tops.front() + 20);
+        EXPECT_GT(following.back(), following.front() + 20);
+        EXPECT_EQ(glidesAlong(tops), !reduced);
+        EXPECT_EQ(glidesAlong(following), !reduced);
         page.reset();
     }
 }
