@@ -1159,106 +1159,100 @@ TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDesc
     EXPECT_TRUE(keyboardKeptOn(*description(), false));
 }
 
+// The page of the Task shown as a record changes the Brief's note, frame by frame as the motion
+// watch sees it: where the description is drawn in the Brief block (apart from what the title's
+// change moves), where the Work History that follows the Brief is drawn, and how opaque the note's
+// picture, or the note, is drawn; the first of each as the page stood before the change.
+struct BriefFrames {
+    std::vector<double> description;
+    std::vector<double> following;
+    std::vector<double> note;
+    std::vector<std::string> findings;
+};
+
+// Whether no step of `path` is more than half of the way it goes.
+bool jumpsNoMoreThanHalfway(const std::vector<double>& path)
+{
+    for (std::size_t at = 1; at < path.size(); ++at)
+        if (std::abs(path[at] - path[at - 1]) > std::abs(path.back() - path.front()) / 2) return false;
+    return true;
+}
+
 // The note goes as the wording it held comes back: its picture fades where it stood while the
 // description rises into its room and what follows the Brief glides up with it, none of it more than
 // half its way in one frame; under Reduce Motion they wait where they were drawn until the note has
-// faded, then take their places at once.
-TEST_F(TaskPagePutBackTest, TheNoteFadesWhereItStoodAsWhatFollowsRisesIntoItsRoom)
+// faded, then take their places at once. A rewrite that arrives fades its note in at its place as
+// what follows makes room.
+TEST_F(TaskPagePutBackTest, TheNoteFadesInOrOutAsWhatFollowsMakesOrTakesItsRoom)
 {
     using namespace std::chrono_literals;
-    const auto jumpsNoMoreThanHalfway = [](const std::vector<double>& path) {
-        for (std::size_t at = 1; at < path.size(); ++at)
-            if (std::abs(path[at] - path[at - 1]) > std::abs(path.back() - path.front()) / 2) return false;
-        return true;
-    };
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
-        app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        auto* note = openAdjusted();
-        ASSERT_NE(note, nullptr);
-        AnimationClock clock{*executor};
-        page->show();
-        // The page's entrance plays to its end first.
-        for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
-        note->putBackButton()->click();
-        run();
-        QApplication::processEvents();
-        const QSize noteSize = note->size();
-        const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
-        ASSERT_NE(history, nullptr);
-        // The description is measured in the Brief block, apart from what the title's change moves.
-        QWidget* brief = page->briefBlock();
-        std::vector<double> tops{drawnTopIn(*description(), *brief)};
-        std::vector<double> following{drawnTopIn(*history, *page)};
-        ASSERT_TRUE(answerPutBack());
-        run();
-        bool fadeSeen = false;
-        for (int frame = 1; frame <= 30; ++frame) {
-            playFrame(*executor, clock, 16ms);
-            ASSERT_NE(description(), nullptr);
-            tops.push_back(drawnTopIn(*description(), *brief));
-            following.push_back(drawnTopIn(*history, *page));
-            for (QWidget* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
-                if (frame == 1 && picture->isVisible() && picture->size() == noteSize &&
-                    drawnOpacity(*picture) > 0 && drawnOpacity(*picture) < 1)
-                    fadeSeen = true;
+    for (const bool goes : {true, false}) {
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(goes ? "put back" : "rewritten");
+            SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            TaskDetail typed = adjustedDetail();
+            typed.aiAdjustment.reset();
+            model->store()->editTaskDetails([&](auto& details) { details[3] = goes ? adjustedDetail() : typed; });
+            page = std::make_unique<app::TaskDetailView>(*model, 3);
+            page->resize(1100, 800);
+            run();
+            {
+                AnimationClock clock{*executor};
+                page->show();
+                // The page's entrance plays to its end first.
+                for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
+            }
+            QPointer<app::AIAdjustmentNote> note = page->findChild<app::AIAdjustmentNote*>();
+            ASSERT_EQ(note != nullptr, goes);
+            if (goes) {
+                note->putBackButton()->click();
+                run();
+            }
+            const QSize noteSize = note ? note->size() : QSize();
+            const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+            ASSERT_NE(history, nullptr);
+            QWidget* brief = page->briefBlock();
+            BriefFrames frames;
+            const auto seen = [&] {
+                frames.description.push_back(drawnTopIn(*description(), *brief));
+                frames.following.push_back(drawnTopIn(*history, *page));
+                double opacity = note ? drawnOpacity(*note) : 0;
+                for (QWidget* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible() && picture->size() == noteSize) opacity = drawnOpacity(*picture);
+                frames.note.push_back(opacity);
+            };
+            frames.findings = watchChange(
+                *page, *executor,
+                [&] {
+                    if (goes) {
+                        EXPECT_TRUE(answerPutBack());
+                    } else {
+                        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
+                    }
+                    run();
+                    if (!goes) note = page->findChild<app::AIAdjustmentNote*>();
+                },
+                seen, reduced);
+            EXPECT_EQ(frames.findings, std::vector<std::string>{});
+            EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>() != nullptr, !goes);
+            ASSERT_GT(frames.note.size(), 4u);
+            EXPECT_TRUE(std::any_of(frames.note.begin() + 1, frames.note.begin() + 4,
+                                    [](double opacity) { return opacity > 0 && opacity < 1; }))
+                << "the note is not seen fading";
+            EXPECT_EQ(frames.note.back(), goes ? 0 : 1);
+            // Up into the room the note gives back, or down out of the one it takes.
+            const double way = goes ? -1 : 1;
+            EXPECT_GT((frames.description.back() - frames.description.front()) * way, 20);
+            EXPECT_GT((frames.following.back() - frames.following.front()) * way, 20);
+            EXPECT_EQ(glidesAlong(frames.description), !reduced);
+            EXPECT_EQ(jumpsNoMoreThanHalfway(frames.following), !reduced);
+            if (reduced && goes) {
+                EXPECT_EQ(frames.description[1], frames.description.front()) << "it waits while the note fades";
+                EXPECT_EQ(frames.following[1], frames.following.front()) << "it waits while the note fades";
+            }
+            page.reset();
         }
-        EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
-        EXPECT_TRUE(fadeSeen) << "the note is not seen fading";
-        EXPECT_LT(tops.back(), tops.front() - 20) << "the description takes the note's room";
-        EXPECT_LT(following.back(), following.front() - 20) << "what follows takes the note's room";
-        EXPECT_EQ(glidesAlong(tops), !reduced);
-        EXPECT_EQ(jumpsNoMoreThanHalfway(following), !reduced);
-        if (reduced) {
-            EXPECT_EQ(tops[1], tops.front()) << "it waits where it was drawn while the note fades";
-            EXPECT_EQ(following[1], following.front()) << "it waits where it was drawn while the note fades";
-        }
-        page.reset();
-    }
-}
-
-// A rewrite that arrives while the page shows the Task: its note fades in at its place as the
-// description and what follows the Brief glide down to make room, none more than half their way in
-// one frame; under Reduce Motion nothing glides.
-TEST_F(TaskPagePutBackTest, ARewriteThatArrivesFadesItsNoteInAsWhatFollowsMakesRoom)
-{
-    using namespace std::chrono_literals;
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
-        app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        TaskDetail typed = adjustedDetail();
-        typed.aiAdjustment.reset();
-        model->store()->editTaskDetails([&](auto& details) { details[3] = typed; });
-        page = std::make_unique<app::TaskDetailView>(*model, 3);
-        page->resize(1100, 800);
-        run();
-        AnimationClock clock{*executor};
-        page->show();
-        for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
-        ASSERT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
-        const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
-        ASSERT_NE(history, nullptr);
-        QWidget* brief = page->briefBlock();
-        std::vector<double> tops{drawnTopIn(*description(), *brief)};
-        std::vector<double> following{drawnTopIn(*history, *page)};
-        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
-        run();
-        auto* note = page->findChild<app::AIAdjustmentNote*>();
-        ASSERT_NE(note, nullptr);
-        std::vector<double> opacities;
-        for (int frame = 1; frame <= 30; ++frame) {
-            playFrame(*executor, clock, 16ms);
-            tops.push_back(drawnTopIn(*description(), *brief));
-            following.push_back(drawnTopIn(*history, *page));
-            opacities.push_back(drawnOpacity(*note));
-        }
-        EXPECT_LT(opacities.front(), 1) << "the note is seen whole at once";
-        EXPECT_EQ(opacities.back(), 1);
-        EXPECT_GT(tops.back(), tops.front() + 20);
-        EXPECT_GT(following.back(), following.front() + 20);
-        EXPECT_EQ(glidesAlong(tops), !reduced);
-        EXPECT_EQ(glidesAlong(following), !reduced);
-        page.reset();
     }
 }
 
