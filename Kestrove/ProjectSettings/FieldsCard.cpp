@@ -161,6 +161,9 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
         menu_->setMenu(menu);
         line->addWidget(menu_, 0, Qt::AlignVCenter);
     }
+    parts_ = new LayoutMotion(*this, {3});
+    if (nameField_) LayoutMotion::setSizeFollows(*nameField_->lineEdit());
+    if (options_) LayoutMotion::setSizeFollows(*options_);
 }
 
 void FieldRow::setField(TaskField field, std::size_t index, std::size_t fieldCount, std::optional<std::int64_t> count)
@@ -180,7 +183,9 @@ void FieldRow::setField(TaskField field, std::size_t index, std::size_t fieldCou
         options_->setToolTip(qt(joined));
     }
     summary_->setText(qt(Copy::Fields::kindSummary(field_)));
-    count_->setVisible(count.has_value());
+    // The counts arrive once the Tasks are loaded: the count fades in as the summary makes room.
+    if (count_->isHidden() == count.has_value())
+        parts_->play(Animation::standard(), [this, shows = count.has_value()] { count_->setVisible(shows); });
     if (count) {
         count_->setText(QString::number(*count));
         count_->setToolTip(qt(Copy::Fields::tasksWithValue(*count)));

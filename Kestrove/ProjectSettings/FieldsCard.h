@@ -57,6 +57,7 @@ private:
     QToolButton* menu_ = nullptr;
     QAction* up_ = nullptr;
     QAction* down_ = nullptr;
+    LayoutMotion* parts_ = nullptr;
 };
 
 class FieldsCard final : public QWidget {

@@ -68,6 +68,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -1010,28 +1011,39 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
     const auto block = BriefBlock::of(task);
     const auto adjustment = task.visibleAIAdjustment();
     const bool showsNote = block.showsAIAdjustment && adjustment;
-    if (showsNote) {
-        const bool canEdit = task.permissions.canEdit;
-        if (adjustmentNote_) {
-            adjustmentNote_->setTask(task.id, canEdit, *adjustment);
-        } else {
-            adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
-            briefColumn_->insertWidget(1, adjustmentNote_);
+    const bool comes = showsNote && !adjustmentNote_;
+    QPointer<QWidget> leaving;
+    if (adjustmentNote_ && !showsNote) leaving = std::exchange(adjustmentNote_, nullptr);
+    const auto arrange = [&] {
+        if (showsNote) {
+            const bool canEdit = task.permissions.canEdit;
+            if (adjustmentNote_) {
+                adjustmentNote_->setTask(task.id, canEdit, *adjustment);
+            } else {
+                adjustmentNote_ = new AIAdjustmentNote(model_, task.id, canEdit, *adjustment, brief_);
+                briefColumn_->insertWidget(1, adjustmentNote_);
+                adjustmentNote_->show();
+            }
         }
-    }
-    callSource_->setVisible(block.callSource.has_value());
-    if (block.callSource)
-        callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
-    description_->setVisible(block.description.has_value());
-    if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
-    placeholder_->setVisible(!block.description.has_value());
-    if (adjustmentNote_ && !showsNote) {
+        callSource_->setVisible(block.callSource.has_value());
+        if (block.callSource)
+            callSource_->findChild<QLabel*>(QStringLiteral("callSourceText"))->setText(qt(*block.callSource));
+        description_->setVisible(block.description.has_value());
+        if (block.description) static_cast<QLabel*>(description_)->setText(taskDescriptionHTML(*block.description));
+        placeholder_->setVisible(!block.description.has_value());
+        if (!leaving) return;
         // Put back from the keyboard, the note goes under it: the keyboard rests on the wording put
         // back, where Qt would leave it nowhere, and Tab goes on from there.
-        handOnFocus(*adjustmentNote_, {}, description_);
-        delete adjustmentNote_;
-        adjustmentNote_ = nullptr;
-    }
+        handOnFocus(*leaving, {}, description_);
+        leaving->hide();
+    };
+    // The note of the Task shown fades in or out where it stands, the wording below it gliding to
+    // its new place; another Task's page takes its own at once.
+    if ((comes || leaving) && planTaskId_ == task.id)
+        columnMotion_->play(Animation::standard(), arrange);
+    else
+        arrange();
+    delete leaving.data();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
 #include "Kestrove/ProjectSettings/FieldsCard.h"
 #include "Kestrove/ProjectSettings/LabelsCard.h"
+#include "KestroveKit/Copy/CopyFields.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -697,6 +698,49 @@ TEST_F(FieldsCardTest, SavePressedFromTheKeyboardKeepsTheKeyboardWhileItGoes)
     EXPECT_EQ(QApplication::focusWidget(), adding->primaryButton());
     EXPECT_TRUE(app::looksEnabled(*adding->primaryButton()));
 }
+
+// The counts come once the Project's Tasks are loaded: each row's count fades in as its summary
+// glides aside to make room, and nothing else in the row jumps; under Reduce Motion the count fades
+// in and the summary takes its place at once.
+class FieldsCardCountsTest : public FieldsCardTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FieldsCardCountsTest, ACountThatArrivesFadesInAsTheSummaryMakesRoom)
+{
+    const bool reduced = GetParam();
+    app::ManualReduceMotion reduce(reduced, QApplication::instance());
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    app::FieldRow* row = fields->rows().at(1);
+    ASSERT_FALSE(row->countText()->isVisibleTo(row));
+    const QLabel* summary = nullptr;
+    for (const auto* label : row->findChildren<QLabel*>())
+        if (label->text() == app::qt(Copy::Fields::kindSummary(row->field()))) summary = label;
+    ASSERT_TRUE(summary);
+    std::vector<double> places, opacities;
+    const auto found = watchChange(
+        *sheet, *executor,
+        [&] {
+            while (transport->respond(HTTPMethod::get, "projects/17/tasks", 200, R"({"tasks":[]})")) run();
+            run();
+        },
+        [&] {
+            places.push_back(app::LayoutMotion::drawnAt(*summary).x());
+            opacities.push_back(row->countText()->isVisible() ? drawnOpacity(*row->countText()) : 0);
+        },
+        reduced);
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_LT(places.back(), places.front() - 10) << "the summary makes room for the count";
+    EXPECT_EQ(glidesAlong(places), !reduced);
+    EXPECT_TRUE(std::any_of(opacities.begin(), opacities.end(), [](double at) { return at > 0 && at < 1; }))
+        << "the count is seen whole at once";
+    EXPECT_EQ(opacities.back(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, FieldsCardCountsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Reduced") : std::string("Full");
+                         });
 
 TEST_F(FieldsCardTest, ANameBeingTypedStaysInItsRowWhenTheCountsArrive)
 {

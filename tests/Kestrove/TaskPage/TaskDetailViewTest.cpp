@@ -45,6 +45,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QScrollArea>
@@ -1095,8 +1096,9 @@ protected:
         TaskPageSaveTest::TearDown();
     }
 
-    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
-    std::vector<QObject*> putBackFromTheKeyboard()
+    // The page of the Task with its note of the rewrite; none when the page shows no note.
+    // The Task as the server's AI rewrote it.
+    TaskDetail adjustedDetail() const
     {
         TaskDetail adjusted = boardDetail(card);
         adjusted.description = "The lobby screen shows today's Tasks.";
@@ -1107,24 +1109,40 @@ protected:
         adjustment.originalDescription = "make the lobby show the board";
         adjustment.canRestore = true;
         adjusted.aiAdjustment = adjustment;
-        model->store()->editTaskDetails([&](auto& details) { details[3] = adjusted; });
+        return adjusted;
+    }
+
+    app::AIAdjustmentNote* openAdjusted()
+    {
+        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
         page = std::make_unique<app::TaskDetailView>(*model, 3);
         page->resize(1100, 800);
         run();
         auto* note = page->findChild<app::AIAdjustmentNote*>();
-        if (!note) {
-            ADD_FAILURE() << "the page shows no note of the rewrite";
-            return {};
-        }
+        if (!note) ADD_FAILURE() << "the page shows no note of the rewrite";
+        return note;
+    }
+
+    // The server's answer to the put-back: the Task with its typed wording, its rewrite restored.
+    bool answerPutBack()
+    {
+        TaskDetail restored = model->store()->taskDetails().at(3);
+        restored.title = restored.aiAdjustment->originalTitle;
+        restored.description = restored.aiAdjustment->originalDescription;
+        restored.aiAdjustment->restored = true;
+        return transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
+                                  "{\"task\":" + encodeJSON(restored) + "}");
+    }
+
+    // "Put back what was typed" pressed from the keyboard: what is told as the typed wording is back.
+    std::vector<QObject*> putBackFromTheKeyboard()
+    {
+        auto* note = openAdjusted();
+        if (!note) return {};
         EXPECT_TRUE(pressWithKeyboard(*note->putBackButton()));
         run();
-        TaskDetail restored = adjusted;
-        restored.title = adjustment.originalTitle;
-        restored.description = adjustment.originalDescription;
-        restored.aiAdjustment->restored = true;
         return focusToldWhile([&] {
-            EXPECT_TRUE(transport->respond(HTTPMethod::delete_, "tasks/3/clarification", 200,
-                                           "{\"task\":" + encodeJSON(restored) + "}"));
+            EXPECT_TRUE(answerPutBack());
             run();
         });
     }
@@ -1139,6 +1157,103 @@ TEST_F(TaskPagePutBackTest, PuttingTheTypedWordingBackLeavesTheKeyboardOnTheDesc
     EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>(), nullptr);
     ASSERT_NE(description(), nullptr);
     EXPECT_TRUE(keyboardKeptOn(*description(), false));
+}
+
+// The page of the Task shown as a record changes the Brief's note, frame by frame as the motion
+// watch sees it: where the description is drawn in the Brief block (apart from what the title's
+// change moves), where the Work History that follows the Brief is drawn, and how opaque the note's
+// picture, or the note, is drawn; the first of each as the page stood before the change.
+struct BriefFrames {
+    std::vector<double> description;
+    std::vector<double> following;
+    std::vector<double> note;
+    std::vector<std::string> findings;
+};
+
+// Whether no step of `path` is more than half of the way it goes.
+bool jumpsNoMoreThanHalfway(const std::vector<double>& path)
+{
+    for (std::size_t at = 1; at < path.size(); ++at)
+        if (std::abs(path[at] - path[at - 1]) > std::abs(path.back() - path.front()) / 2) return false;
+    return true;
+}
+
+// The note goes as the wording it held comes back: its picture fades where it stood while the
+// description rises into its room and what follows the Brief glides up with it, none of it more than
+// half its way in one frame; under Reduce Motion they wait where they were drawn until the note has
+// faded, then take their places at once. A rewrite that arrives fades its note in at its place as
+// what follows makes room.
+TEST_F(TaskPagePutBackTest, TheNoteFadesInOrOutAsWhatFollowsMakesOrTakesItsRoom)
+{
+    using namespace std::chrono_literals;
+    for (const bool goes : {true, false}) {
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(goes ? "put back" : "rewritten");
+            SCOPED_TRACE(reduced ? "under Reduce Motion" : "moving");
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            TaskDetail typed = adjustedDetail();
+            typed.aiAdjustment.reset();
+            model->store()->editTaskDetails([&](auto& details) { details[3] = goes ? adjustedDetail() : typed; });
+            page = std::make_unique<app::TaskDetailView>(*model, 3);
+            page->resize(1100, 800);
+            run();
+            {
+                AnimationClock clock{*executor};
+                page->show();
+                // The page's entrance plays to its end first.
+                for (int frame = 0; frame < 60; ++frame) playFrame(*executor, clock, 16ms);
+            }
+            QPointer<app::AIAdjustmentNote> note = page->findChild<app::AIAdjustmentNote*>();
+            ASSERT_EQ(note != nullptr, goes);
+            if (goes) {
+                note->putBackButton()->click();
+                run();
+            }
+            const QSize noteSize = note ? note->size() : QSize();
+            const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+            ASSERT_NE(history, nullptr);
+            QWidget* brief = page->briefBlock();
+            BriefFrames frames;
+            const auto seen = [&] {
+                frames.description.push_back(drawnTopIn(*description(), *brief));
+                frames.following.push_back(drawnTopIn(*history, *page));
+                double opacity = note ? drawnOpacity(*note) : 0;
+                for (QWidget* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible() && picture->size() == noteSize) opacity = drawnOpacity(*picture);
+                frames.note.push_back(opacity);
+            };
+            frames.findings = watchChange(
+                *page, *executor,
+                [&] {
+                    if (goes) {
+                        EXPECT_TRUE(answerPutBack());
+                    } else {
+                        model->store()->editTaskDetails([&](auto& details) { details[3] = adjustedDetail(); });
+                    }
+                    run();
+                    if (!goes) note = page->findChild<app::AIAdjustmentNote*>();
+                },
+                seen, reduced);
+            EXPECT_EQ(frames.findings, std::vector<std::string>{});
+            EXPECT_EQ(page->findChild<app::AIAdjustmentNote*>() != nullptr, !goes);
+            ASSERT_GT(frames.note.size(), 4u);
+            EXPECT_TRUE(std::any_of(frames.note.begin() + 1, frames.note.begin() + 4,
+                                    [](double opacity) { return opacity > 0 && opacity < 1; }))
+                << "the note is not seen fading";
+            EXPECT_EQ(frames.note.back(), goes ? 0 : 1);
+            // Up into the room the note gives back, or down out of the one it takes.
+            const double way = goes ? -1 : 1;
+            EXPECT_GT((frames.description.back() - frames.description.front()) * way, 20);
+            EXPECT_GT((frames.following.back() - frames.following.front()) * way, 20);
+            EXPECT_EQ(glidesAlong(frames.description), !reduced);
+            EXPECT_EQ(jumpsNoMoreThanHalfway(frames.following), !reduced);
+            if (reduced && goes) {
+                EXPECT_EQ(frames.description[1], frames.description.front()) << "it waits while the note fades";
+                EXPECT_EQ(frames.following[1], frames.following.front()) << "it waits while the note fades";
+            }
+            page.reset();
+        }
+    }
 }
 
 // Over a real AT-SPI bus: the description is told as where the keyboard went, and nothing else.
