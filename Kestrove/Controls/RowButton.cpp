@@ -202,7 +202,7 @@ RowButton::RowButton(RowButtonStyle style, QWidget* parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (style_.choice) readAsSelectable(*this, [this] { return selected(); });
+    if (style_.choice) readAsSelectable(*this, [this] { return selected(); }, style_.reads);
     followState();
     if (style_.glide != nullptr) {
         style_.glide->join(*this, style_.radius);

@@ -4,6 +4,7 @@
 // selection highlight behind a chosen row that slides between the rows of one list.
 
 #include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 
 #include <QPointer>
 
@@ -69,6 +70,9 @@ struct RowButtonStyle {
     GlideNamespace* glide = nullptr;
     // Stands for one choice of a list, read as selectable: a row that only acts is a plain button.
     bool choice = true;
+    // What its choice is read as: one of many (a sidebar's place), or an item of a list whose
+    // selection only marks the row the keyboard is on, its press opening what it shows.
+    AccessibleActions::Choice reads = AccessibleActions::Choice::oneOfMany;
 };
 
 // The fill under a row: the press wash while pressed, else the hover wash while hovered and not

@@ -42,14 +42,15 @@ public:
     // Those of `view`; none without any.
     static AccessibleActions* of(const QObject& view);
 
-    // What a selectable view stands for: one choice of several, a filter that is on or off, or one
-    // of a selection that may hold several at once (the cards of a board).
+    // What a selectable view stands for: one choice of several, a filter that is on or off, or an
+    // item of a list (the cards of a board, whose selection may hold several; a Project's list
+    // rows, whose one selection is where the keyboard is).
     enum class Choice { oneOfMany, onOff, amongSeveral };
     // Read as selectable, and as selected while `selected` says so: one of many reads as a radio
     // button checked while selected, on or off as a check box; a screen reader says either state
-    // only of those roles, none of a push button's. One among several reads as an item of a list
-    // whose selection may hold several, told selected (its press still opens what it shows):
-    // radio buttons all checked at once would say a choice that is not there.
+    // only of those roles, none of a push button's. One among several reads as an item of a list,
+    // told selected and nothing otherwise (its press still opens what it shows): radio buttons
+    // would say a choice that is not there, all checked at once or the rest "not checked".
     AccessibleActions& selectable(std::function<bool()> selected, Choice choice = Choice::oneOfMany);
     // Read as the item the keyboard is on while `current` says so: a row of a list that keeps the
     // focus itself while the arrows move its selection, as Qt reads an item view's current item.

@@ -186,10 +186,10 @@ TEST_F(ProjectListTest, ScrollingReusesTheRowsThatLeaveAndAJumpBuildsTheViewFirs
     QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
     EXPECT_EQ(list->selected(), 1);
     EXPECT_TRUE(row->selected());
-    // Read as one choice of the list, the selected row; the moves come beside its press.
+    // Read as the list's selected item; the moves come beside its press.
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->role(), QAccessible::RadioButton);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
     EXPECT_TRUE(read->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(list->rowView(2))->state().selected);
     EXPECT_EQ(read->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
@@ -415,6 +415,29 @@ TEST_F(ProjectListTest, EachRowTheArrowsReachIsReadAsWhereTheKeyboardIs)
     // With the focus elsewhere the selected row is not where the keyboard is.
     list->scrollArea()->clearFocus();
     EXPECT_EQ(focused(), std::vector<std::int64_t>{});
+}
+
+// A row is an item of the list, heard selected while it is and with nothing more otherwise: not a
+// radio button that every other row would call "not checked".
+TEST_F(ProjectListTest, EachRowIsHeardAsAnItemOfTheListSelectedOnlyWhileItIs)
+{
+    show({listTask(1), listTask(2), listTask(3)});
+    const auto heard = [&] {
+        std::string told;
+        for (const std::int64_t id : {1, 2, 3}) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list->rowView(id));
+            if (!face) return std::string("no row");
+            const QAccessible::State state = face->state();
+            told += face->role() == QAccessible::ListItem ? "item" : "role " + std::to_string(int(face->role()));
+            if (state.checkable || state.checked) told += " checkable";
+            told += state.selected ? " selected; " : state.selectable ? " selectable; " : "; ";
+        }
+        return told;
+    };
+    EXPECT_EQ(heard(), "item selectable; item selectable; item selectable; ");
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(heard(), "item selectable; item selected; item selectable; ");
 }
 
 // The row a screen reader was told of keeps its Task while the list scrolls far away and back,

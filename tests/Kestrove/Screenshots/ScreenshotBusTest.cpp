@@ -418,6 +418,9 @@ const std::vector<Expected>& expectedScreens()
         // A card says its label, title and deliverable, and whether it is among those selected: an
         // item of a selection that may hold several, not one radio button of a group.
         {"04-board-refused-move-light", "list item", "KV-59, Label: Agent work, Show who reviewed a Task on its card, Deliverable A", {"showing"}, {}},
+        // A Project's list row is an item of the list, not a radio button the rest call "not checked".
+        {"15-list-by-status-light", "list item", "KV-41, Keyboard shortcuts for moving cards", {"showing", "selectable"},
+         {"checkable", "checked"}},
         // A fold tells whether it is open.
         {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
         {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
