@@ -610,6 +610,31 @@ void MotionWatch::judgeUnseen()
     }
 }
 
+const MotionWatch::Seen* MotionWatch::viewPictured(const Frame& before, const Frame& now, const Seen& picture)
+{
+    // Off its size by less than this is rounding.
+    constexpr double sameSize = 1.5;
+    const Seen* view = nullptr;
+    double nearest = 0;
+    for (const auto& [address, seen] : before) {
+        if (seen.leaving || seen.blank || !seen.parent || area(seen.visible) < 1 ||
+            std::abs(seen.drawn.width() - picture.drawn.width()) > sameSize ||
+            std::abs(seen.drawn.height() - picture.drawn.height()) > sameSize)
+            continue;
+        // Gone from the screen as its picture came: deleted, hidden or taken out of its parent. Deleted
+        // since (judged at the run's end), it is known by its address, type and parent.
+        if (const auto stays = now.find(address); stays != now.end() && stays->second.widget == seen.widget &&
+                                                  stays->second.type == seen.type && stays->second.parent == seen.parent)
+            continue;
+        const double off = (seen.drawn.topLeft() - picture.drawn.topLeft()).manhattanLength();
+        if (!view || off < nearest) {
+            view = &seen;
+            nearest = off;
+        }
+    }
+    return view;
+}
+
 void MotionWatch::judgeTravels()
 {
     // A widget that comes or goes fades from or to nothing; one that only dims is not one.
@@ -635,6 +660,9 @@ void MotionWatch::judgeTravels()
                 // before its fade's first step; one that comes (a kept view drawn anew where it
                 // ends) fades in from where it is first drawn fading.
                 QPointF from = seen.drawn.topLeft();
+                // A picture of what went fades from where its view stood the frame before it came.
+                if (seen.leaving)
+                    if (const Seen* view = viewPictured(run_[i - 1], run_[i], seen)) from = view->drawn.topLeft();
                 for (std::size_t j = i; j-- > 0;) {
                     const auto stood = run_[j].find(address);
                     // Deleted by now (a row at its fade's end), it is known by its address and type.
