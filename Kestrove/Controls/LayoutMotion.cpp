@@ -1494,8 +1494,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // cut off by its edge, what goes would be seen cut before it had faded.
     // So does all of the change where what went keeps its room until it has faded (one seen through
     // what would glide into it).
+    // What went inside in a change made within this one keeps its room too: this one moves what
+    // would glide into it (a box that holds it, already on its way).
     const bool keepsRoom =
+        std::exchange(keepsRoomWithin_, false) ||
         std::any_of(pictures.begin(), pictures.end(), [](const Picture& picture) { return picture.keepsRoom; });
+    if (keepsRoom && encloser && encloser->changing_) encloser->keepsRoomWithin_ = true;
     const bool cutAtContainer = follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
         return picture.toContainer && picture.held.isEmpty();
     });
