@@ -1412,6 +1412,7 @@ void ProjectBoard::applyColumns()
         if (!views.column(column.stageId)) newColumns.insert(column.view);
     for (const auto& [id, old] : views.cards)
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
+    BoardColumn* const lastBefore = views.columns.empty() ? nullptr : views.columns.back().view;
     views.columns = std::move(columns);
     views.cards = std::move(cards);
     // Only the Tasks still on the board keep their heights.
@@ -1477,9 +1478,24 @@ void ProjectBoard::applyColumns()
         const RouteLineGeometry drawn = line->shown();
         line->apply(route);
         line->setRowWidth(rowWidth);
-        const auto place = [line](const RouteLineGeometry& from, double extent, double progress) {
+        // A last column that stays last or comes carries the line's end with its stop as it glides;
+        // where the last one goes, the end glides back to the one before it on the curve.
+        QPointer<BoardColumn> last = views.columns.empty() ? nullptr : views.columns.back().view;
+        if (last && last != lastBefore && !newColumns.contains(last)) last = nullptr;
+        const auto place = [line, last](const RouteLineGeometry& from, double extent, double progress) {
             if (!line) return;
-            line->showOnWay(from, progress);
+            std::function<std::optional<double>()> endAt;
+            if (last)
+                endAt = [line, last]() -> std::optional<double> {
+                    if (!line || !last || !last->isVisible()) return std::nullopt;
+                    const QWidget& stop = last->stop();
+                    return LayoutMotion::drawnAt(stop).x() + stop.width() / 2.0 - LayoutMotion::drawnAt(*line).x();
+                };
+            // As wide as the row while it follows a stop, which may be drawn past the row's end the
+            // line had: the end is asked only as the line is drawn.
+            if (endAt && progress < 1 && line->parentWidget())
+                extent = std::max(extent, line->parentWidget()->width() - BoardMetrics::inset);
+            line->showOnWay(from, progress, std::move(endAt));
             setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
                                               static_cast<int>(std::ceil(extent)), RouteLine::bandHeight));
         };
@@ -1492,6 +1508,8 @@ void ProjectBoard::applyColumns()
         views.routeRunsOn = route.runsOn;
         if (follows) {
             views.routeMotion = new QObject(views.routeLine);
+            // Drawn from where it stood until the curve's first step.
+            place(drawn, fromExtent, 0);
             // The dashes towards the hidden stages' strip follow as it takes its room or gives it back.
             animate(views.routeMotion, Animation::standard(), 0, 0, 1, [place, drawn, fromExtent, toExtent](double t) {
                 place(drawn, fromExtent + (toExtent - fromExtent) * t, t);
