@@ -1340,10 +1340,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     for (std::size_t i = 0; i < pictures.size(); ++i)
         hosts.push_back(&layoutMotionPictureHost(placesWere, pictures[i].frame, carried, hostsMoved[i]));
     // Under Reduce Motion what goes fades where it stood on screen, though a change around that
-    // keeps its curve glides what holds this container: the container of the outermost such change,
-    // which its own change leaves standing, draws the picture where it holds all of it.
-    if (reduce && !still && !carried && !pictures.empty()) {
-        QWidget* steady = changingAround(container_, true);
+    // keeps its curve glides what holds this container, or one that stands still moves it at once:
+    // the container of the outermost such change, which its own change leaves standing, draws the
+    // picture where it holds all of it.
+    if (reduce && !carried && !pictures.empty()) {
+        QWidget* steady = changingAround(container_, !still);
         // Measured where that change has already placed what it glides, each picture stood as far
         // off as the nearest of what holds it that change found drawn.
         QPointF heldBack;

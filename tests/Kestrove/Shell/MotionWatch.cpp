@@ -645,6 +645,8 @@ void MotionWatch::judgeTravels()
         double farthest = 0;
         QPointF at;
         bool comes = false;
+        // The view a leaving picture pictures, where the watch found it.
+        std::string view;
     };
     // By address and place, a leaving picture being deleted at its fade's end and its address
     // perhaps reused.
@@ -661,8 +663,8 @@ void MotionWatch::judgeTravels()
                 // ends) fades in from where it is first drawn fading.
                 QPointF from = seen.drawn.topLeft();
                 // A picture of what went fades from where its view stood the frame before it came.
-                if (seen.leaving)
-                    if (const Seen* view = viewPictured(run_[i - 1], run_[i], seen)) from = view->drawn.topLeft();
+                const Seen* view = seen.leaving ? viewPictured(run_[i - 1], run_[i], seen) : nullptr;
+                if (view) from = view->drawn.topLeft();
                 for (std::size_t j = i; j-- > 0;) {
                     const auto stood = run_[j].find(address);
                     // Deleted by now (a row at its fade's end), it is known by its address and type.
@@ -671,7 +673,7 @@ void MotionWatch::judgeTravels()
                         break;
                     if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
                 }
-                path = paths.emplace(key, Path{from, 0, from, false}).first;
+                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string()}).first;
             }
             auto& travel = path->second;
             travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
@@ -686,7 +688,8 @@ void MotionWatch::judgeTravels()
         if (!travel.comes || travel.farthest <= farthestStill) continue;
         add({"travels", scene_, key.second,
              "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades, from " +
-                 std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y()))});
+                 std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y())) +
+                 (travel.view.empty() ? "" : ", where " + travel.view + " stood")});
     }
 }
 
