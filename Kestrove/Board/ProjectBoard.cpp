@@ -103,6 +103,37 @@ private:
 
 namespace {
 
+// Widens the route line as the column whose stop carries its end is placed anew by the row's
+// layout, which may come after the line's step of the frame and before the frame is drawn.
+class LineReachesColumn final : public QObject {
+public:
+    LineReachesColumn(BoardColumn& column, QWidget& line, QObject* owner) : QObject(owner), column_(&column), line_(&line)
+    {
+        column.installEventFilter(this);
+    }
+    void reach()
+    {
+        if (!column_ || !line_ || !column_->isVisible()) return;
+        // The capsule ends at its stop's centre, which stands past a column still narrow as it comes.
+        const QWidget& stop = column_->stop();
+        const int right = static_cast<int>(
+            std::ceil(LayoutMotion::drawnAt(stop).x() + stop.width() / 2.0 - LayoutMotion::drawnAt(*line_).x())) + 1;
+        if (right > line_->width()) line_->resize(right, line_->height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == column_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) reach();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<BoardColumn> column_;
+    QPointer<QWidget> line_;
+};
+
+
 // What a card shows besides the selection: a change of any of it builds the card again.
 struct BoardCardMarks {
     std::optional<TaskCode> code;
@@ -1491,10 +1522,10 @@ void ProjectBoard::applyColumns()
                     const QWidget& stop = last->stop();
                     return LayoutMotion::drawnAt(stop).x() + stop.width() / 2.0 - LayoutMotion::drawnAt(*line).x();
                 };
-            // As wide as the row while it follows a stop, which may be drawn past the row's end the
-            // line had: the end is asked only as the line is drawn.
-            if (endAt && progress < 1 && line->parentWidget())
-                extent = std::max(extent, line->parentWidget()->width() - BoardMetrics::inset);
+            // Wide enough for the end where the last stop is drawn now, which may be past the row's
+            // end the line had; the end itself is asked only as the line is drawn.
+            if (endAt && progress < 1)
+                if (const auto end = endAt()) extent = std::max(extent, *end + 1);
             line->showOnWay(from, progress, std::move(endAt));
             setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
                                               static_cast<int>(std::ceil(extent)), RouteLine::bandHeight));
@@ -1508,12 +1539,14 @@ void ProjectBoard::applyColumns()
         views.routeRunsOn = route.runsOn;
         if (follows) {
             views.routeMotion = new QObject(views.routeLine);
+            QPointer<LineReachesColumn> reaches = last ? new LineReachesColumn(*last, *line, views.routeMotion) : nullptr;
             // Drawn from where it stood until the curve's first step.
             place(drawn, fromExtent, 0);
             // The dashes towards the hidden stages' strip follow as it takes its room or gives it back.
-            animate(views.routeMotion, Animation::standard(), 0, 0, 1, [place, drawn, fromExtent, toExtent](double t) {
-                place(drawn, fromExtent + (toExtent - fromExtent) * t, t);
-            });
+            animate(
+                views.routeMotion, Animation::standard(), 0, 0, 1,
+                [place, drawn, fromExtent, toExtent](double t) { place(drawn, fromExtent + (toExtent - fromExtent) * t, t); },
+                [reaches] { delete reaches.data(); });
         } else {
             place({}, toExtent, 1);
         }
