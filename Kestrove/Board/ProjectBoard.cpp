@@ -103,6 +103,37 @@ private:
 
 namespace {
 
+// Widens the route line as the column whose stop carries its end is placed anew by the row's
+// layout, which may come after the line's step of the frame and before the frame is drawn.
+class LineReachesColumn final : public QObject {
+public:
+    LineReachesColumn(BoardColumn& column, QWidget& line, QObject* owner) : QObject(owner), column_(&column), line_(&line)
+    {
+        column.installEventFilter(this);
+    }
+    void reach()
+    {
+        if (!column_ || !line_ || !column_->isVisible()) return;
+        // The capsule ends at its stop's centre, which stands past a column still narrow as it comes.
+        const QWidget& stop = column_->stop();
+        const int right = static_cast<int>(
+            std::ceil(LayoutMotion::drawnAt(stop).x() + stop.width() / 2.0 - LayoutMotion::drawnAt(*line_).x())) + 1;
+        if (right > line_->width()) line_->resize(right, line_->height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == column_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) reach();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<BoardColumn> column_;
+    QPointer<QWidget> line_;
+};
+
+
 // What a card shows besides the selection: a change of any of it builds the card again.
 struct BoardCardMarks {
     std::optional<TaskCode> code;
@@ -1413,6 +1444,7 @@ void ProjectBoard::applyColumns()
         if (!views.column(column.stageId)) newColumns.insert(column.view);
     for (const auto& [id, old] : views.cards)
         if (!cards.contains(id) || cards[id].slot != old.slot) views.flights->forget(id, old.stageId);
+    BoardColumn* const lastBefore = views.columns.empty() ? nullptr : views.columns.back().view;
     views.columns = std::move(columns);
     views.cards = std::move(cards);
     // Only the Tasks still on the board keep their heights.
@@ -1478,9 +1510,24 @@ void ProjectBoard::applyColumns()
         const RouteLineGeometry drawn = line->shown();
         line->apply(route);
         line->setRowWidth(rowWidth);
-        const auto place = [line](const RouteLineGeometry& from, double extent, double progress) {
+        // A last column that stays last or comes carries the line's end with its stop as it glides;
+        // where the last one goes, the end glides back to the one before it on the curve.
+        QPointer<BoardColumn> last = views.columns.empty() ? nullptr : views.columns.back().view;
+        if (last && last != lastBefore && !newColumns.contains(last)) last = nullptr;
+        const auto place = [line, last](const RouteLineGeometry& from, double extent, double progress) {
             if (!line) return;
-            line->showOnWay(from, progress);
+            std::function<std::optional<double>()> endAt;
+            if (last)
+                endAt = [line, last]() -> std::optional<double> {
+                    if (!line || !last || !last->isVisible()) return std::nullopt;
+                    const QWidget& stop = last->stop();
+                    return LayoutMotion::drawnAt(stop).x() + stop.width() / 2.0 - LayoutMotion::drawnAt(*line).x();
+                };
+            // Wide enough for the end where the last stop is drawn now, which may be past the row's
+            // end the line had; the end itself is asked only as the line is drawn.
+            if (endAt && progress < 1)
+                if (const auto end = endAt()) extent = std::max(extent, *end + 1);
+            line->showOnWay(from, progress, std::move(endAt));
             setGeometryIfChanged(*line, QRect(static_cast<int>(BoardMetrics::inset), static_cast<int>(canvasTopPadding),
                                               static_cast<int>(std::ceil(extent)), RouteLine::bandHeight));
         };
@@ -1493,10 +1540,14 @@ void ProjectBoard::applyColumns()
         views.routeRunsOn = route.runsOn;
         if (follows) {
             views.routeMotion = new QObject(views.routeLine);
+            QPointer<LineReachesColumn> reaches = last ? new LineReachesColumn(*last, *line, views.routeMotion) : nullptr;
+            // Drawn from where it stood until the curve's first step.
+            place(drawn, fromExtent, 0);
             // The dashes towards the hidden stages' strip follow as it takes its room or gives it back.
-            animate(views.routeMotion, Animation::standard(), 0, 0, 1, [place, drawn, fromExtent, toExtent](double t) {
-                place(drawn, fromExtent + (toExtent - fromExtent) * t, t);
-            });
+            animate(
+                views.routeMotion, Animation::standard(), 0, 0, 1,
+                [place, drawn, fromExtent, toExtent](double t) { place(drawn, fromExtent + (toExtent - fromExtent) * t, t); },
+                [reaches] { delete reaches.data(); });
         } else {
             place({}, toExtent, 1);
         }

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -50,6 +51,7 @@ CountBadge::CountBadge(int count, bool prominent, bool flips, QWidget* parent)
     : QWidget(parent), turn_(count), prominent_(prominent), flips_(flips)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    LayoutMotion::setSizeFollows(*this);
     setAccessibleName(QString::number(count));
     // Its value is the count it is going to, not the digits half-way through a turn.
     AccessibleActions::on(*this)
@@ -64,15 +66,21 @@ void CountBadge::setCount(int count)
     const bool wasFlipping = turn_.flipping();
     const auto arrival = turn_.countChanged(count, flips_, !flapMotionStill(*this));
     setAccessibleName(QString::number(count));
-    updateGeometry();
     if (arrival == CountBadgeTurn::Arrival::turn) {
+        updateGeometry();
         if (!wasFlipping) runTurn();
         update();
         return;
     }
-    // The digits roll on the quick animation, keyed on the count.
+    // The digits roll on the quick animation, keyed on the count, and the capsule takes the new
+    // number's width on the same curve where what holds it plays its changes, so that what stands
+    // beside it glides with it. Under Reduce Motion, where nothing glides, it takes it at once.
     rollingFrom_ = old;
     roll_.start(*this, old, count, Animation::brisk());
+    if (LayoutMotion* room = LayoutMotion::roomOf(*this); room && !reducesMotion())
+        room->play(Animation::brisk(), [this] { updateGeometry(); });
+    else
+        updateGeometry();
     update();
 }
 

@@ -1473,10 +1473,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     for (std::size_t i = 0; i < pictures.size(); ++i)
         hosts.push_back(&layoutMotionPictureHost(placesWere, pictures[i].frame, carried, hostsMoved[i]));
     // Under Reduce Motion what goes fades where it stood on screen, though a change around that
-    // keeps its curve glides what holds this container: the container of the outermost such change,
-    // which its own change leaves standing, draws the picture where it holds all of it.
-    if (reduce && !still && !carried && !pictures.empty()) {
-        QWidget* steady = changingAround(container_, true);
+    // keeps its curve glides what holds this container, or one that stands still moves it at once:
+    // the container of the outermost such change, which its own change leaves standing, draws the
+    // picture where it holds all of it.
+    if (reduce && !carried && !pictures.empty()) {
+        QWidget* steady = changingAround(container_, !still);
         // Measured where that change has already placed what it glides, each picture stood as far
         // off as the nearest of what holds it that change found drawn.
         QPointF heldBack;
@@ -1627,8 +1628,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // cut off by its edge, what goes would be seen cut before it had faded.
     // So does all of the change where what went keeps its room until it has faded (one seen through
     // what would glide into it).
+    // What went inside in a change made within this one keeps its room too: this one moves what
+    // would glide into it (a box that holds it, already on its way).
     const bool keepsRoom =
+        std::exchange(keepsRoomWithin_, false) ||
         std::any_of(pictures.begin(), pictures.end(), [](const Picture& picture) { return picture.keepsRoom; });
+    if (keepsRoom && encloser && encloser->changing_) encloser->keepsRoomWithin_ = true;
     const bool cutAtContainer = follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
         return picture.toContainer && picture.held.isEmpty();
     });

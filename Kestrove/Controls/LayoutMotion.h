@@ -266,6 +266,8 @@ private:
         Animation animation;
     };
     std::vector<Nested> nested_;
+    // A change made inside the one being made left a picture whose room is kept until it has faded.
+    bool keepsRoomWithin_ = false;
     bool justShown_ = false;
     bool pinned_ = false;
     // A change or its end sizes the container: it tells of the size it leaves once done.

@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/CountBadge.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -209,6 +210,9 @@ SidebarRow::SidebarRow(const SidebarRowLook& look, GlideNamespace* selection, QW
     trailing_->setObjectName(QStringLiteral("rowTrailing"));
     trailing_->setFont(systemFont(10.5, QFont::Medium, FontDesign::monospaced));
     row->addWidget(trailing_);
+    // A count that rolls to a number of another width takes it on the roll's curve, the title
+    // beside it giving or taking the room as it goes.
+    new LayoutMotion(*content_, {2});
     setContent(content_);
     // The row's content fills it; the row style centres what it is given.
     layout()->setAlignment(content_, Qt::Alignment());

@@ -47,11 +47,14 @@ void RouteLine::setRowWidth(double width)
     update();
 }
 
-void RouteLine::showOnWay(const RouteLineGeometry& from, double progress)
+void RouteLine::showOnWay(const RouteLineGeometry& from, double progress, std::function<std::optional<double>()> endAt)
 {
-    if (from == from_ && progress == progress_) return;
+    if (progress >= 1) endAt = {};
+    // Following a stop, the line is drawn again with every frame of its glide.
+    if (from == from_ && progress == progress_ && !endAt && !endAt_) return;
     from_ = from;
     progress_ = progress;
+    endAt_ = std::move(endAt);
     update();
 }
 
@@ -67,8 +70,15 @@ RouteLineGeometry RouteLine::shown() const
             end->dashesTo = end->length + end->cellWidth;
         }
     const auto between = [this](double start, double end) { return start + (end - start) * progress_; };
-    return {between(from.cellWidth, to.cellWidth), between(from.length, to.length),
-            between(from.dashesFrom, to.dashesFrom), between(from.dashesTo, to.dashesTo)};
+    RouteLineGeometry onWay{between(from.cellWidth, to.cellWidth), between(from.length, to.length),
+                            between(from.dashesFrom, to.dashesFrom), between(from.dashesTo, to.dashesTo)};
+    if (const auto endAt = endAt_ ? endAt_() : std::nullopt) {
+        // The capsule starts at the first stop's centre, 12 points in.
+        const double moved = std::max(*endAt - 12, 0.0) - onWay.length;
+        onWay.length += moved;
+        onWay.dashesFrom += moved;
+    }
+    return onWay;
 }
 
 void RouteLine::paintEvent(QPaintEvent*)

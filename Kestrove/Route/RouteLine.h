@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 namespace kestrove::app {
 
 struct RouteLineInput {
@@ -46,8 +49,11 @@ public:
     // The row's width the line is laid out for; the widget may be wider for the dashes.
     void setRowWidth(double width);
     // Draws the line `progress` of the way from `from` to where its input and row width put it,
-    // as the stops glide there; 1 draws it there.
-    void showOnWay(const RouteLineGeometry& from, double progress);
+    // as the stops glide there; 1 draws it there. With `endAt`, its capsule ends where that says
+    // (the last stop's centre, asked as the line is drawn, after the stops' glides of the frame),
+    // its dashes moved with it.
+    void showOnWay(const RouteLineGeometry& from, double progress,
+                   std::function<std::optional<double>()> endAt = {});
     // Where the line is drawn now.
     RouteLineGeometry shown() const;
 
@@ -59,6 +65,7 @@ private:
     double rowWidth_ = 0;
     RouteLineGeometry from_;
     double progress_ = 1;
+    std::function<std::optional<double>()> endAt_;
 };
 
 } // namespace kestrove::app

@@ -2873,24 +2873,34 @@ TEST_F(ProjectBoardFramesTest, TheRouteLineEndsAtTheLastStopInEveryFrameOfAColum
         while (end < line.width() && line.pixel(end, 12) == line.pixel(16, 12)) ++end;
         return drawnPart(*route).drawn.x() + end;
     };
-    const auto lastStop = [&] { return drawnPart(board->columnView(boardDone.id)->stop()).drawn.center().x(); };
+    const auto stopOf = [&](std::int64_t stage) {
+        return drawnPart(board->columnView(stage)->stop()).drawn.center().x();
+    };
     for (const bool reduce : {false, true}) {
         const app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
         const struct {
             const char* name;
             app::HiddenColumnsChange change;
-        } changes[] = {{"Review hidden", app::HiddenColumnsChange::hide(boardReview.id)},
-                       {"Review shown again", app::HiddenColumnsChange::replace({})}};
+            // The last column's stage as the change ends, and whether the line follows its stop
+            // from the change's first frame (a column that goes leaves it to the one before).
+            std::int64_t last;
+            bool follows;
+        } changes[] = {{"Review hidden", app::HiddenColumnsChange::hide(boardReview.id), boardDone.id, true},
+                       {"Review shown again", app::HiddenColumnsChange::replace({}), boardDone.id, true},
+                       {"Done hidden", app::HiddenColumnsChange::hide(boardDone.id), boardReview.id, false},
+                       {"Done shown again", app::HiddenColumnsChange::replace({}), boardDone.id, true}};
         for (const auto& test : changes) {
             SCOPED_TRACE(std::string(test.name) + (reduce ? " under Reduce Motion" : ""));
-            const int from = lastStop();
+            const int from = lineEnd();
             model->setHiddenColumns(project, test.change);
             for (int frame = 0; frame < 16; ++frame) {
                 frames(16ms);
-                EXPECT_NEAR(lineEnd(), lastStop(), 3) << "frame " << frame;
+                if (test.follows && board->columnView(test.last))
+                    EXPECT_NEAR(lineEnd(), stopOf(test.last), 3) << "frame " << frame;
             }
-            EXPECT_GT(std::abs(lastStop() - from), 100) << "the last stop moved";
             frames(2s);
+            EXPECT_NEAR(lineEnd(), stopOf(test.last), 3);
+            EXPECT_GT(std::abs(lineEnd() - from), 100) << "the last stop moved";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Kestrove/Knowledge/ContextPreviewSheet.h"
 
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Knowledge/MarkdownDocument.h"
@@ -235,6 +236,34 @@ TEST_F(ContextPreviewSheetTest, TheArrivingLineAndASwitchOfFormPlayOnTheirCurve)
     EXPECT_LT(midway, formattedHeight);
     EXPECT_GT(midway, markdownHeight);
     EXPECT_EQ(drawnOpacity(*sheet.rawMarkdown()), 1);
+}
+
+// Under Reduce Motion the spinner that goes as the pack arrives fades where it stood on screen,
+// though the size line that comes moves the body down at once.
+TEST_F(ContextPreviewSheetTest, UnderReduceMotionTheSpinnerFadesWhereItStoodAsThePackArrives)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    app::ContextPreviewSheet sheet(*model, 4201, "KV-42");
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QApplication::processEvents();
+    QWidget* turning = nullptr;
+    for (auto* child : sheet.findChildren<QWidget*>())
+        if (!turning && dynamic_cast<app::ProgressSpinner*>(child)) turning = child;
+    ASSERT_TRUE(turning && turning->parentWidget());
+    const QRect stood = drawnPart(*turning->parentWidget()).drawn;
+    std::vector<QRect> going;
+    const auto found = watchChange(
+        sheet, *executor, [&] { storePack(previewPack(longList())); },
+        [&] {
+            for (auto* picture : sheet.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible()) going.push_back(drawnPart(*picture).drawn);
+        },
+        true);
+    EXPECT_EQ(found, std::vector<std::string>());
+    ASSERT_FALSE(going.empty()) << "the spinner fades out";
+    for (const QRect& at : going) EXPECT_EQ(at.topLeft(), stood.topLeft()) << "stood at " << stood.y() << ", drawn at " << at.y();
+    EXPECT_FALSE(sheet.sizeLine()->isHidden());
 }
 
 TEST_F(ContextPreviewSheetTest, AnEmptyTextGivesAnEmptyDocumentAndNoSpinner)

@@ -2,11 +2,13 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/CountBadge.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Navigation/CategoryHeader.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QApplication>
@@ -99,6 +101,63 @@ TEST(SidebarRow, ABadgeWinsOverTheTrailingCount)
     EXPECT_TRUE(row.badge()->isHidden());
     EXPECT_TRUE(row.trailingLabel()->isHidden());
     EXPECT_EQ(row.toolTip(), "");
+}
+
+// A count that rolls to a wider number takes its width on the roll's curve, the title beside it
+// giving up the room as it goes: neither the capsule's edge nor the title's end jumps while the
+// digits slide. Under Reduce Motion, where the digits only cross-fade, the width is taken at once.
+TEST(SidebarRow, ARollingCountWidensWithItsNeighbourGliding)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        auto executor = std::make_shared<ManualExecutor>();
+        AnimationClock clock(*executor);
+        QWidget screen;
+        app::setMotionExecutor(screen, executor);
+        app::setFlapMotionEnabled(screen, false);
+        auto* row = new app::SidebarRow({std::nullopt, "A Project whose name runs past the row", false, 0, 9, true,
+                                         std::nullopt, std::nullopt},
+                                        nullptr, nullptr, &screen);
+        row->setGeometry(0, 0, 200, 30);
+        screen.resize(200, 30);
+        screen.show();
+        const auto frame = [&] { playFrame(*executor, clock, 16ms); };
+        for (int i = 0; i < 10; ++i) frame();
+        const app::CountBadge& badge = row->badge()->badge();
+        const auto badgeLeft = [&] { return app::LayoutMotion::drawnAt(badge).x(); };
+        const auto titleEnd = [&] { return app::LayoutMotion::drawnAt(*row->titleLabel()).x() + row->titleLabel()->width(); };
+        const double stoodLeft = badgeLeft();
+        const double stoodEnd = titleEnd();
+        const int stoodWidth = badge.width();
+
+        row->apply({std::nullopt, "A Project whose name runs past the row", false, 0, 1024, true, std::nullopt,
+                    std::nullopt});
+        std::vector<double> lefts{badgeLeft()};
+        std::vector<double> ends{titleEnd()};
+        std::vector<int> widths{badge.width()};
+        for (int i = 0; i < 20; ++i) {
+            frame();
+            lefts.push_back(badgeLeft());
+            ends.push_back(titleEnd());
+            widths.push_back(badge.width());
+        }
+        const double path = stoodLeft - lefts.back();
+        ASSERT_GT(path, 8) << "a wider number";
+        EXPECT_NEAR(ends.back() - stoodEnd, lefts.back() - stoodLeft, 0.5) << "the title gives up the room";
+        if (reduce) {
+            EXPECT_NEAR(lefts[1], lefts.back(), 0.5) << "the new width at once";
+            continue;
+        }
+        EXPECT_NEAR(lefts.front(), stoodLeft, 0.5) << "drawn where it stood as the count changes";
+        EXPECT_EQ(widths.front(), stoodWidth);
+        for (std::size_t i = 1; i < lefts.size(); ++i) {
+            EXPECT_LT(std::abs(lefts[i] - lefts[i - 1]), path / 2) << "the capsule's edge, frame " << i;
+            EXPECT_LT(std::abs(ends[i] - ends[i - 1]), path / 2) << "the title's end, frame " << i;
+            EXPECT_LE(lefts[i], lefts[i - 1] + 0.5) << "frame " << i;
+        }
+        EXPECT_EQ(widths.back(), app::CountBadge(1024, true, false).sizeHint().width());
+    }
 }
 
 TEST(BadgeHold, OnlyAFlippingBadgeWithMotionHoldsItsZero)

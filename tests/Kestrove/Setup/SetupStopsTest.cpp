@@ -693,6 +693,58 @@ TEST_F(SetupStopsTest, TheRailsFooterNoteComesWhileTheAccountRowGlidesAndGoesBef
     EXPECT_NEAR(setupDrawnTop(*account, *rail), stood, 0.5);
 }
 
+// The note going while the account row still rises for it fades where it stands, and the row stops
+// where it is drawn until the note has faded, gliding over none of its words, then glides down.
+TEST_F(SetupStopsTest, TheRailsFooterNoteGoingMidGlideFadesBeforeTheAccountRowMoves)
+{
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    model->openSetup();
+    auto* rail = new app::SetupRail(*model, SetupStop::connectAI, &host);
+    rail->resize(340, 800);
+    host.show();
+    run();
+    QApplication::processEvents();
+    QPointer<QWidget> account = rail->findChild<QWidget*>(QStringLiteral("railAccount"));
+    ASSERT_TRUE(account);
+    const double stood = setupDrawnTop(*account, *rail);
+
+    rail->setCurrent(SetupStop::aboutYou);
+    run();
+    QPointer<QLabel> note = rail->findChild<QLabel*>(QStringLiteral("railNote"));
+    ASSERT_TRUE(note);
+    for (int frame = 0; frame < 6; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
+    const double rising = setupDrawnTop(*account, *rail);
+    ASSERT_LT(rising, stood - 1) << "on its way up";
+    const double noteTop = setupDrawnTop(*note, *rail);
+
+    rail->setCurrent(SetupStop::connectAI);
+    run();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(rail->findChild<QLabel*>(QStringLiteral("railNote")));
+    QPointer<QWidget> picture = test::leavingPicture(*rail);
+    ASSERT_TRUE(picture) << "the note fades where it stood";
+    const double held = setupDrawnTop(*account, *rail);
+    EXPECT_NEAR(held, rising, 1.5) << "drawn where it was as the note goes";
+    int fading = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        if (!picture || !picture->isVisible() || drawnOpacity(*picture) < 0.1) break;
+        ++fading;
+        EXPECT_NEAR(setupDrawnTop(*picture, *rail), noteTop, 0.5) << "frame " << frame;
+        EXPECT_NEAR(setupDrawnTop(*account, *rail), held, 0.5) << "frame " << frame;
+    }
+    EXPECT_GT(fading, 2);
+    bool glided = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        const double top = setupDrawnTop(*account, *rail);
+        glided = glided || (top > held + 1 && top < stood - 1);
+    }
+    EXPECT_TRUE(glided) << "then the row glides down";
+    EXPECT_NEAR(setupDrawnTop(*account, *rail), stood, 0.5);
+}
+
 // The sample cards take another Project's key in place.
 TEST_F(SetupStopsTest, HowItWorksSaysAnotherKeyInItsOwnCards)
 {

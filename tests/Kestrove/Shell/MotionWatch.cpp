@@ -615,6 +615,31 @@ void MotionWatch::judgeUnseen()
     }
 }
 
+const MotionWatch::Seen* MotionWatch::viewPictured(const Frame& before, const Frame& now, const Seen& picture)
+{
+    // Off its size by less than this is rounding.
+    constexpr double sameSize = 1.5;
+    const Seen* view = nullptr;
+    double nearest = 0;
+    for (const auto& [address, seen] : before) {
+        if (seen.leaving || seen.blank || !seen.parent || area(seen.visible) < 1 ||
+            std::abs(seen.drawn.width() - picture.drawn.width()) > sameSize ||
+            std::abs(seen.drawn.height() - picture.drawn.height()) > sameSize)
+            continue;
+        // Gone from the screen as its picture came: deleted, hidden or taken out of its parent. Deleted
+        // since (judged at the run's end), it is known by its address, type and parent.
+        if (const auto stays = now.find(address); stays != now.end() && stays->second.widget == seen.widget &&
+                                                  stays->second.type == seen.type && stays->second.parent == seen.parent)
+            continue;
+        const double off = (seen.drawn.topLeft() - picture.drawn.topLeft()).manhattanLength();
+        if (!view || off < nearest) {
+            view = &seen;
+            nearest = off;
+        }
+    }
+    return view;
+}
+
 void MotionWatch::judgeTravels()
 {
     // A widget that comes or goes fades from or to nothing; one that only dims is not one.
@@ -625,6 +650,8 @@ void MotionWatch::judgeTravels()
         double farthest = 0;
         QPointF at;
         bool comes = false;
+        // The view a leaving picture pictures, where the watch found it.
+        std::string view;
     };
     // By address and place, a leaving picture being deleted at its fade's end and its address
     // perhaps reused.
@@ -640,6 +667,9 @@ void MotionWatch::judgeTravels()
                 // before its fade's first step; one that comes (a kept view drawn anew where it
                 // ends) fades in from where it is first drawn fading.
                 QPointF from = seen.drawn.topLeft();
+                // A picture of what went fades from where its view stood the frame before it came.
+                const Seen* view = seen.leaving ? viewPictured(run_[i - 1], run_[i], seen) : nullptr;
+                if (view) from = view->drawn.topLeft();
                 for (std::size_t j = i; j-- > 0;) {
                     const auto stood = run_[j].find(address);
                     // Deleted by now (a row at its fade's end), it is known by its address and type.
@@ -650,7 +680,7 @@ void MotionWatch::judgeTravels()
                         break;
                     if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
                 }
-                path = paths.emplace(key, Path{from, 0, from, false}).first;
+                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string()}).first;
             }
             auto& travel = path->second;
             travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
@@ -665,7 +695,8 @@ void MotionWatch::judgeTravels()
         if (!travel.comes || travel.farthest <= farthestStill) continue;
         add({"travels", scene_, key.second,
              "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades, from " +
-                 std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y()))});
+                 std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y())) +
+                 (travel.view.empty() ? "" : ", where " + travel.view + " stood")});
     }
 }
 

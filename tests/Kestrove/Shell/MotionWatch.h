@@ -10,8 +10,8 @@
 // - "unseen": a fading widget has no visible room left in a frame of its fade (clipped away, or
 //   a box that shrank under it);
 // - "travels" (watched under Reduce Motion): a widget that comes or goes moves while it fades, or
-//   as the change is made from where it stood (unless wholly clear on the way), where Reduce Motion
-//   leaves it only fading;
+//   as the change is made from where it stood (unless wholly clear on the way; a picture of what
+//   went from where its view stood the frame before), where Reduce Motion leaves it only fading;
 // - "detours": a widget that stays is drawn at a place that is neither where it stood nor where it
 //   ends: away and back, where it ends where it stood, or (under Reduce Motion) at any stop between
 //   (wholly clear there, it is not seen there);
@@ -159,6 +159,9 @@ private:
     static std::vector<QString> wordsWithin(const Frame& frame, const QWidget* root);
     // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.
     static bool pictureLeavesAt(const Frame& now, const QRectF& drawn);
+    // The view a leaving picture that came in `now` pictures: one of its size that `before` showed and
+    // `now` does not, the nearest; none where no such one went.
+    static const Seen* viewPictured(const Frame& before, const Frame& now, const Seen& picture);
     void judgeFrozen(const Frame& now);
     void judgeLost(const Frame& before, const Frame& now, const std::string& scene);
     void judgeCuts(const Frame& before, const Frame& now, const std::string& scene);

@@ -247,6 +247,9 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         // The frame the label's fade takes its first step in, and whether it is deleted as it ends.
         int fadeFrom = 1;
         bool fadeDeleted = false;
+        // How far above the picture its view stood before the change, hidden as the picture came;
+        // none without a view.
+        std::optional<int> viewAbove = {};
     };
     const auto stays = [](int) { return 100; };
     const std::vector<Case> cases = {
@@ -263,6 +266,9 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         {"a fade moved as the change is made, a frame before its first step, and deleted as it ends", true, stays,
          20, 0, {"travels QLabel#fading"}, 2, true},
         {"a leaving picture that sinks and is deleted", true, stays, 0, 2, {"travels QLabel#leavingPicture"}},
+        {"a leaving picture where its view stood", true, stays, 0, 0, {}, 1, false, 0},
+        {"a leaving picture away from where its view stood", true, stays, 0, 0, {"travels QLabel#leavingPicture"}, 1,
+         false, 40},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -273,10 +279,14 @@ TEST(MotionWatchTest, WhatStaysIsDrawnOnlyWhereItStoodOrEndsAndUnderReduceMotion
         auto* fading = new QLabel(QStringLiteral("fading"), shown.window.get());
         fading->setObjectName(QStringLiteral("fading"));
         fading->setGeometry(0, 20, 100, 20);
+        auto* view = new QLabel(QStringLiteral("Gone"), shown.window.get());
+        view->setGeometry(0, 200 - test.viewAbove.value_or(0), 100, 20);
+        view->setVisible(test.viewAbove.has_value());
         shown.window->show();
         MotionWatch watch({shown.window.get()}, {}, test.reduceMotion);
         watch.frame("before");
         shown.startMotion();
+        view->hide();
         auto* picture = new QLabel(QStringLiteral("Gone"), shown.window.get());
         picture->setObjectName(QStringLiteral("leavingPicture"));
         picture->setGeometry(0, 200, 100, 20);
