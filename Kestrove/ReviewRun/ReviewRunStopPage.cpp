@@ -260,10 +260,14 @@ ReviewRunStopPage::ReviewRunStopPage(AppModel& model, InboxItem item, ReviewRunS
     approve_ = new KeyedButton(PrimaryButtonStyle{}, std::string(Copy::ReviewRun::approve), "\u2318\u21A9",
                                Palette::onAccent, 0.55, box);
     approve_->setObjectName(QStringLiteral("approve"));
+    // Tab reaches the verdicts from the note, where a screen reader hears each with its key; a
+    // click still leaves the keyboard in the note.
     for (auto* button : {sendBack_, approve_}) {
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(button);
     }
+    setTabOrder(note_, sendBack_);
+    setTabOrder(sendBack_, approve_);
     verdicts->addLayout(buttons);
     boxColumn->addLayout(verdicts);
     footer->addWidget(box);

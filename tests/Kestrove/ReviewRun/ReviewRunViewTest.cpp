@@ -1047,6 +1047,33 @@ TEST_F(ReviewRunViewTest, TheKeyboardGoesOnToADecisionsDetailAndThenToTheEnd)
     EXPECT_TRUE(keyboardKeptOn(*view->end()->backButton(), false));
 }
 
+// The verdicts are reached from the note by Tab, where a screen reader hears each with its key,
+// and Space on one gives it; a click on one still leaves the keyboard in the note.
+TEST_F(ReviewRunViewTest, TabGoesFromTheNoteToTheVerdictsAndSpaceGivesOne)
+{
+    startThree();
+    showView();
+    auto* stop = page();
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stop->noteField()->hasFocus());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stop->sendBackButton());
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), stop->approveButton());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), stop->noteField());
+
+    QTest::mouseClick(stop->sendBackButton(), Qt::LeftButton);
+    run();
+    EXPECT_TRUE(stop->noteField()->hasFocus()) << "a refused send-back leaves the keyboard where it typed";
+    ASSERT_TRUE(pressWithKeyboard(*stop->approveButton()));
+    run();
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->key(), "b");
+    EXPECT_TRUE(page()->noteField()->hasFocus()) << "the keyboard goes on to the next stop's note";
+}
+
 TEST_F(ReviewRunViewTest, TheLastVerdictLeavesTheKeyboardOnBackToTheBrief)
 {
     approveFirstOf({item("a", InboxKind::review, 1)});
