@@ -248,16 +248,16 @@ BlockersSection::BlockersSection(AppModel& model, TaskDetail task, QWidget* pare
     header_ = new SectionHeader(std::string(Copy::Plan::blockers), std::nullopt, raise_, this);
     column->addWidget(header_);
     // The cards stand under the header, 10 points apart like the section's parts.
-    // The stack follows the list of open Blockers on its own curve, Reduce Motion or not. It has a
-    // box of its own, whose size follows that curve as a card comes or goes; the section's would be
-    // taken at once within the plan's change around it.
+    // The stack follows the list of open Blockers on its own curve, its cards rising in and sliding
+    // away, Reduce Motion or not. It has a box of its own, whose size follows that curve as a card
+    // comes or goes; the section's would be taken at once within the plan's change around it.
     cardsBox_ = new QWidget(this);
     cardsBox_->setObjectName(QStringLiteral("blockerStack"));
     auto* stack = new QVBoxLayout(cardsBox_);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
     column->addWidget(cardsBox_);
-    cards_ = new KeyedRows(*stack, 0, blockersMotion(Animation::gentle().keepingCurve()));
+    cards_ = new KeyedRows(*stack, 0, blockersMotion(Animation::gentle().keepingAll()));
     cards_->hidesEmptyBox();
     apply(false);
 }
@@ -294,7 +294,7 @@ void BlockersSection::setShowsResolved(bool shows)
     // Folding is the user's act: the short ease-in-out under Reduce Motion.
     cards_->setMotion(blockersMotion(Animation::gentle()));
     place(true);
-    cards_->setMotion(blockersMotion(Animation::gentle().keepingCurve()));
+    cards_->setMotion(blockersMotion(Animation::gentle().keepingAll()));
     if (auto* toggle = resolvedToggle()) AccessibleActions::foldChanged(*toggle);
 }
 

@@ -55,6 +55,10 @@ const std::vector<KnownMotion>& knownGalleryMotion()
 const std::vector<KnownMotion>& knownGalleryReducedMotion()
 {
     static const std::vector<KnownMotion> known = {
+        {"travels", "kestrove::test::(anonymous namespace)::PlanGalleryPage > kestrove::app::BlockerCard#blockerCard",
+         false, "PlanSectionsGallery.TheResolvedBlockersFoldBothWaysAndTheLastOpenOneIsResolved",
+         "the Blockers' cards drop in and slide away whatever the Reduce Motion setting, as the co-owners rise "
+         "in: a resolved card slides 24 points right as it fades"},
     };
     return known;
 }

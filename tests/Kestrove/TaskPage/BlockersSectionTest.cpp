@@ -332,10 +332,10 @@ TEST_F(BlockersSectionTest, AResolutionBeingTypedStaysWhileBlockersComeAndGo)
     EXPECT_EQ(section.resolvedList()->findChildren<QWidget*>(QStringLiteral("resolvedBlocker")).size(), 2);
 }
 
-// The stack follows the list of open Blockers on its 0.26 s curve whatever the Reduce Motion
-// setting; under it the cards only fade, and unfolding the resolved ones, the user's act, takes the
-// short ease-in-out.
-TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithoutMoving)
+// The stack and its cards play as the list of open Blockers changes whatever the Reduce Motion
+// setting: a card drops in from 6 points above and slides 24 points right as it goes, on the 0.26 s
+// curve. Unfolding the resolved ones, the user's act, takes the short ease-in-out.
+TEST_F(BlockersSectionTest, UnderReduceMotionCardsStillDropInAndSlideAwayOnTheListsCurve)
 {
     app::ManualReduceMotion reduce(true, QApplication::instance());
     showTask(task);
@@ -353,12 +353,14 @@ TEST_F(BlockersSectionTest, UnderReduceMotionCardsComeAndGoOnTheListsCurveWithou
     ASSERT_NE(raised, nullptr);
     for (QWidget* card : {raised, resolvedCard.data()})
         EXPECT_EQ(lookChangeDurations(*card), std::vector<int>{260}) << card->objectName().toStdString();
+    stepMotions(section, 0);
+    EXPECT_EQ(app::motionLookOf(*raised).offset, QPointF(0, -6));
     stepMotions(section, 0.5);
     const double eased = Tokens::Motion::easeOutStrong.value(0.5);
     EXPECT_NEAR(app::motionLookOf(*raised).opacity, eased, 0.02);
     EXPECT_NEAR(app::motionLookOf(*resolvedCard).opacity, 1 - eased, 0.02);
-    EXPECT_EQ(app::motionLookOf(*raised).offset, QPointF());
-    EXPECT_EQ(app::motionLookOf(*resolvedCard).offset, QPointF());
+    EXPECT_NEAR(app::motionLookOf(*raised).offset.y(), -6 * (1 - eased), 0.2);
+    EXPECT_NEAR(app::motionLookOf(*resolvedCard).offset.x(), 24 * eased, 0.5);
     stepMotions(section, 1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(resolvedCard.isNull());
@@ -522,19 +524,24 @@ TEST_F(BlockersSectionTest, AResolvedBlockerMovesTheStackAndTheResolvedLineWithI
             resolved.blockers[0].resolvedAt = blockersNow;
             std::vector<int> lengths;
             std::vector<double> seen;
-            EXPECT_EQ(watchChange(
-                          host, *executor,
-                          [&] {
-                              section->setTask(resolved);
-                              ASSERT_NE(section->resolvedToggle(), nullptr);
-                              lengths = lookChangeDurations(*section->resolvedToggle());
-                          },
-                          [&] {
-                              if (auto* toggle = section->resolvedToggle(); toggle && toggle->isVisible())
-                                  seen.push_back(drawnOpacity(*toggle));
-                          },
-                          reduce),
-                      std::vector<std::string>{});
+            auto found = watchChange(
+                host, *executor,
+                [&] {
+                    section->setTask(resolved);
+                    ASSERT_NE(section->resolvedToggle(), nullptr);
+                    lengths = lookChangeDurations(*section->resolvedToggle());
+                },
+                [&] {
+                    if (auto* toggle = section->resolvedToggle(); toggle && toggle->isVisible())
+                        seen.push_back(drawnOpacity(*toggle));
+                },
+                reduce);
+            // The resolved card slides away whatever the setting; nothing else may travel.
+            const auto slides = std::erase_if(found, [](const std::string& finding) {
+                return finding.starts_with("travels ") && finding.find("BlockerCard") != std::string::npos;
+            });
+            EXPECT_EQ(slides, reduce ? 1U : 0U);
+            EXPECT_EQ(found, std::vector<std::string>{});
             ASSERT_FALSE(seen.empty());
             EXPECT_EQ(seen.back(), 1);
             if (!c.lineComes) continue;

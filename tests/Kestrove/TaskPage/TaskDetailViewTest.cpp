@@ -54,13 +54,15 @@
 namespace kestrove::test {
 namespace {
 
-// The step bar's push is the step's change itself and keeps its travel under Reduce Motion, so the
-// watch's finding that its faces move while they fade is known there; nothing else is.
-std::vector<std::string> besideTheStepsPush(std::vector<std::string> found, bool reduced)
+// The step bar's push is the step's change itself, and the Blockers' cards drop in and slide away
+// whatever the setting: both keep their travel under Reduce Motion, so the watch's finding that they
+// move while they fade is known there; nothing else is.
+std::vector<std::string> besideKeptTravels(std::vector<std::string> found, bool reduced)
 {
     if (reduced)
         std::erase_if(found, [](const std::string& finding) {
-            return finding.starts_with("travels ") && finding.find("NextStepBar::Face (") != std::string::npos;
+            return finding.starts_with("travels ") && (finding.find("NextStepBar::Face (") != std::string::npos ||
+                                                       finding.find("BlockerCard#blockerCard (") != std::string::npos);
         });
     return found;
 }
@@ -855,7 +857,7 @@ TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
             *page, *executor, [&] { model->store()->storeServerTask(done); },
             [&] { drawn.push_back(plan->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*plan).offset.y()); },
             reduced);
-        EXPECT_EQ(besideTheStepsPush(found, reduced), std::vector<std::string>());
+        EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>());
         ASSERT_NE(page->nextStepBar()->height(), tall) << "a step of another height";
         EXPECT_TRUE(glidesAlong(drawn));
     }
@@ -924,7 +926,7 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         each.edit(edited);
         std::vector<std::string> found =
             watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced);
-        EXPECT_EQ(besideTheStepsPush(found, reduced), std::vector<std::string>());
+        EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>());
     }
 }
 
