@@ -26,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrove::app {
 
 namespace {
@@ -338,7 +340,16 @@ void ProjectTimelineView::recompute()
     head_->parentWidget()->setVisible(!order.empty());
 
     rowIds_.clear();
-    for (const TimelineSection& section : sections) rowIds_.push_back(section.id());
+    // A day keeps its row by its date: the marker moving past it (the timeline read again) makes
+    // it a read day, not another one. A day the marker splits is two rows, told apart by turn.
+    std::vector<RowKey> sectionKeys;
+    for (const TimelineSection& section : sections) {
+        std::string id = section.id();
+        rowIds_.push_back(id);
+        if (section.asDay()) id.erase(id.rfind('-'));
+        sectionKeys.emplace_back(std::move(id));
+    }
+    rowKeys_ = distinctRowKeys(sectionKeys);
     const auto sharing = listed ? timelineSharing(project_.id, *held) : std::optional<TimelineSharing>();
     const auto dayInputs = [&](const TimelineDay& day) {
         return TimelineDayGroupInputs{day, now_, calendar, reference, sharing};
@@ -349,7 +360,7 @@ void ProjectTimelineView::recompute()
     std::vector<RowKey> ids;
     const std::size_t first = messageShown_ ? 1 : 0;
     if (messageShown_) ids.emplace_back(std::string(timelineMessageKey));
-    ids.insert(ids.end(), rowIds_.begin(), rowIds_.end());
+    ids.insert(ids.end(), rowKeys_.begin(), rowKeys_.end());
     sections_->setRows(
         ids,
         [&](const RowKey&, std::size_t at) -> QWidget* {
@@ -437,7 +448,9 @@ ProgressSpinner* ProjectTimelineView::earlierSpinner() const
 
 QWidget* ProjectTimelineView::row(const std::string& id) const
 {
-    return sections_->row(RowKey(id));
+    const auto at = std::ranges::find(rowIds_, id);
+    if (at == rowIds_.end()) return sections_->row(RowKey(id));
+    return sections_->row(rowKeys_[static_cast<std::size_t>(at - rowIds_.begin())]);
 }
 
 } // namespace kestrove::app

@@ -6,6 +6,7 @@
 // Project screen owns, and redraws from the store's timeline whoever changed it.
 
 #ifndef Q_MOC_RUN
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/ProjectPages/ProjectTimelineModel.h"
 #include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/Task.h"
@@ -113,6 +114,7 @@ private:
     QVBoxLayout* head_ = nullptr;
     KeyedRows* sections_ = nullptr;
     std::vector<std::string> rowIds_;
+    std::vector<RowKey> rowKeys_;
     QWidget* foot_ = nullptr;
     TimelineLink* earlier_ = nullptr;
     ProgressSpinner* earlierSpinner_ = nullptr;

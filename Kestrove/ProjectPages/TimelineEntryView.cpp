@@ -6,6 +6,7 @@
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -301,11 +302,20 @@ void TimelineEntryView::rebuild(const TimelineEntryLook* was)
 
     QWidget* visual = makeVisual(content_);
     if (changed([](const TimelineEntryLook& look) { return look.worthKnowing; })) {
-        facts_.clear();
-        remake(worthKnowing_, [this] { return look_->worthKnowing.empty() ? nullptr : makeWorthKnowing(content_); });
+        // The facts that stay keep their rows, with focus and selection; only the list's coming
+        // and going makes or drops the section.
+        if (worthKnowing_ && !look_->worthKnowing.empty()) {
+            showFacts(true);
+        } else {
+            facts_.clear();
+            factRows_ = nullptr;
+            remake(worthKnowing_, [this] { return look_->worthKnowing.empty() ? nullptr : makeWorthKnowing(content_); });
+        }
     }
-    if (changed([](const TimelineEntryLook& look) { return look.howToTry; }))
-        remake(howToTry_, [this] { return look_->howToTry ? makeHowToTry(content_) : nullptr; });
+    if (changed([](const TimelineEntryLook& look) { return look.howToTry; })) {
+        const bool inPlace = howToTry_ && look_->howToTry && howToTry_->setShare(*inputs_.entry.share);
+        if (!inPlace) remake(howToTry_, [this] { return look_->howToTry ? makeHowToTry(content_) : nullptr; });
+    }
     const auto creditWords = [](const TimelineEntryLook& look) {
         return std::tie(look.showsCredit, look.avatars, look.creditNames, look.creditRecord, look.openTaskSpoken);
     };
@@ -448,12 +458,24 @@ QWidget* TimelineEntryView::makeWorthKnowing(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new SignLabel(std::string(T::worthKnowing), false, P::text3, 11, worthKnowing_));
-    for (const std::string& fact : look_->worthKnowing) {
-        auto* view = new TimelineFact(fact, worthKnowing_);
-        facts_.push_back(view);
-        column->addWidget(view);
-    }
+    factRows_ = new KeyedRows(*column, 1);
+    showFacts(false);
     return worthKnowing_;
+}
+
+void TimelineEntryView::showFacts(bool animated)
+{
+    std::vector<RowKey> keys;
+    for (const std::string& fact : look_->worthKnowing) keys.emplace_back(fact);
+    QWidget* section = worthKnowing_;
+    factRows_->setRows(
+        distinctRowKeys(keys),
+        [this, section](const RowKey&, std::size_t index) -> QWidget* {
+            return new TimelineFact(look_->worthKnowing[index], section);
+        },
+        {}, animated);
+    facts_.clear();
+    for (QWidget* row : factRows_->rows()) facts_.push_back(static_cast<TimelineFact*>(row));
 }
 
 QWidget* TimelineEntryView::makeCredit(QWidget* parent)

@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+class KeyedRows;
 class StatusTag;
 class StyledButton;
 class TimelineCodeCard;
@@ -98,6 +99,7 @@ private:
     QWidget* makeVisual(QWidget* parent);
     QWidget* makeWorthKnowing(QWidget* parent);
     TimelineHowToTry* makeHowToTry(QWidget* parent);
+    void showFacts(bool animated);
     QWidget* makeCredit(QWidget* parent);
 
     AppModel& model_;
@@ -125,6 +127,7 @@ private:
     QPointer<TimelineCodeCard> codeCard_;
     QWidget* worthKnowing_ = nullptr;
     std::vector<TimelineFact*> facts_;
+    KeyedRows* factRows_ = nullptr;
     TimelineHowToTry* howToTry_ = nullptr;
     QWidget* credit_ = nullptr;
     int avatarCount_ = 0;

@@ -1,6 +1,7 @@
 #include "Kestrove/ProjectPages/TimelineHowToTry.h"
 
 #include "Kestrove/Look/CapitalsText.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -11,10 +12,13 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
-#include <QGridLayout>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -53,33 +57,14 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
     heading->addLayout(noteRow);
     column->addLayout(heading);
 
-    auto* steps = new QGridLayout;
-    steps->setHorizontalSpacing(6);
-    steps->setVerticalSpacing(4);
-    const QFont stepFont = systemFont(13);
-    for (std::size_t i = 0; i < look.steps.size(); ++i) {
-        const int row = static_cast<int>(i);
-        auto* number = new ThemedLabel(QString(), P::text1, this);
-        number->setFont(stepFont);
-        // Spaced as the step, so both sit on one baseline.
-        setLineSpacedText(*number, look.numbers[i], 4);
-        number->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Its step says it: each step is heard once, with its number, not as a figure of its own.
-        AccessibleActions::on(*number).hidden();
-        steps->addWidget(number, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        numbers_.push_back(number);
-        auto* step = new ThemedLabel(QString(), P::text1, this);
-        step->setFont(stepFont);
-        setLineSpacedText(*step, look.steps[i], 4);
-        step->setWordWrap(true);
-        step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        step->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        step->setAccessibleName(qt(look.numbers[i] + " " + look.steps[i]));
-        steps->addWidget(step, row, 1, Qt::AlignTop);
-        steps_.push_back(step);
-    }
-    steps->setColumnStretch(1, 1);
-    column->addLayout(steps);
+    auto* steps = new QWidget(this);
+    auto* stepsColumn = new QVBoxLayout(steps);
+    stepsColumn->setContentsMargins(0, 0, 0, 0);
+    stepsColumn->setSpacing(4);
+    stepsBox_ = steps;
+    stepRows_ = new KeyedRows(*stepsColumn);
+    column->addWidget(steps);
+    showSteps(look.numbers, look.steps, false);
 
     if (look.address) {
         auto* address = new ThemedLabel(qt(*look.address), P::text2, this);
@@ -90,6 +75,84 @@ TimelineHowToTry::TimelineHowToTry(TimelineShare share, std::function<void()> ed
         address_ = address;
         column->addWidget(address);
     }
+}
+
+namespace {
+
+const QFont& stepFont()
+{
+    static const QFont font = systemFont(13);
+    return font;
+}
+
+} // namespace
+
+void TimelineHowToTry::showSteps(const std::vector<std::string>& numbers, const std::vector<std::string>& steps,
+                                 bool animated)
+{
+    // The figures take one width, the widest's, so that every step starts at one edge.
+    const QFontMetricsF metrics(stepFont());
+    double figures = 0;
+    for (const std::string& number : numbers) figures = std::max(figures, metrics.horizontalAdvance(qt(number)));
+    const int figureWidth = static_cast<int>(std::ceil(figures));
+    std::vector<RowKey> keys;
+    for (const std::string& step : steps) keys.emplace_back(step);
+    const auto number = [](QWidget& row) { return row.findChild<QLabel*>(QStringLiteral("stepNumber")); };
+    const auto words = [](QWidget& row) { return row.findChild<QLabel*>(QStringLiteral("stepWords")); };
+    QWidget* box = stepsBox_;
+    stepRows_->setRows(
+        distinctRowKeys(keys),
+        [&](const RowKey&, std::size_t index) -> QWidget* {
+            auto* row = new QWidget(box);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(6);
+            auto* figure = new ThemedLabel(QString(), P::text1, row);
+            figure->setObjectName(QStringLiteral("stepNumber"));
+            figure->setFont(stepFont());
+            // Spaced as the step, so both sit on one baseline.
+            setLineSpacedText(*figure, numbers[index], 4);
+            figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            figure->setFixedWidth(figureWidth);
+            // Its step says it: each step is heard once, with its number, not as a figure of its own.
+            AccessibleActions::on(*figure).hidden();
+            line->addWidget(figure, 0, Qt::AlignLeft | Qt::AlignTop);
+            auto* step = new ThemedLabel(QString(), P::text1, row);
+            step->setObjectName(QStringLiteral("stepWords"));
+            step->setFont(stepFont());
+            setLineSpacedText(*step, steps[index], 4);
+            step->setWordWrap(true);
+            step->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            step->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            step->setAccessibleName(qt(numbers[index] + " " + steps[index]));
+            line->addWidget(step, 1, Qt::AlignTop);
+            return row;
+        },
+        [&](const RowKey&, QWidget& row, std::size_t index) {
+            QLabel* figure = number(row);
+            setLineSpacedText(*figure, numbers[index], 4);
+            figure->setFixedWidth(figureWidth);
+            words(row)->setAccessibleName(qt(numbers[index] + " " + steps[index]));
+            return true;
+        },
+        animated);
+    numbers_.clear();
+    steps_.clear();
+    for (QWidget* row : stepRows_->rows()) {
+        numbers_.push_back(number(*row));
+        steps_.push_back(words(*row));
+    }
+}
+
+bool TimelineHowToTry::setShare(const TimelineShare& share)
+{
+    const HowToTryLook look = howToTryLook(share);
+    if (look.address.has_value() != (address_ != nullptr)) return false;
+    note_->setText(qt(look.note));
+    note_->setAccessibleName(qt(look.spokenNote));
+    if (address_) address_->setText(qt(*look.address));
+    showSteps(look.numbers, look.steps, true);
+    return true;
 }
 
 void TimelineHowToTry::paintEvent(QPaintEvent*)

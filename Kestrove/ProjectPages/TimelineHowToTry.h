@@ -16,11 +16,16 @@ class QLabel;
 
 namespace kestrove::app {
 
+class KeyedRows;
 class TimelineLink;
 
 class TimelineHowToTry final : public QWidget {
 public:
     TimelineHowToTry(TimelineShare share, std::function<void()> edit, QWidget* parent = nullptr);
+
+    // Takes another share in place: the steps whose words stay keep their rows. False when the
+    // box cannot show it so (an address that comes or goes), for the owner to make it again.
+    bool setShare(const TimelineShare& share);
 
     TimelineLink* editLink() const noexcept { return edit_; }
     QLabel* noteLabel() const noexcept { return note_; }
@@ -37,8 +42,12 @@ protected:
 private:
     TimelineLink* edit_ = nullptr;
     QLabel* note_ = nullptr;
+    void showSteps(const std::vector<std::string>& numbers, const std::vector<std::string>& steps, bool animated);
+
     std::vector<QLabel*> numbers_;
     std::vector<QLabel*> steps_;
+    QWidget* stepsBox_ = nullptr;
+    KeyedRows* stepRows_ = nullptr;
     QLabel* address_ = nullptr;
 };
 

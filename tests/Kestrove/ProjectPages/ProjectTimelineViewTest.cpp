@@ -449,6 +449,34 @@ TEST_F(ProjectTimelineViewTest, AnEntryThatGrowsInPlaceCarriesTheDaysBelowAlongW
     }
 }
 
+// The timeline read again (a reload after the mark) moves the marker above days that were new:
+// each keeps its group, its entries standing, as the marker takes its new place, where the days
+// were made again.
+TEST_F(ProjectTimelineViewTest, ADayTheMarkerMovesPastKeepsItsGroup)
+{
+    auto readLater = twoPages();
+    readLater.readAt = instantOf("2026-03-04T12:00:00Z");
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        hold(twoPages());
+        show();
+        app::setMotionExecutor(*page, executor);
+        const QPointer<QWidget> day = page->row("day-1772582400-new");
+        ASSERT_TRUE(day);
+        const QPointer<app::TimelineEntryView> entry = static_cast<app::TimelineDayGroup*>(day.data())->entries().front();
+        EXPECT_EQ(watchChange(*page, *executor, [&] { hold(readLater); }, {}, reduced), std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(page->row("day-1772582400-read"), day.data()) << "the day now read is the group that stood";
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(static_cast<app::TimelineDayGroup*>(day.data())->entries().front(), entry.data());
+        const std::vector<std::string> order{"day-1772668800-new", "marker", "day-1772582400-read", "day-1772409600-read"};
+        EXPECT_EQ(page->rowIds(), order);
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProjectTimelineViewTest, AnotherProjectLoadsAnewAndMidnightRewordsTheDays)
 {
     hold(twoPages());
@@ -551,3 +579,4 @@ TEST_F(TimelineControlsTest, CopyPutsTheShownDaysOnTheClipboardWithAToastAndNoth
 
 } // namespace
 } // namespace kestrove::test
+

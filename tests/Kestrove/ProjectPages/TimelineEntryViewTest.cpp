@@ -13,6 +13,7 @@
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -22,6 +23,7 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/ProjectPages/TimelineEntryTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,6 +36,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kestrove::test {
 namespace {
@@ -368,6 +372,83 @@ TEST_F(TimelineEntryViewTest, ANewerDaysSmallFixesKeepTheirRowsAndANewOneFadesIn
     EXPECT_EQ(drawnOpacity(*fixes->rows()[2].row), 1);
 }
 
+// A fact worth knowing or a step to try that comes or goes leaves the others standing, the keyboard
+// on the one it was on, and fades in or out among them, where the whole section was made again.
+TEST_F(TimelineEntryViewTest, AFactOrAStepThatComesOrGoesLeavesTheOthersStandingWithTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> facts, factsAfter, steps, stepsAfter;
+    };
+    const std::vector<Case> cases{
+        {"a fact comes", {"Agents keep a group.", "The old order is one click away."},
+         {"Agents keep a group.", "Pushes without a Task are kept.", "The old order is one click away."}, {"Open it"}, {"Open it"}},
+        {"a fact goes", {"Agents keep a group.", "Pushes without a Task are kept.", "The old order is one click away."},
+         {"Agents keep a group.", "The old order is one click away."}, {"Open it"}, {"Open it"}},
+        {"a step comes", {"Agents keep a group."}, {"Agents keep a group."}, {"Open the Backlog", "Look at your Tasks"},
+         {"Open the Backlog", "Sign in as a guest", "Look at your Tasks"}},
+        {"the first step goes", {"Agents keep a group."}, {"Agents keep a group."},
+         {"Open the Backlog", "Sign in as a guest", "Look at your Tasks"}, {"Sign in as a guest", "Look at your Tasks"}},
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        for (const Case& step : cases) {
+            SCOPED_TRACE(std::string(step.name) + (reduce ? ", Reduce Motion" : ""));
+            const auto entry = [](const std::vector<std::string>& facts, const std::vector<std::string>& steps) {
+                auto made = bareTimelineEntry();
+                made.credit = timelineCredit(1);
+                made.worthKnowing = facts;
+                made.share = timelineShare(false, std::nullopt, steps);
+                return made;
+            };
+            QWidget frame;
+            frame.resize(760, 900);
+            auto* view = new TimelineEntryView(*model, inputsFor(entry(step.facts, step.steps), harbourSharing(7)), &frame);
+            view->setMaximumWidth(720);
+            withNeighbourBelow(frame, *view, 40);
+            frame.show();
+            run();
+            const QPointer<QWidget> section = view->worthKnowingSection();
+            const QPointer<QWidget> box = view->howToTry();
+            ASSERT_TRUE(section && box);
+            // The keyboard on the last fact and the last step, which stay.
+            const QPointer<QLabel> lastFact = view->facts().back()->textLabel();
+            const QPointer<QLabel> lastStep = view->howToTry()->stepLabels().back();
+            QWidget* focused = step.facts == step.factsAfter ? static_cast<QWidget*>(lastStep) : lastFact;
+            focused->setFocusPolicy(Qt::StrongFocus);
+            focused->setFocus();
+            std::vector<double> comingOpacity;
+            EXPECT_EQ(watchChange(frame, *executor,
+                                  [&] { view->setInputs(inputsFor(entry(step.factsAfter, step.stepsAfter), harbourSharing(7))); },
+                                  [&] {
+                                      if (view->facts().size() == 3 && step.facts.size() == 2)
+                                          comingOpacity.push_back(drawnOpacity(*view->facts()[1]));
+                                      if (view->howToTry()->stepLabels().size() == 3 && step.steps.size() == 2)
+                                          comingOpacity.push_back(drawnOpacity(*view->howToTry()->stepLabels()[1]));
+                                  },
+                                  reduce),
+                      std::vector<std::string>{});
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(view->worthKnowingSection(), section.data());
+            EXPECT_EQ(view->howToTry(), box.data());
+            EXPECT_EQ(view->facts().back()->textLabel(), lastFact.data());
+            EXPECT_EQ(view->howToTry()->stepLabels().back(), lastStep.data());
+            EXPECT_EQ(QApplication::focusWidget(), focused) << "the keyboard stays where it was";
+            if (!comingOpacity.empty()) {
+                EXPECT_LT(*std::min_element(comingOpacity.begin(), comingOpacity.end()), 1) << "what comes fades in";
+                EXPECT_EQ(comingOpacity.back(), 1);
+            }
+            // Steps are told by their numbers as they stand now.
+            std::vector<std::string> heard;
+            for (QLabel* label : view->howToTry()->stepLabels()) heard.push_back(accessibleRead(*label).name.toStdString());
+            std::vector<std::string> wanted;
+            for (std::size_t i = 0; i < step.stepsAfter.size(); ++i)
+                wanted.push_back(std::to_string(i + 1) + ". " + step.stepsAfter[i]);
+            EXPECT_EQ(heard, wanted);
+        }
+    }
+}
+
 class TimelinePictureViewTest : public TimelineEntryViewTest {
 protected:
     std::string scope() const { return TaskImageCache::scopeOf(*model->store()); }
@@ -567,3 +648,4 @@ TEST_F(TimelinePictureViewTest, APictureReplacedUnderTheKeyboardKeepsItWhileTheN
 
 } // namespace
 } // namespace kestrove::test
+
