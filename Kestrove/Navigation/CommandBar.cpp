@@ -700,10 +700,19 @@ void CommandBar::setPresence(double presence)
             // Drawn plainly once it is in.
             panel_->setGraphicsEffect(nullptr);
         } else {
-            fade->setLook(presence, leaving_ ? 1.0 : 0.97 + 0.03 * presence);
+            panelScale_ = leaving_ ? 1.0 : 0.97 + 0.03 * presence;
+            fade->setLook(presence, panelScale_);
         }
     }
+    if (!panel_->graphicsEffect()) panelScale_ = 1;
     update();
+}
+
+QRectF CommandBar::panelDrawn() const
+{
+    const QRectF placed(panel_->geometry());
+    const double width = placed.width() * panelScale_;
+    return {placed.center().x() - width / 2, placed.top(), width, placed.height() * panelScale_};
 }
 
 void CommandBar::dismiss()
