@@ -104,6 +104,8 @@ private:
     double presence_ = 0;
     // The panel's scale about the middle of its top edge.
     double panelScale_ = 1;
+    // Whether the panel grows as it comes in; it only fades under Reduce Motion.
+    bool grows_ = true;
     // The highlighted row, the query and the listing last shown.
     ResultsTelling resultsTelling_;
     // The section of the row told last.
