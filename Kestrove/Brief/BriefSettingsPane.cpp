@@ -4,6 +4,9 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -150,6 +153,7 @@ void BriefSettingsPane::build()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 16, 20, 14);
     column->setSpacing(0);
+    motion_ = new LayoutMotion(*content, {2});
     setScrolledContent(*scroll, content, qt(Copy::BriefSettings::brief));
     layScrollBarOverContent(*scroll);
     stopOnlyWhileItScrolls(*scroll);
@@ -237,6 +241,10 @@ void BriefSettingsPane::build()
     formColumn->addSpacing(7);
     footer_ = groupedFormFooter({}, form_);
     footer_->setObjectName(QStringLiteral("briefEmailFooter"));
+    // Its words may take another line: its height goes there on the change's curve, from its top
+    // edge, where its words stand still.
+    footer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LayoutMotion::setSizeFollows(*footer_);
     formColumn->addWidget(footer_);
 
     shipped_ = new QWidget(form_);
@@ -306,26 +314,35 @@ void BriefSettingsPane::finishSaving()
 void BriefSettingsPane::refresh()
 {
     face_ = briefSettingsFace(inputs());
-    messagePanel_->setVisible(face_.message.has_value());
-    if (face_.message) message_->setText(qt(*face_.message));
-    form_->setVisible(face_.form.has_value());
-    form_->setEnabled(face_.enabled);
-    if (!face_.form) return;
-    const BriefSettingsForm& form = *face_.form;
-    // The store's values, also right after a click turned a control: nothing shows a change
-    // before the server's answer.
-    email_->setChecked(form.email);
-    arrival_->setText(form.arrivalIndex ? qt(BS::arrivalTimes()[*form.arrivalIndex]) : QString());
-    arrival_->setEnabled(form.detailsEnabled);
-    shortEmail_->setSelected(form.quiet == BriefQuietDay::short_);
-    sendNothing_->setSelected(form.quiet == BriefQuietDay::nothing);
-    quietRow_->setEnabled(form.detailsEnabled);
-    footer_->setText(qt(form.footer));
-    shipped_->setVisible(form.shipped.has_value());
-    if (form.shipped) {
-        completed_->setChecked(form.shipped->completed);
-        inReview_->setChecked(form.shipped->inReview);
-    }
+    // An answer that changes what the pane says moves nothing at once: the footer's new words
+    // come in where the old ones stood and what follows glides with its height.
+    const Animation& animation = Animation::standard();
+    const bool plays = isVisible();
+    motion_->play(animation, [this, plays, &animation] {
+        messagePanel_->setVisible(face_.message.has_value());
+        if (face_.message) message_->setText(qt(*face_.message));
+        form_->setVisible(face_.form.has_value());
+        form_->setEnabled(face_.enabled);
+        if (!face_.form) return;
+        const BriefSettingsForm& form = *face_.form;
+        // The store's values, also right after a click turned a control: nothing shows a change
+        // before the server's answer.
+        email_->setChecked(form.email);
+        arrival_->setText(form.arrivalIndex ? qt(BS::arrivalTimes()[*form.arrivalIndex]) : QString());
+        arrival_->setEnabled(form.detailsEnabled);
+        shortEmail_->setSelected(form.quiet == BriefQuietDay::short_);
+        sendNothing_->setSelected(form.quiet == BriefQuietDay::nothing);
+        quietRow_->setEnabled(form.detailsEnabled);
+        if (const QString footer = qt(form.footer); footer != footer_->text()) {
+            if (plays) crossFadeText(*footer_, footer, motion(animation, reducesMotion()));
+            else footer_->setText(footer);
+        }
+        shipped_->setVisible(form.shipped.has_value());
+        if (form.shipped) {
+            completed_->setChecked(form.shipped->completed);
+            inReview_->setChecked(form.shipped->inReview);
+        }
+    }, plays);
 }
 
 void BriefSettingsPane::paintEvent(QPaintEvent*)

@@ -71,6 +71,8 @@ BriefSettingsFace briefSettingsFace(const BriefSettingsPaneInputs& inputs);
 // The pane loads the settings when it appears only for a real server's workspace.
 bool briefSettingsPaneLoads(bool isSample, AppPhase phase);
 
+class LayoutMotion;
+
 class BriefSettingsPane final : public QWidget {
     Q_OBJECT
 
@@ -124,6 +126,8 @@ private:
     QWidget* shipped_ = nullptr;
     KestroveSwitch* completed_ = nullptr;
     KestroveSwitch* inReview_ = nullptr;
+    // Plays what a new answer changes: the footer's words and the sections that come, go or move.
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

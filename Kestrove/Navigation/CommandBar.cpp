@@ -673,7 +673,10 @@ void CommandBar::prepareSearch()
 {
     field_->setFocus(Qt::OtherFocusReason);
     appeared_ = true;
-    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    const bool reduce = reducesMotion();
+    // Under Reduce Motion nothing grows: the panel only fades in where it stands.
+    grows_ = !dropsShifts(Animation::brisk(), reduce);
+    const Animation& animation = motion(Animation::brisk(), reduce);
     auto* entrance = new QVariantAnimation(this);
     entrance->setDuration(std::max(1, durationMs(animation)));
     entrance->setEasingCurve(easingCurve(animation));
@@ -700,10 +703,19 @@ void CommandBar::setPresence(double presence)
             // Drawn plainly once it is in.
             panel_->setGraphicsEffect(nullptr);
         } else {
-            fade->setLook(presence, leaving_ ? 1.0 : 0.97 + 0.03 * presence);
+            panelScale_ = leaving_ || !grows_ ? 1.0 : 0.97 + 0.03 * presence;
+            fade->setLook(presence, panelScale_);
         }
     }
+    if (!panel_->graphicsEffect()) panelScale_ = 1;
     update();
+}
+
+QRectF CommandBar::panelDrawn() const
+{
+    const QRectF placed(panel_->geometry());
+    const double width = placed.width() * panelScale_;
+    return {placed.center().x() - width / 2, placed.top(), width, placed.height() * panelScale_};
 }
 
 void CommandBar::dismiss()
@@ -816,7 +828,8 @@ void CommandBar::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(255 * barBackdropOpacity * presence_))));
     if (presence_ <= 0) return;
     painter.setOpacity(presence_);
-    drawSoftShadow(painter, QRectF(panel_->geometry()), barPanelRadius,
+    // Cast by the panel as it is drawn, so that none of it shows beside a panel still growing.
+    drawSoftShadow(painter, panelDrawn(), barPanelRadius,
                    {barShadowOpacity, barShadowBlur, QPointF(0, barShadowDrop)});
 }
 

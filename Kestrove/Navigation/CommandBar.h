@@ -57,6 +57,9 @@ public:
     // Where visible entry `index` lies in the bar's coordinates, scrolled as the list is now; empty
     // for an index outside the list.
     QRect rowRect(int index) const;
+    // Where the panel is drawn in the bar's coordinates: its place, scaled from its top edge as
+    // it comes in.
+    QRectF panelDrawn() const;
 
     // Fades the bar out and deletes it; it takes no input meanwhile.
     void dismiss();
@@ -99,6 +102,10 @@ private:
     bool backdropPressed_ = false;
     // 0 to 1: the backdrop's share of its full dimming, the panel's opacity and (while entering) scale.
     double presence_ = 0;
+    // The panel's scale about the middle of its top edge.
+    double panelScale_ = 1;
+    // Whether the panel grows as it comes in; it only fades under Reduce Motion.
+    bool grows_ = true;
     // The highlighted row, the query and the listing last shown.
     ResultsTelling resultsTelling_;
     // The section of the row told last.

@@ -13,7 +13,7 @@ inline constexpr std::string_view openKestrove = "Open Kestrove";
 inline constexpr std::string_view settings = "Settings";
 inline constexpr std::string_view quit = "Quit";
 
-// "Kestrove" below 1, else "Kestrove, 3 decisions waiting".
+// "Kestrove" below 1, else "Kestrove, 1 decision waiting", "Kestrove, 3 decisions waiting".
 std::string accessibilityLabel(std::int64_t count);
 
 } // namespace kestrove::Copy::MenuBar

@@ -140,6 +140,8 @@ TEST_F(BriefFormsGallery, SettingsPaneSheetsAndRowsInBothAppearances)
         host.show();
 
         {
+            // The window opens on the brief's own pane, the one these pictures are of.
+            model->setSettingsTab(app::SettingsTab::brief);
             app::SettingsView settings(*model);
             settings.setParent(&host, Qt::Window);
             app::forceAppearance(settings, appearance);

@@ -2,6 +2,9 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "KestroveKit/Copy/CopyUpdates.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -9,12 +12,14 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/support/TestTime.h"
 
 #include "Platform/NlohmannJSON.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -380,6 +385,48 @@ TEST_F(BriefSettingsPaneTest, TheArrivalTimeIsHeardAsAPickerWithTheTimeItShows)
     model->store()->setBriefSettings(later);
     run();
     expectHeard("08:15");
+}
+
+// The footer's new words take a second line: they come in where the old ones stood, and the
+// section below glides down with the footer's height instead of jumping there.
+TEST_F(BriefSettingsPaneTest, LongerFooterWordsMoveTheSectionBelowOnTheCurve)
+{
+    showLoadedPane();
+    BriefSettings next = paneSettings();
+    next.timeZone = "Europe/London";
+    next.nextAt = at("2025-12-16T07:30:00Z");
+    next.shippedCompleted = true;
+    next.shippedInReview = false;
+    model->store()->setBriefSettings(next);
+    run();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
+    stepMotions(*pane, 1);
+    QApplication::processEvents();
+    const auto drawnTop = [this](const QWidget& widget) {
+        double top = 0;
+        for (const QWidget* at = &widget; at && at != pane.get(); at = at->parentWidget())
+            top += at->y() + app::motionLookOf(*at).offset.y();
+        return top;
+    };
+    QWidget& below = *pane->shippedSection();
+    const double from = drawnTop(below);
+    const int footerHeight = pane->footerLabel()->height();
+
+    model->store()->setCurrentCompany(paneCompany(false));
+    run();
+    for (int round = 0; round < 3; ++round) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_NE(app::fadingTextOf(*pane->footerLabel()), nullptr);
+    stepMotions(*pane, 0);
+    EXPECT_EQ(drawnTop(below), from);
+    EXPECT_EQ(pane->footerLabel()->height(), footerHeight);
+    stepMotions(*pane, 0.3);
+    EXPECT_GT(drawnTop(below), from);
+    stepMotions(*pane, 1);
+    const double to = drawnTop(below);
+    EXPECT_GT(to, from + 8);
+    EXPECT_GT(pane->footerLabel()->height(), footerHeight);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app::fadingTextOf(*pane->footerLabel()), nullptr);
 }
 
 TEST_F(BriefSettingsPaneTest, ASaveOutlivesThePane)

@@ -34,7 +34,7 @@ TEST(MenuBarLabelRules, TheAccessibilityLabelCountsWhatWaits)
     const struct {
         std::int64_t count;
         const char* label;
-    } cases[] = {{0, "Kestrove"}, {-1, "Kestrove"}, {1, "Kestrove, 1 decisions waiting"},
+    } cases[] = {{0, "Kestrove"}, {-1, "Kestrove"}, {1, "Kestrove, 1 decision waiting"},
                  {12, "Kestrove, 12 decisions waiting"}};
     for (const auto& c : cases) {
         auto executor = std::make_shared<ManualExecutor>();

@@ -1,5 +1,6 @@
 #include "Kestrove/Navigation/CommandBar.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include "Kestrove/Shell/RootView.h"
 #include "KestroveKit/Records/Overview.h"
@@ -498,6 +499,43 @@ TEST_F(CommandBarTest, TypingRepaintsThePanelAndNotTheWindowBeneathTheBackdrop)
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
     EXPECT_EQ(bar->panel()->x(), (host->width() - CommandBar::panelWidth) / 2);
+}
+
+// The panel grows from its top edge on the brisk curve as it fades in; under Reduce Motion it
+// stands at its place from the first frame and only fades, on the short ease.
+TEST_F(CommandBarTest, ThePanelGrowsFromItsTopEdgeAsItComesInAndUnderReduceMotionOnlyFades)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduced(reduce, QApplication::instance());
+        AnimationClock animations{*executor};
+        KeyCatcher window;
+        window.resize(1100, 760);
+        auto* opened = new CommandBar(*model, &window);
+        opened->setGeometry(window.rect());
+        window.show();
+        const QRectF placed(opened->panel()->geometry());
+        std::vector<QRectF> frames{opened->panelDrawn()};
+        for (int frame = 0; frame < 12; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            frames.push_back(opened->panelDrawn());
+        }
+        for (const QRectF& drawn : frames) {
+            EXPECT_EQ(drawn.top(), placed.top());
+            EXPECT_DOUBLE_EQ(drawn.center().x(), placed.center().x());
+        }
+        EXPECT_EQ(frames.back(), placed);
+        if (reduce) {
+            for (const QRectF& drawn : frames) EXPECT_EQ(drawn, placed);
+        } else {
+            EXPECT_NEAR(frames.front().width(), 0.97 * placed.width(), 0.01);
+            // Each frame a little wider, until it stands at its size.
+            for (std::size_t frame = 1; frame < frames.size(); ++frame)
+                EXPECT_GE(frames[frame].width(), frames[frame - 1].width()) << frame;
+            EXPECT_GT(frames[2].width(), frames.front().width());
+            EXPECT_LT(frames[2].width(), placed.width());
+        }
+    }
 }
 
 class RootCommandBarTest : public AppModelTest {
