@@ -673,7 +673,9 @@ void CommandBar::prepareSearch()
 {
     field_->setFocus(Qt::OtherFocusReason);
     appeared_ = true;
-    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    const bool reduce = reducesMotion();
+    enteringScale_ = reduce ? 1.0 : 0.97;
+    const Animation& animation = motion(Animation::brisk(), reduce);
     auto* entrance = new QVariantAnimation(this);
     entrance->setDuration(std::max(1, durationMs(animation)));
     entrance->setEasingCurve(easingCurve(animation));
@@ -700,7 +702,7 @@ void CommandBar::setPresence(double presence)
             // Drawn plainly once it is in.
             panel_->setGraphicsEffect(nullptr);
         } else {
-            fade->setLook(presence, leaving_ ? 1.0 : 0.97 + 0.03 * presence);
+            fade->setLook(presence, leaving_ ? 1.0 : enteringScale_ + (1 - enteringScale_) * presence);
         }
     }
     update();

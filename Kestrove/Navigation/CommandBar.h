@@ -99,6 +99,8 @@ private:
     bool backdropPressed_ = false;
     // 0 to 1: the backdrop's share of its full dimming, the panel's opacity and (while entering) scale.
     double presence_ = 0;
+    // The panel grows into place from this as it fades in; under Reduce Motion it only fades.
+    double enteringScale_ = 1;
     // The highlighted row, the query and the listing last shown.
     ResultsTelling resultsTelling_;
     // The section of the row told last.
