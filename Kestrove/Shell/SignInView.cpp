@@ -92,6 +92,7 @@ public:
             shown_ = true;
             setProperty("shown", true);
             const bool reduce = reducesMotion();
+            settleFrom_ = panelRevealMotion(reduce).photographFrom;
             animateReveal(this, backdropShowTiming(reduce), shownProgress_, [this](double progress) {
                 shownProgress_ = progress;
                 update();
@@ -155,7 +156,7 @@ private:
         painter.translate(driftAnchor);
         painter.scale(drift, drift);
         painter.translate(-driftAnchor);
-        const double settle = settleScale - (settleScale - 1) * shownProgress_;
+        const double settle = settleFrom_ - (settleFrom_ - 1) * shownProgress_;
         painter.translate(frame.center());
         painter.scale(settle, settle);
         painter.translate(-frame.center());
@@ -190,12 +191,12 @@ private:
         breathing->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
-    static constexpr double settleScale = 1.06;
     static constexpr double driftScale = 0.04;
     static constexpr int driftSeconds = 40;
 
     bool shown_ = false;
     bool overVideo_ = false;
+    double settleFrom_ = 1;
     double shownProgress_ = 0;
     double drift_ = 0;
     double drawnDrift_ = 0;
@@ -231,6 +232,7 @@ public:
 
     explicit PanelWords(QWidget* parent) : QWidget(parent)
     {
+        setObjectName(QStringLiteral("signWords"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         bullet_ = new KBullet(28.9, std::nullopt, this);
         // What the panel paints is heard where it is painted, in reading order. The header is
@@ -262,6 +264,7 @@ public:
         if (starts) {
             appeared_ = true;
             const bool reduce = reducesMotion();
+            moves_ = panelRevealMotion(reduce);
             animateReveal(this, panelAppearTiming(overVideo, reduce), appear_, [this](double progress) {
                 appear_ = progress;
                 placeBullet();
@@ -300,9 +303,9 @@ protected:
         painter.setFont(label);
         painter.setPen(white(0.92));
         painter.drawText(QPointF(column.left(), column.top() + labelMetrics.ascent()), headerText());
-        painter.setOpacity(1);
         const double ruleTop = ruleTopIn(column);
-        painter.fillRect(QRectF(column.left(), ruleTop, column.width() * appear_, 3), Qt::white);
+        painter.setOpacity(moves_.ruleDraws ? 1.0 : appear_);
+        painter.fillRect(QRectF(column.left(), ruleTop, column.width() * (moves_.ruleDraws ? appear_ : 1.0), 3), Qt::white);
 
         // Bottom row: the name with its bullet and maker, and the statement on the right.
         const auto name = nameFont();
@@ -348,7 +351,7 @@ protected:
             const QFontMetricsF metrics(fonts[index]);
             painter.setOpacity(lines_[index]);
             painter.setFont(fonts[index]);
-            painter.drawText(QPointF(column.left(), lineTop + metrics.ascent() + 18 * (1 - lines_[index])),
+            painter.drawText(QPointF(column.left(), lineTop + metrics.ascent() + moves_.lineRise * (1 - lines_[index])),
                              qt(headlineLines[index]));
             lineTop += metrics.height();
         }
@@ -401,6 +404,7 @@ private:
     QWidget* statement_ = nullptr;
     bool appeared_ = false;
     bool overVideo_ = false;
+    PanelRevealMotion moves_;
     double appear_ = 0;
     std::array<double, 3> lines_{};
 };
@@ -629,6 +633,12 @@ RevealTiming backdropShowTiming(bool reduceMotion)
 {
     if (reduceMotion) return {0, 0.12, RevealEase::easeInOut};
     return {0, 1.4, RevealEase::easeOut};
+}
+
+PanelRevealMotion panelRevealMotion(bool reduceMotion)
+{
+    if (reduceMotion) return {0, 1, false};
+    return {};
 }
 
 SignInView::SignInView(AppModel& model, QWidget* parent, ArrivalSource arrival)

@@ -69,9 +69,23 @@ RevealTiming headlineLineTiming(int index, bool overVideo, bool reduceMotion);
 // The backdrop arriving.
 RevealTiming backdropShowTiming(bool reduceMotion);
 
+// What the panel's reveal moves while it fades its parts in. Under Reduce Motion nothing moves:
+// each part fades in where it stands.
+struct PanelRevealMotion {
+    // Points a headline line starts below its place.
+    double lineRise = 18;
+    // The photograph's scale about its centre as it starts to show; it settles to 1.
+    double photographFrom = 1.06;
+    // The rule draws itself from its leading edge; otherwise it fades in whole.
+    bool ruleDraws = true;
+
+    friend bool operator==(const PanelRevealMotion&, const PanelRevealMotion&) = default;
+};
+PanelRevealMotion panelRevealMotion(bool reduceMotion);
+
 // What the main window shows while nobody is signed in. Children for tests and the smoke test:
-// "arrivalVideo" while the arrival lasts, "signPanel" and "signBackdrop" (dynamic properties
-// "appeared", "shown" and "drifting"), "skipLayer" with "skipIntro", and the form.
+// "arrivalVideo" while the arrival lasts, "signPanel" with "signWords" and "signBackdrop" (dynamic
+// properties "appeared", "shown" and "drifting"), "skipLayer" with "skipIntro", and the form.
 class SignInView final : public QWidget {
     Q_OBJECT
 

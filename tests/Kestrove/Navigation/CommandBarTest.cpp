@@ -27,7 +27,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -589,6 +592,55 @@ TEST_F(RootCommandBarTest, TheRootViewPlacesANewBarForEachOpening)
     model->setIsCommandBarPresented(true);
     EXPECT_FALSE(model->isCommandBarPresented());
     EXPECT_EQ(view->commandBar(), nullptr);
+}
+
+// The panel grows into place from a little smaller as it fades in; under Reduce Motion it only
+// fades, drawn where it will stand from its first frame. Seen in what the bar draws by itself: the
+// backdrop's dimming gives how far in it is, and the panel, far more opaque than that and than its
+// shadow, shows where its foot is drawn.
+TEST_F(RootCommandBarTest, TheBarGrowsInAsItFadesOnlyWithMotion)
+{
+    enterWorkspace();
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "with motion");
+        AnimationClock animations{*executor};
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        view = std::make_unique<app::RootView>(*model);
+        view->resize(1100, 760);
+        view->show();
+        playFrame(*executor, animations, 16ms);
+        model->setIsCommandBarPresented(true);
+        CommandBar* shown = view->commandBar();
+        ASSERT_NE(shown, nullptr);
+        const auto footDrawn = [shown] {
+            QImage drawn(shown->size(), QImage::Format_ARGB32);
+            drawn.fill(Qt::transparent);
+            static_cast<QWidget*>(shown)->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            const double dimmed = qAlpha(drawn.pixel(4, drawn.height() - 4)) / 255.0;
+            const double in = dimmed / 0.28;
+            const double apart = 1 - (1 - dimmed) * (1 - 0.5 * in);
+            for (int y = drawn.height() - 1; y >= 0; --y)
+                if (qAlpha(drawn.pixel(drawn.width() / 2, y)) / 255.0 > apart + 0.02) return std::pair{in, y};
+            return std::pair{in, -1};
+        };
+        std::vector<std::pair<double, int>> frames;
+        for (int frame = 0; frame < 20; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            frames.push_back(footDrawn());
+        }
+        const int foot = frames.back().second;
+        ASSERT_GT(foot, 0);
+        int highest = foot;
+        for (const auto& [in, at] : frames)
+            if (in > 0.1 && at >= 0) highest = std::min(highest, at);
+        if (reduce)
+            EXPECT_GE(highest, foot - 1) << "drawn at its size throughout";
+        else
+            EXPECT_LE(highest, foot - 3) << "grows from a little smaller";
+        model->setIsCommandBarPresented(false);
+        for (int frame = 0; frame < 20; ++frame) playFrame(*executor, animations, 16ms);
+        view.reset();
+    }
 }
 
 } // namespace

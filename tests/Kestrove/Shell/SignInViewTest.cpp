@@ -9,18 +9,25 @@
 
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kestrove::test {
 namespace {
@@ -365,6 +372,114 @@ TEST_F(SignInViewTest, SkippingTheIntroLeavesTheKeyboardInTheFirstField)
     QTest::mouseClick(child("skipIntro"), Qt::LeftButton, {}, QPoint(10, 10));
     stepMotions(*view, 2);
     EXPECT_EQ(QApplication::focusWidget(), email);
+}
+
+// What `view` draws by itself, on nothing: its ink shows in the alpha.
+QImage inkOf(QWidget& view)
+{
+    QImage ink(view.size(), QImage::Format_ARGB32);
+    ink.fill(Qt::transparent);
+    view.render(&ink, QPoint(), QRegion(), QWidget::DrawChildren);
+    return ink;
+}
+
+// The top row of `band` in which `words` draws anything, or -1.
+int inkTop(const QImage& words, int bandTop, int bandBottom)
+{
+    for (int y = bandTop; y < bandBottom; ++y)
+        for (int x = 0; x < words.width(); ++x)
+            if (qAlpha(words.pixel(x, y)) > 16) return y;
+    return -1;
+}
+
+// The last column row `y` of `words` draws, or -1.
+int inkRight(const QImage& words, int y)
+{
+    for (int x = words.width() - 1; x >= 0; --x)
+        if (qAlpha(words.pixel(x, y)) > 16) return x;
+    return -1;
+}
+
+// How far `frame` is, on average per pixel in grey levels, from the nearest blend of `from` and
+// `to`: a picture that fades from one to the other is close to one of its blends; one whose
+// parts move or grow between them is not.
+double offBlend(const QImage& from, const QImage& to, const QImage& frame)
+{
+    double along = 0;
+    double span = 0;
+    const auto grey = [](const QImage& image, int x, int y) { return double(qGray(image.pixel(x, y))); };
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const double step = grey(to, x, y) - grey(from, x, y);
+            along += (grey(frame, x, y) - grey(from, x, y)) * step;
+            span += step * step;
+        }
+    const double share = span > 0 ? along / span : 0;
+    double off = 0;
+    int counted = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            if (std::abs(grey(to, x, y) - grey(from, x, y)) < 8) continue;
+            const double blend = grey(from, x, y) + share * (grey(to, x, y) - grey(from, x, y));
+            off += std::abs(grey(frame, x, y) - blend);
+            ++counted;
+        }
+    return counted > 0 ? off / counted : 0;
+}
+
+// The panel's reveal without the video: the headline's lines rise into place, the rule draws from
+// its leading edge and the photograph settles as it shows; under Reduce Motion each only fades in
+// where it stands.
+TEST_F(SignInViewTest, ThePanelsRevealMovesItsPartsOnlyWithMotion)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "with motion");
+        AnimationClock animations{*executor};
+        app::ManualReduceMotion setting(reduce, QCoreApplication::instance());
+        makeView();
+        QWidget* words = child("signWords");
+        QWidget* backdrop = child("signBackdrop");
+        std::vector<QImage> drawn;
+        std::vector<QImage> backdrops;
+        for (int frame = 0; frame <= 90; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            if (frame <= 45) drawn.push_back(inkOf(*words));
+            if (frame == 0 || frame == 4 || frame == 30 || frame == 90) backdrops.push_back(backdrop->grab().toImage());
+        }
+        const QImage& shown = drawn.back();
+        // The rule: the row across the top that draws the most.
+        int ruleRow = 0;
+        for (int y = 0, most = 0; y < shown.height() / 4; ++y) {
+            int inked = 0;
+            for (int x = 0; x < shown.width(); ++x) inked += qAlpha(shown.pixel(x, y)) > 200;
+            if (inked > most) std::tie(most, ruleRow) = std::pair{inked, y};
+        }
+        const int bandTop = ruleRow + 8;
+        const int bandBottom = shown.height() * 3 / 4;
+        const int headlineTop = inkTop(shown, bandTop, bandBottom);
+        const int ruleEnd = inkRight(shown, ruleRow);
+        ASSERT_GT(headlineTop, bandTop);
+        ASSERT_GT(ruleEnd, shown.width() / 2);
+
+        int lowest = headlineTop;
+        int shortest = ruleEnd;
+        for (const QImage& frame : drawn) {
+            if (const int top = inkTop(frame, bandTop, bandBottom); top >= 0) lowest = std::max(lowest, top);
+            if (const int end = inkRight(frame, ruleRow); end >= 0) shortest = std::min(shortest, end);
+        }
+        const double settling = std::max(offBlend(backdrops[0], backdrops[3], backdrops[1]),
+                                          offBlend(backdrops[0], backdrops[3], backdrops[2]));
+        if (reduce) {
+            EXPECT_LE(lowest - headlineTop, 1) << "the headline fades in where it stands";
+            EXPECT_GE(shortest, ruleEnd - 1) << "the rule fades in whole";
+            EXPECT_LT(settling, 1.5) << "the photograph fades in at its size";
+        } else {
+            EXPECT_GE(lowest - headlineTop, 12) << "the headline rises into place";
+            EXPECT_LT(shortest, ruleEnd / 2) << "the rule draws from its leading edge";
+            EXPECT_GT(settling, 2) << "the photograph settles as it shows";
+        }
+        view.reset();
+    }
 }
 
 } // namespace
