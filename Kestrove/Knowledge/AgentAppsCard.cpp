@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
@@ -23,7 +24,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace kestrove::app {
 
@@ -328,37 +332,68 @@ void AgentAppsCard::setLead(bool isLead)
 
 void AgentAppsCard::rebuild()
 {
-    for (auto& [key, row] : rows_) delete row;
-    rows_.clear();
-    switches_.clear();
-    delete fold_;
-    fold_ = nullptr;
+    // A row is kept by its app's key and the fold row while apps sleep, so that a newer list moves
+    // them instead of making them again: their switches keep the keyboard, and what comes or goes
+    // fades as the rest glide on the list's curve.
     const AgentAppsCardFace now = face();
-    const auto add = [this](const AgentAppRowFace& rowFace) {
-        auto* row = new AppRow(rowFace, box_);
-        const std::string key = rowFace.key;
-        connect(row->toggle(), &QAbstractButton::clicked, this, [this, key, toggle = row->toggle()] {
-            flip(key, !toggle->isChecked());
-        });
-        box_->addRow(row);
-        rows_[key] = row;
-        switches_[key] = row->toggle();
-        return row;
-    };
-    for (const auto& row : now.rows) add(row);
-    if (now.foldLine) {
-        auto* fold = new FoldRow(box_);
-        connect(fold, &QAbstractButton::clicked, this, [this] { toggleDormant(); });
-        box_->addRow(fold);
-        fold_ = fold;
-        for (const auto& row : now.dormantRows) {
-            auto* view = add(row);
-            LayoutMotion::setTransition(*view, dormantMotion);
-            view->setVisible(now.dormantShown);
+    std::map<std::string, QWidget*> was;
+    was.swap(rows_);
+    switches_.clear();
+    std::vector<QPointer<QWidget>> going;
+    auto* column = static_cast<QVBoxLayout*>(box_->layout());
+    const auto arrange = [&] {
+        for (auto& [key, row] : was) column->removeWidget(row);
+        if (fold_) column->removeWidget(fold_);
+        const auto place = [&](const AgentAppRowFace& rowFace) {
+            QWidget* row = nullptr;
+            if (const auto found = was.find(rowFace.key); found != was.end()) {
+                row = found->second;
+                was.erase(found);
+            } else {
+                auto* made = new AppRow(rowFace, box_);
+                const std::string key = rowFace.key;
+                connect(made->toggle(), &QAbstractButton::clicked, this, [this, key, toggle = made->toggle()] {
+                    flip(key, !toggle->isChecked());
+                });
+                row = made;
+            }
+            box_->addRow(row);
+            rows_[rowFace.key] = row;
+            switches_[rowFace.key] = static_cast<AppRow*>(row)->toggle();
+            return row;
+        };
+        for (const auto& row : now.rows) {
+            QWidget* view = place(row);
+            LayoutMotion::setTransition(*view, ShiftFade{});
+            view->setVisible(true);
         }
-    }
-    box_->setVisible(!rows_.empty() || fold_);
-    refresh();
+        if (now.foldLine) {
+            if (!fold_) {
+                auto* fold = new FoldRow(box_);
+                connect(fold, &QAbstractButton::clicked, this, [this] { toggleDormant(); });
+                fold_ = fold;
+            }
+            box_->addRow(fold_);
+            fold_->setVisible(true);
+            for (const auto& row : now.dormantRows) {
+                QWidget* view = place(row);
+                LayoutMotion::setTransition(*view, dormantMotion);
+                view->setVisible(now.dormantShown);
+            }
+        } else if (fold_) {
+            going.emplace_back(fold_);
+            fold_ = nullptr;
+        }
+        for (auto& [key, row] : was) going.emplace_back(row);
+        for (auto& row : going) {
+            handOnFocus(*row);
+            row->hide();
+        }
+        box_->setVisible(!rows_.empty() || fold_);
+        refresh();
+    };
+    motion_->play(Animation::standard(), arrange);
+    for (auto& row : going) delete row.data();
 }
 
 void AgentAppsCard::refresh()

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,52 @@ TEST_F(AgentAppsCardTest, FoldingTheDormantAppsMovesWhatFollowsOnTheCurve)
             EXPECT_TRUE(showing ? below->geometry().top() > from : below->geometry().top() < from)
                 << "reduce " << reduce << ", showing " << showing;
         }
+    }
+}
+
+// A newer list from the server moves the rows it keeps instead of making them again: an app that
+// falls asleep or wakes, or one that comes, fades as the others glide, and the switch the keyboard
+// is on keeps it, in both motion settings.
+TEST_F(AgentAppsCardTest, ANewerListKeepsTheRowsOfTheAppsItKeeps)
+{
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QWidget window;
+        window.resize(520, 600);
+        auto* card = new app::AgentAppsCard(sampleApps(), true, action(), appsNow, executor, &window);
+        withNeighbourBelow(window, *card, 40);
+        window.show();
+        QCoreApplication::processEvents();
+        watchChange(window, *executor, [card] { card->toggleDormant(); }, {}, reduce);
+        const QPointer<QWidget> figma = card->switchFor("figma");
+        const QPointer<QWidget> sketch = card->switchFor("sketch");
+        ASSERT_TRUE(figma && sketch);
+        figma->setFocus();
+        auto apps = sampleApps();
+        apps[2].dormant = true;
+        apps[3].dormant = false;
+        ProjectAgentApp added = apps[0];
+        added.key = "app_builder_two";
+        added.name = "Frame Kit";
+        apps.push_back(added);
+        EXPECT_EQ(watchChange(window, *executor, [&] { card->setApps(apps); }, {}, reduce), std::vector<std::string>{})
+            << "reduce " << reduce;
+        ASSERT_TRUE(figma && sketch) << "reduce " << reduce;
+        EXPECT_EQ(card->switchFor("figma"), figma.data());
+        EXPECT_EQ(card->switchFor("sketch"), sketch.data());
+        EXPECT_TRUE(figma->hasFocus());
+        EXPECT_TRUE(card->rowFor("app_builder_two")->isVisibleTo(card));
+        ASSERT_NE(card->foldRow(), nullptr);
+        EXPECT_EQ(card->foldRow()->accessibleName(), QStringLiteral("Not used lately: Paper, Claude Design"));
+
+        // The last sleeping app wakes: the fold row goes as the rest glide up.
+        for (auto& each : apps) each.dormant = false;
+        EXPECT_EQ(watchChange(window, *executor, [&] { card->setApps(apps); }, {}, reduce), std::vector<std::string>{})
+            << "reduce " << reduce;
+        EXPECT_EQ(card->foldRow(), nullptr);
+        ASSERT_TRUE(figma);
+        EXPECT_EQ(card->switchFor("figma"), figma.data());
+        EXPECT_TRUE(figma->hasFocus());
     }
 }
 
