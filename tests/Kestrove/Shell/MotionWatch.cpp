@@ -626,12 +626,10 @@ const MotionWatch::Seen* MotionWatch::viewPictured(const Frame& before, const Fr
             std::abs(seen.drawn.width() - picture.drawn.width()) > sameSize ||
             std::abs(seen.drawn.height() - picture.drawn.height()) > sameSize)
             continue;
-        // Gone from the screen as its picture came: deleted, hidden, taken out of its parent or made
-        // wholly clear (a view that waits to fade in elsewhere). Deleted since (judged at the run's
-        // end), it is known by its address, type and parent.
+        // Gone from the screen as its picture came: deleted, hidden or taken out of its parent. Deleted
+        // since (judged at the run's end), it is known by its address, type and parent.
         if (const auto stays = now.find(address); stays != now.end() && stays->second.widget == seen.widget &&
-                                                  stays->second.type == seen.type && stays->second.parent == seen.parent &&
-                                                  stays->second.opacity > 0)
+                                                  stays->second.type == seen.type && stays->second.parent == seen.parent)
             continue;
         const double off = (seen.drawn.topLeft() - picture.drawn.topLeft()).manhattanLength();
         if (!view || off < nearest) {
