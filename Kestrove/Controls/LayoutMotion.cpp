@@ -1200,11 +1200,21 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
 
     // Where everything is drawn now, mid-motion included: as the turn's first change found it.
     const bool again = moves && turn_;
+    // Another motion of this container that changed it at once earlier in this turn (a kept list
+    // sharing the box, standing still under Reduce Motion) found it as it is still drawn: nothing
+    // is drawn between, so this change starts from there, not from where that one placed things.
+    const LayoutMotion* sharing = nullptr;
+    if (moves && !again && !changingAround(container_))
+        for (const auto* other : container_.findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!sharing && other != this && &other->container_ == &container_ && other->turn_ && !other->changing_)
+                sharing = other;
     std::map<QWidget*, Drawn> before;
-    const QSize drawnSize = again ? turnSize_ : container_.size();
+    const QSize drawnSize = again ? turnSize_ : sharing ? sharing->turnSize_ : container_.size();
     QWidget* const window = container_.window();
     const QSize windowWas = window->size();
-    const QPointF containerWas = again ? turnAt_ : layoutMotionDrawnAt(container_, &container_, container_);
+    const QPointF containerWas = again     ? turnAt_
+                                 : sharing ? sharing->turnAt_
+                                           : layoutMotionDrawnAt(container_, &container_, container_);
     // Made inside the change of a container around, which glides what it follows from where it was
     // drawn, what this one holds glides within the nearest widget so moved: measured in the window,
     // its glide would be added to that one's, and what is inside drawn off by that one's path.
@@ -1259,6 +1269,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 frame.moveTopLeft(parent->second.frame.topLeft() + QPointF(widget->pos()) + motionLookOf(*widget).offset);
             else if (again)
                 continue;
+            else if (sharing)
+                if (const auto drawn = sharing->turnBefore_.find(widget);
+                    drawn != sharing->turnBefore_.end() && drawn->second.widget == widget)
+                    frame = drawn->second.frame;
             before.emplace(widget, Drawn{widget, widget->parentWidget(), frame, transitionOf(*widget)});
         }
     }

@@ -748,15 +748,9 @@ TEST_F(QuestionComposerTest, TheStatusFadesWithTheBarAsTheLastFileGoes)
                           {}, c.reduceMotion),
                       std::vector<std::string>{});
         ASSERT_TRUE(view->statusLabel()->isVisible());
-        auto found = watchChange(window, *executor, [&] { view->removeFile(view->state().files.at(0).id); }, {},
-                                 c.reduceMotion);
-        // Known, still to mend: under Reduce Motion the status's fading picture stands 4 points
-        // above where the status stood, in the bar's frame as the bar's change places it.
-        const auto knownTravel = [](const std::string& finding) {
-            return finding.starts_with("travels ") && finding.find("questionComposerStatus stood") != std::string::npos;
-        };
-        if (c.reduceMotion) EXPECT_EQ(std::erase_if(found, knownTravel), 1u) << "no longer seen: drop it";
-        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(watchChange(window, *executor, [&] { view->removeFile(view->state().files.at(0).id); }, {},
+                              c.reduceMotion),
+                  std::vector<std::string>{});
         EXPECT_FALSE(view->statusLabel()->isVisible());
         delete view;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
