@@ -619,6 +619,14 @@ const MotionWatch::Seen* MotionWatch::viewPictured(const Frame& before, const Fr
 {
     // Off its size by less than this is rounding.
     constexpr double sameSize = 1.5;
+    // Standing where a view of its size stood, it is that view's, though that view stays (a section
+    // drawn clear while a new order fades in): no other view that went is where it comes from.
+    for (const auto& [address, seen] : before)
+        if (!seen.leaving && !seen.blank && seen.parent && area(seen.visible) >= 1 &&
+            (seen.drawn.topLeft() - picture.drawn.topLeft()).manhattanLength() <= sameSize &&
+            std::abs(seen.drawn.width() - picture.drawn.width()) <= sameSize &&
+            std::abs(seen.drawn.height() - picture.drawn.height()) <= sameSize)
+            return &seen;
     const Seen* view = nullptr;
     double nearest = 0;
     for (const auto& [address, seen] : before) {
