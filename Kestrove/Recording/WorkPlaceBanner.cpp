@@ -14,7 +14,6 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/FocusHandOn.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyWorkPlace.h"
@@ -251,13 +250,12 @@ void WorkPlaceBanner::refresh(bool fades)
     banner_ = std::move(banner);
     if (arrives && parentWidget() && parentWidget()->isVisible())
         announce(this, qt(workPlaceBannerFace(*banner_, project_.name).title));
-    // The banner's fade does not follow Reduce Motion.
-    const auto& fade = Animation::quick();
-    // In a column that plays its layout changes the banner makes and gives back its room as it
-    // fades, what stands below it gliding. Under Reduce Motion nothing glides: a banner that comes
-    // has its room made at once, and one that goes fades in its room, given back once it has faded.
+    // The banner's change, its room with it, does not follow Reduce Motion: in a column that plays
+    // its layout changes the banner makes and gives back its room as it fades, what stands below it
+    // gliding on the banner's own curve whatever the setting.
+    const Animation fade = Animation::quick().keepingAll();
     LayoutMotion* room = fades ? LayoutMotion::roomOf(*this) : nullptr;
-    if (room && parentWidget()->isVisible() && (banner_ || !reducesMotion())) {
+    if (room && parentWidget()->isVisible()) {
         room->play(fade, [this, &fade] { place(nullptr, &fade); });
         return;
     }

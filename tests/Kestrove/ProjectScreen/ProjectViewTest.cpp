@@ -445,7 +445,8 @@ TEST_F(ProjectViewTest, TheStatusChipsFadeSeenUntilTheRuleGlidesOverTheirRoom)
 // Leaving the list for the overview while the work-place banner goes too, the controls glide up
 // into the banner's room and the status chips under them go along as they fade, in one picture,
 // seen until they have faded: standing where they were, the header closing over both rooms cut
-// them off at once.
+// them off at once. The banner's room closes on its own curve whatever Reduce Motion, so there too
+// what fades below it travels up with the header.
 TEST_F(ProjectViewTest, TheStatusChipsRideUpWithTheControlsWhenTheBannerGoesWithThem)
 {
     for (const bool reduce : {false, true}) {
@@ -474,17 +475,19 @@ TEST_F(ProjectViewTest, TheStatusChipsRideUpWithTheControlsWhenTheBannerGoesWith
             if (drawnOpacity(*fading.front()) > 0.1)
                 EXPECT_GT(seenShare(*fading.front()), 0.2) << "frame " << frame - 1 << ", opacity " << drawnOpacity(*fading.front());
         }, reduce);
-        EXPECT_EQ(found, std::vector<std::string>{});
+        std::vector<std::string> unexpected;
+        for (const auto& finding : found)
+            if (!(reduce && finding.starts_with("travels in change"))) unexpected.push_back(finding);
+        EXPECT_EQ(unexpected, std::vector<std::string>{});
         EXPECT_GT(seenFading, 2) << "the chips are seen fading";
         window.reset();
     }
 }
 
 // Under Reduce Motion, the work-place banner that goes with the list (or comes back with it) fades
-// where it stands, and the controls below never glide: leaving, they keep their place over its
-// room until it has faded and then take the new one at once, drawn over nothing of it; coming back,
-// they take their place as the change is made, the banner fading in above them.
-TEST_F(ProjectViewTest, UnderReduceMotionTheControlsTakeTheBannersRoomOnlyOnceItHasFaded)
+// where it stands, and the controls below glide into its room or out of it as it fades, on the
+// banner's own curve: neither jumping by its height at once nor waiting for it to have faded.
+TEST_F(ProjectViewTest, UnderReduceMotionTheControlsGlideWithTheBannersRoomAsItFades)
 {
     app::ManualReduceMotion reduceMotion(true, QApplication::instance());
     asksWhereWorkHappens();
@@ -513,17 +516,21 @@ TEST_F(ProjectViewTest, UnderReduceMotionTheControlsTakeTheBannersRoomOnlyOnceIt
             }
             frames.emplace_back(opacity, app::LayoutMotion::drawnAt(*controls).y());
         }, true);
-        EXPECT_EQ(found, std::vector<std::string>{});
+        std::vector<std::string> unexpected;
+        for (const auto& finding : found)
+            if (!finding.starts_with("travels in change")) unexpected.push_back(finding);
+        EXPECT_EQ(unexpected, std::vector<std::string>{});
         ASSERT_TRUE(bannerAt) << "the banner is seen fading";
         const double end = frames.back().second;
         EXPECT_EQ(end < stood, change.bannerGoes) << "the controls take or give back the banner's room";
+        int gliding = 0;
         for (std::size_t at = 1; at < frames.size(); ++at) {
             const auto [opacity, y] = frames[at];
-            if (opacity > 0 && opacity < 1)
-                EXPECT_EQ(y, change.bannerGoes ? stood : end) << "frame " << at << ", the banner at opacity " << opacity;
-            else
-                EXPECT_TRUE(y == stood || y == end) << "frame " << at << " draws the controls at " << y;
+            const double before = frames[at - 1].second;
+            EXPECT_TRUE(change.bannerGoes ? y <= before : y >= before) << "frame " << at << " draws the controls at " << y;
+            if (opacity > 0 && opacity < 1 && y != stood && y != end) ++gliding;
         }
+        EXPECT_GT(gliding, 2) << "the controls are seen gliding while the banner fades";
         for (int pass = 0; pass < 10; ++pass) settle();
     }
 }

@@ -267,6 +267,53 @@ TEST_F(RecordingMotionTest, ABannerThatGoesFadesWhereItStoodInAColumnThatPlays)
     }
 }
 
+// In a column that plays, the banner's room opens and closes on the banner's own curve whatever
+// Reduce Motion, what stands below gliding with its fade: not jumping by its height at once, nor
+// waiting for it to have faded.
+TEST_F(RecordingMotionTest, TheBannersRoomOpensAndClosesOnItsOwnCurveWhateverReduceMotion)
+{
+    const double eased = app::easingCurve(app::Animation::quick()).valueForProgress(0.5);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        reduce->setOn(reduced);
+        QWidget window;
+        auto* banner = new app::WorkPlaceBanner(*model, kestrelProject(WorkAnswer::notAsked, std::nullopt, ProjectRole::member), false);
+        QWidget* below = withNeighbourBelow(window, *banner, 40);
+        new app::LayoutMotion(window, {2});
+        window.resize(900, 400);
+        window.show();
+        AboveFooter::settle();
+        const double closed = app::LayoutMotion::drawnAt(*below).y();
+
+        banner->setAsks(true);
+        AboveFooter::settle();
+        const auto views = placedUnder<app::WorkPlaceBannerView>(*banner);
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(app::LayoutMotion::drawnAt(*below).y(), closed) << "nothing has moved yet";
+        stepMotions(window, 0.5);
+        AboveFooter::settle();
+        EXPECT_NEAR(drawnOpacity(*views.front()), eased, 0.02) << "it fades in on its own curve";
+        const double midway = app::LayoutMotion::drawnAt(*below).y();
+        stepMotions(window, 1);
+        AboveFooter::settle();
+        const double open = app::LayoutMotion::drawnAt(*below).y();
+        ASSERT_GT(open, closed);
+        EXPECT_NEAR((midway - closed) / (open - closed), eased, 0.05) << "coming, at " << midway;
+
+        banner->setAsks(false);
+        AboveFooter::settle();
+        EXPECT_EQ(app::LayoutMotion::drawnAt(*below).y(), open);
+        stepMotions(window, 0.5);
+        AboveFooter::settle();
+        const double closing = app::LayoutMotion::drawnAt(*below).y();
+        EXPECT_NEAR((open - closing) / (open - closed), eased, 0.05) << "going, at " << closing;
+        stepMotions(window, 1);
+        AboveFooter::settle();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app::LayoutMotion::drawnAt(*below).y(), closed);
+    }
+}
+
 TEST_F(RecordingMotionTest, TheFolderPanelsRoomOpensAndClosesWithItsFade)
 {
     for (const bool reduced : {false, true}) {
