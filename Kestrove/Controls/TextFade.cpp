@@ -88,7 +88,18 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
         changeLookAfter(view, MotionLook{0, QPointF(), 1}, {}, incoming, outgoing.duration);
         return;
     }
-    if (state && state->words) delete state->words.data();
+    // Words changed again while they fade: the old ones fade on where they are seen, and those shown
+    // meanwhile go from as much as they were seen, not from whole.
+    double shownOfLast = 1;
+    if (state && state->words) {
+        if (!through && parent && view.isVisible() && motionLookOf(view).opacity <= 0) {
+            // Not yet seen at all: the label takes the newest on the fade it has begun.
+            change();
+            return;
+        }
+        shownOfLast = std::clamp(motionLookOf(view).opacity, 0.0, 1.0);
+        state->words = nullptr;
+    }
     settleLook(view);
     if (!parent || !view.isVisible() || animation.duration <= 0) {
         change();
@@ -102,6 +113,7 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     // the first of a glide included, where the glide has taken the label.
     LayoutMotion::setLeavingByItself(*state->words, true);
     ScreenSnapshot* words = state->words;
+    words->setDimming(shownOfLast);
     // They stand in the label as drawn, cut at its sides as it narrows, and placed in it as it
     // places its words: a button's stay centred in its body as it widens or narrows. A label that
     // takes fewer lines leaves the old ones all their lines while they fade; one that takes more
@@ -128,11 +140,11 @@ void fadeWords(QWidget& view, const std::function<void()>& change, const Animati
     // them, not up with the view around them.
     const double seenAtChange = seenOpacity(*parent);
     const auto follow = [label = QPointer<QWidget>(&view), words, picture, alignment, stoodTop, drop, held, stood,
-                         coming, waits, seenAtChange](bool painting) {
+                         coming, waits, seenAtChange, shownOfLast](bool painting) {
         if (!label) return;
         if (const QWidget* holder = words->parentWidget()) {
             const double seen = seenOpacity(*holder);
-            words->setDimming(seen > seenAtChange ? seenAtChange / seen : 1);
+            words->setDimming((seen > seenAtChange ? seenAtChange / seen : 1) * shownOfLast);
         }
         // Laid out as the window is about to paint the change's first frame.
         if (painting && !*held) {

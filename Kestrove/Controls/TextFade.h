@@ -16,7 +16,8 @@ struct Animation;
 
 // Sets `label`'s text, a picture of the old words fading out where they stood as the new ones fade
 // in on `animation` (Reduce Motion is the caller's choice). A hidden label, or one without a parent
-// to hold the picture, changes at once; a change while one runs starts from the words shown now.
+// to hold the picture, changes at once; a change while one runs lets the old words fade on, and
+// those shown meanwhile fade out from as much as they were seen.
 // On an animation that stands still under Reduce Motion, a label its box gives another place at
 // once takes it only as its new words have come in where the old ones stood.
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation);

@@ -1,6 +1,8 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace kestrove {
 namespace {
@@ -123,6 +127,50 @@ TEST(TextFadeTest, UnderReduceMotionNewWordsComeInWhereTheOldOnesStood)
         EXPECT_EQ(ends, QPointF(label->mapTo(&window, QPoint(0, 0)))) << "at its place once they have come";
         EXPECT_GT((ends - stood).manhattanLength(), 4) << "the box gave it another place";
         EXPECT_EQ(app::motionLookOf(*label), app::MotionLook{});
+    }
+}
+
+// Words that change again while they cross-fade (a statement left empty until its figures load, then
+// written) go on from what is seen: the old words fade on as they would have, never taken away
+// for a picture of words that showed less or not at all.
+TEST(TextFadeTest, WordsChangedAgainWhileTheyFadeLetTheOldOnesFadeOn)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    const QString before = QStringLiteral("One Task waits");
+    const QString after = QStringLiteral("Two things shipped");
+    // What is left of the old words and what shows of the newest, frame by frame, the second change
+    // made after `framesBetween` frames (none: one change only).
+    const auto play = [&](std::optional<int> framesBetween) {
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        QWidget window;
+        auto* label = new QLabel(before, &window);
+        label->setGeometry(10, 10, 220, 24);
+        window.resize(240, 44);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QImage first = test::seenWhereDrawn(*label);
+        std::vector<QImage> frames{first};
+        app::crossFadeText(*label, framesBetween ? QString() : after, app::Animation::standard());
+        for (int frame = 0; frame < 16; ++frame) {
+            if (framesBetween && frame == *framesBetween) app::crossFadeText(*label, after, app::Animation::standard());
+            test::playFrame(executor, clock, std::chrono::milliseconds(16));
+            frames.push_back(test::seenWhereDrawn(*label));
+        }
+        std::vector<test::InkSeen> seen;
+        for (const QImage& frame : frames) seen.push_back(test::inkSeen(first, frames.back(), frame));
+        return seen;
+    };
+    const auto alone = play(std::nullopt);
+    ASSERT_TRUE(test::crossFades(alone)) << test::describeInk(alone);
+    for (const int between : {0, 1, 2}) {
+        SCOPED_TRACE(between);
+        const auto seen = play(between);
+        for (std::size_t frame = 0; frame < seen.size(); ++frame)
+            EXPECT_NEAR(seen[frame].before, alone[frame].before, 0.12)
+                << "frame " << frame << ": " << test::describeInk(seen) << " where alone " << test::describeInk(alone);
+        EXPECT_GT(seen.back().after, 0.9) << test::describeInk(seen);
     }
 }
 

@@ -1006,7 +1006,9 @@ void MotionWatch::judgeReplaced(const Frame& before, const Frame& now, const std
             left.erase(gone);
             continue;
         }
-        // One that still stands there, to go later.
+        // One that still stands there, to go later. A picture of what goes, made while an earlier
+        // one still fades there (words changed again mid-fade), replaces nothing: both only fade out.
+        if (*seen.type == typeid(app::ScreenSnapshot)) continue;
         for (QObject* child : seen.parentGuard->children()) {
             auto* sibling = qobject_cast<QWidget*>(child);
             const auto standing = sibling && sibling != seen.widget ? now.find(sibling) : now.end();

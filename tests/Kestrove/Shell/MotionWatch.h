@@ -22,7 +22,8 @@
 //   a button's label or a column's name, aside), however that went (a cross-fade of the same
 //   thing too), or where the old one is deleted by the next frame without fading: one only hidden
 //   that showed something else may be a view's other state, and one that fades as it goes (its
-//   own fade, or a leaving picture of it at its place) leaves as a user sees;
+//   own fade, or a leaving picture of it at its place) leaves as a user sees; a picture of what
+//   goes made while another still fades at its place replaces none (both only fade out);
 //   and a container of Qt's own (a plain box of rows) in a parent that stays counts where it is made again with
 //   views of the app inside it that show what the ones before showed, by the same chain of types and
 //   names below it, as a list rebuilt in a box made anew is; one whose views only moved into it,
