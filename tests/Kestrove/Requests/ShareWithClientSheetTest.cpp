@@ -6,6 +6,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -13,6 +14,7 @@
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Shell/RootView.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -25,6 +27,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -585,5 +590,83 @@ TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbn
     EXPECT_EQ(drawn(), full);
 }
 
+// The hairline over the rows is theirs: as a refusal under the card pushes them down, it is drawn
+// at the rows' drawn top in every frame, not at their new place from the first.
+TEST_F(ShareWithClientSheetTest, TheRuleOverTheRowsGoesWithThemAsTheyGlide)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    QWidget* rows = sheet->findChild<QWidget*>(QStringLiteral("shareRows"));
+    ASSERT_NE(rows, nullptr);
+    // Between the rows' label column and their fields, where only rules are drawn.
+    const int x = rows->mapTo(sheet.data(), QPoint(125, 0)).x();
+    const QColor line = app::resolve(Tokens::Palette::line, *sheet);
+    std::vector<double> gaps;
+    const auto findings = watchChange(*sheet, *executor, [&] {
+        sheet->failed(ConcourseRefusal::of(ConcourseRefusal::Field::headline, "Write a headline."));
+    }, [&] {
+        const QImage picture = sheet->grab().toImage();
+        const int top = static_cast<int>(std::lround(drawnTopIn(*rows, *sheet)));
+        double nearest = picture.height();
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) == line) nearest = std::min(nearest, double(std::abs(y - top)));
+        gaps.push_back(nearest);
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    ASSERT_GT(gaps.size(), 4u);
+    for (std::size_t frame = 0; frame < gaps.size(); ++frame) EXPECT_LE(gaps[frame], 1) << "frame " << frame;
+}
+
+// The try address's refusal comes and goes inside its row as the rows around it move: it fades in
+// where it shows and leaves a picture fading where it stood, with and without Reduce Motion.
+TEST_F(ShareWithClientSheetTest, TheTryAddressRefusalFadesInAndOutInItsRow)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto sheet = open();
+        answerDraft(requestSheetShare());
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        bool fadedIn = false;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] {
+            sheet->failed(ConcourseRefusal::of(ConcourseRefusal::Field::tryURL, "Use a whole web address."));
+        }, [&] {
+            const double seen = sheet->tryRefusal()->isVisible() ? drawnOpacity(*sheet->tryRefusal()) : 0;
+            fadedIn = fadedIn || (seen > 0.1 && seen < 0.9);
+        }, reduce), std::vector<std::string>{});
+        EXPECT_TRUE(fadedIn);
+        bool fadedOut = false;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { QTest::keyClicks(sheet->tryField(), QStringLiteral("s")); }, [&] {
+            const QWidget* picture = seenLeavingPicture(*sheet);
+            fadedOut = fadedOut || (picture && drawnOpacity(*picture) > 0.1 && drawnOpacity(*picture) < 0.9);
+        }, reduce), std::vector<std::string>{});
+        EXPECT_TRUE(fadedOut);
+        EXPECT_FALSE(sheet->tryRefusal()->isVisible());
+        delete sheet.data();
+        run();
+    }
+}
+
+// The note's words change as Claude starts writing: the new ones come in where the old stood as
+// the rows below take the room they leave, not at once while the rows glide.
+TEST_F(ShareWithClientSheetTest, TheNoteCrossFadesToItsNewWordsAsTheRowsMove)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    bool crossFaded = false;
+    auto writing = requestSheetShare();
+    writing.writing = true;
+    EXPECT_EQ(watchChange(*sheet, *executor, [&] { model->store()->storeConcourseShare(writing, 60); },
+                          [&] { crossFaded = crossFaded || !fadingWordsOpacities(*sheet).empty(); }),
+              std::vector<std::string>{});
+    EXPECT_TRUE(crossFaded);
+    EXPECT_EQ(sheet->note()->text().toStdString(), "Claude is writing what the client will read…");
+}
+
 } // namespace
 } // namespace kestrove::test
+
