@@ -523,9 +523,15 @@ void ShareWithClientSheet::showFace()
     if (!editing) return;
     const bool busy = shareBusy(sending_, current);
     const bool maintenance = draft_->shownAs == ConcourseShare::ShownAs::maintenance;
-    headline_->setFont(maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold));
+    const QFont headlineFont = maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold);
     const std::string_view headlineText = maintenance ? WS::headlinePlaceholder : WS::headline;
-    headlinePlaceholder_->setText(qt(headlineText));
+    // The headline takes its other size as the body comes or goes beside it, its words fading out
+    // and in again: the two sizes would show over one another.
+    if (headline_->font() != headlineFont || headlinePlaceholder_->text() != qt(headlineText))
+        fadeWordsThrough(*headline_, [this, &headlineFont, headlineText] {
+            headline_->setFont(headlineFont);
+            headlinePlaceholder_->setText(qt(headlineText));
+        }, motion(Animation::brisk(), reducesMotion()));
     headline_->setAccessibleName(qt(headlineText));
     body_->setVisible(!maintenance);
     // What the keyboard is in as the share goes keeps it, looking and acting disabled: Qt would

@@ -10,6 +10,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Requests/ShareRows.h"
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
@@ -554,6 +555,30 @@ TEST_F(ShareWithClientSheetTest, TheBodyThatGoesAndComesTakesTheSheetsHeightOnTh
         EXPECT_EQ(heights.back() < tall, segment == 1) << segment;
     }
     EXPECT_EQ(sheet->height(), tall);
+}
+
+// Shown as a line under Maintenance the headline takes the smaller face of the one sentence, and
+// back: its words fade out and in again as the body fades beside it, with and without Reduce Motion.
+TEST_F(ShareWithClientSheetTest, TheHeadlineFadesToItsOtherFaceAsTheBodyGoesAndComes)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto sheet = open();
+        answerDraft(requestSheetShare());
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        for (const int segment : {1, 0}) {
+            bool crossFaded = false;
+            EXPECT_EQ(watchChange(*sheet, *executor, [&] { sheet->shownAs()->segment(segment)->click(); }, [&] {
+                crossFaded = crossFaded || app::fadingTextOf(*sheet->headlineField()) != nullptr;
+            }, reduce), std::vector<std::string>{}) << segment;
+            EXPECT_TRUE(crossFaded) << segment;
+            EXPECT_EQ(sheet->headlineField()->font(), segment == 1 ? app::systemFont(13) : app::systemFont(15, QFont::DemiBold))
+                << segment;
+        }
+        delete sheet.data();
+        run();
+    }
 }
 
 TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbnailDims)
