@@ -516,6 +516,10 @@ void ShareWithClientSheet::showFace()
     // The loading face's Cancel gives the keyboard to the editor's default button as the text comes,
     // else to the button beside it; no field takes it unasked.
     const bool loadingHeldKeyboard = editing && letGoOfFocus(*loading_);
+    // Words shown for the first time come in with the editor; only words that change on it fade.
+    const bool shownBefore = editor_ && editor_->isVisible();
+    const Animation atOnce{Tokens::Motion::easeOutStrong, 0};
+    const Animation& wordsChange = shownBefore ? motion(Animation::brisk(), reducesMotion()) : atOnce;
     loading_->setVisible(!editing);
     spinner_->parentWidget()->setVisible(!loadFailed_);
     loadRefusal_->setVisible(loadFailed_);
@@ -531,7 +535,7 @@ void ShareWithClientSheet::showFace()
         fadeWordsThrough(*headline_, [this, &headlineFont, headlineText] {
             headline_->setFont(headlineFont);
             headlinePlaceholder_->setText(qt(headlineText));
-        }, motion(Animation::brisk(), reducesMotion()));
+        }, wordsChange);
     headline_->setAccessibleName(qt(headlineText));
     body_->setVisible(!maintenance);
     // What the keyboard is in as the share goes keeps it, looking and acting disabled: Qt would
@@ -543,7 +547,7 @@ void ShareWithClientSheet::showFace()
     headlineRefusal_->setVisible(headlineRefused);
     if (headlineRefused) headlineRefusal_->setMessage(refusal_->message);
     // Its new words come in where the old ones stood as what follows takes the room they need.
-    crossFadeText(*note_, qt(shareNote(*current)), motion(Animation::brisk(), reducesMotion()));
+    crossFadeText(*note_, qt(shareNote(*current)), wordsChange);
     setBusy(*rows_, busy);
     if (thumbnail_) {
         thumbnail_->setDimmed(!draft_->showPicture);
