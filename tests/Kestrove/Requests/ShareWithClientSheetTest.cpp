@@ -675,13 +675,18 @@ TEST_F(ShareWithClientSheetTest, TheTryAddressRefusalFadesInAndOutInItsRow)
 }
 
 // The note's words change as Claude starts writing: the new ones come in where the old stood as
-// the rows below take the room they leave, not at once while the rows glide.
+// the rows below take the room they leave, not at once while the rows glide. The words the editor
+// first shows come in with it, without a fade of their own.
 TEST_F(ShareWithClientSheetTest, TheNoteCrossFadesToItsNewWordsAsTheRowsMove)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
-    auto sheet = open();
-    answerDraft(requestSheetShare());
+    auto sheet = open(std::nullopt);
     for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    std::size_t fadingAsItCame = 0;
+    EXPECT_EQ(watchChange(*window, *executor, [&] { answerDraft(requestSheetShare()); },
+                          [&] { fadingAsItCame += fadingWordsOpacities(*sheet).size(); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(fadingAsItCame, 0u);
     bool crossFaded = false;
     auto writing = requestSheetShare();
     writing.writing = true;
