@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestDecisionModel.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -151,9 +152,11 @@ void JoinRequestSheet::choose(std::int64_t taskId)
     // Reduce Motion is read at the press.
     const Animation& change = motion(Animation::brisk(), reducesMotion());
     for (auto* row : rowButtons_) row->setSelected(row->property("taskId").toLongLong() == taskId, &change);
+    // A title's weight changes with its highlight, its words cross-fading on the same curve.
     for (auto* row : rowButtons_) {
-        if (auto* title = row->findChild<ThemedLabel*>(QStringLiteral("joinRowTitle")))
-            title->setFont(systemFont(13, row->selected() ? QFont::DemiBold : QFont::Normal));
+        auto* title = row->findChild<ThemedLabel*>(QStringLiteral("joinRowTitle"));
+        const QFont font = systemFont(13, row->selected() ? QFont::DemiBold : QFont::Normal);
+        if (title && title->font() != font) crossFadeWords(*title, [title, &font] { title->setFont(font); }, change);
     }
     chosenLoad_->setKey(chosen_);
     refresh();

@@ -19,6 +19,7 @@
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Requests/RequestDecisionModel.h"
@@ -77,6 +78,19 @@ Task<void> shareSend(QPointer<AppModel> model, QPointer<ShareWithClientSheet> sh
     if (!inPlace && model) reportSheetFailure(failure, *model);
 }
 
+// The rows' top rule is theirs, so it goes where they are drawn as they glide.
+class ShareRowsBox final : public QWidget {
+public:
+    explicit ShareRowsBox(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), resolve(WPal::line, *this));
+    }
+};
+
 QString shareTitleHtml(const ConcourseShare& share, const QWidget& widget)
 {
     const ShareTitle title = shareTitle(share);
@@ -94,8 +108,9 @@ ShareWithClientSheet::ShareWithClientSheet(AppModel& model, ShareRequest request
     setWindowModality(Qt::WindowModal);
     setWindowTitle(qt(WS::whatTheClientWillRead));
     setFixedWidth(600);
-    // What changes inside the editor's card and rows moves with the sheet's height.
-    height_ = new SheetHeight(*this, 0, {3});
+    // What changes inside the editor's card and rows moves with the sheet's height, down to what
+    // comes and goes inside a row (the try address's refusal).
+    height_ = new SheetHeight(*this, 0, {4});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(28, 28, 28, 28);
     outer->setSpacing(20);
@@ -253,7 +268,7 @@ void ShareWithClientSheet::buildEditor(const ConcourseShare& share)
     cardSection->addWidget(note_);
     body->addLayout(cardSection);
 
-    rows_ = new QWidget(editor_);
+    rows_ = new ShareRowsBox(editor_);
     rows_->setObjectName(QStringLiteral("shareRows"));
     auto* rowColumn = new QVBoxLayout(rows_);
     rowColumn->setContentsMargins(0, 1, 0, 0);
@@ -501,6 +516,10 @@ void ShareWithClientSheet::showFace()
     // The loading face's Cancel gives the keyboard to the editor's default button as the text comes,
     // else to the button beside it; no field takes it unasked.
     const bool loadingHeldKeyboard = editing && letGoOfFocus(*loading_);
+    // Words shown for the first time come in with the editor; only words that change on it fade.
+    const bool shownBefore = editor_ && editor_->isVisible();
+    const Animation atOnce{Tokens::Motion::easeOutStrong, 0};
+    const Animation& wordsChange = shownBefore ? motion(Animation::brisk(), reducesMotion()) : atOnce;
     loading_->setVisible(!editing);
     spinner_->parentWidget()->setVisible(!loadFailed_);
     loadRefusal_->setVisible(loadFailed_);
@@ -508,9 +527,15 @@ void ShareWithClientSheet::showFace()
     if (!editing) return;
     const bool busy = shareBusy(sending_, current);
     const bool maintenance = draft_->shownAs == ConcourseShare::ShownAs::maintenance;
-    headline_->setFont(maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold));
+    const QFont headlineFont = maintenance ? systemFont(13) : systemFont(15, QFont::DemiBold);
     const std::string_view headlineText = maintenance ? WS::headlinePlaceholder : WS::headline;
-    headlinePlaceholder_->setText(qt(headlineText));
+    // The headline takes its other size as the body comes or goes beside it, its words fading out
+    // and in again: the two sizes would show over one another.
+    if (headline_->font() != headlineFont || headlinePlaceholder_->text() != qt(headlineText))
+        fadeWordsThrough(*headline_, [this, &headlineFont, headlineText] {
+            headline_->setFont(headlineFont);
+            headlinePlaceholder_->setText(qt(headlineText));
+        }, wordsChange);
     headline_->setAccessibleName(qt(headlineText));
     body_->setVisible(!maintenance);
     // What the keyboard is in as the share goes keeps it, looking and acting disabled: Qt would
@@ -521,7 +546,8 @@ void ShareWithClientSheet::showFace()
     card_->setRefused(headlineRefused);
     headlineRefusal_->setVisible(headlineRefused);
     if (headlineRefused) headlineRefusal_->setMessage(refusal_->message);
-    note_->setText(qt(shareNote(*current)));
+    // Its new words come in where the old ones stood as what follows takes the room they need.
+    crossFadeText(*note_, qt(shareNote(*current)), wordsChange);
     setBusy(*rows_, busy);
     if (thumbnail_) {
         thumbnail_->setDimmed(!draft_->showPicture);
@@ -582,10 +608,6 @@ void ShareWithClientSheet::paintEvent(QPaintEvent*)
     if (dark != titleDark_) {
         titleDark_ = dark;
         refreshTitle();
-    }
-    if (rows_ && rows_->isVisible()) {
-        const QRect rows = rows_->geometry().translated(editor_->pos());
-        painter.fillRect(QRectF(rows.left(), rows.top(), rows.width(), 1), resolve(WPal::line, *this));
     }
 }
 

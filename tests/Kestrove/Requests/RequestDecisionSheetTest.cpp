@@ -196,6 +196,32 @@ TEST_F(RequestDecisionSheetTest, ChoosingATaskFadesTheHighlightOverTheQuickMotio
     }
 }
 
+// The chosen row's title turns semibold and the one before back to regular as their highlights
+// fade: the words of both cross-fade over the same motion, with and without Reduce Motion.
+TEST_F(RequestDecisionSheetTest, ChoosingATaskCrossFadesTheTitlesWeights)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QPointer<app::JoinRequestSheet> sheet =
+            active(app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+        row(*sheet, 5)->click();
+        stepMotions(*sheet, 1);
+        const auto title = [&](std::int64_t id) {
+            return row(*sheet, id)->findChild<app::ThemedLabel*>(QStringLiteral("joinRowTitle"));
+        };
+        std::size_t mostFading = 0;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { row(*sheet, 1)->click(); },
+                              [&] { mostFading = std::max(mostFading, fadingWordsOpacities(*sheet).size()); }, reduce),
+                  std::vector<std::string>{});
+        EXPECT_EQ(mostFading, 2u) << "the old words of both titles fade out";
+        EXPECT_EQ(title(1)->font().weight(), QFont::DemiBold);
+        EXPECT_EQ(title(5)->font().weight(), QFont::Normal);
+        delete sheet.data();
+        run();
+    }
+}
+
 TEST_F(RequestDecisionSheetTest, JoinKeepsATypedTitleAndShowsItsRefusalUnderTheTitle)
 {
     QPointer<app::JoinRequestSheet> sheet =

@@ -6,13 +6,16 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "Kestrove/Views/RefusalLine.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Requests/ShareRows.h"
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Shell/RootView.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -25,6 +28,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -551,6 +557,30 @@ TEST_F(ShareWithClientSheetTest, TheBodyThatGoesAndComesTakesTheSheetsHeightOnTh
     EXPECT_EQ(sheet->height(), tall);
 }
 
+// Shown as a line under Maintenance the headline takes the smaller face of the one sentence, and
+// back: its words fade out and in again as the body fades beside it, with and without Reduce Motion.
+TEST_F(ShareWithClientSheetTest, TheHeadlineFadesToItsOtherFaceAsTheBodyGoesAndComes)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto sheet = open();
+        answerDraft(requestSheetShare());
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        for (const int segment : {1, 0}) {
+            bool crossFaded = false;
+            EXPECT_EQ(watchChange(*sheet, *executor, [&] { sheet->shownAs()->segment(segment)->click(); }, [&] {
+                crossFaded = crossFaded || app::fadingTextOf(*sheet->headlineField()) != nullptr;
+            }, reduce), std::vector<std::string>{}) << segment;
+            EXPECT_TRUE(crossFaded) << segment;
+            EXPECT_EQ(sheet->headlineField()->font(), segment == 1 ? app::systemFont(13) : app::systemFont(15, QFont::DemiBold))
+                << segment;
+        }
+        delete sheet.data();
+        run();
+    }
+}
+
 TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbnailDims)
 {
     app::ManualReduceMotion reduce(false, QApplication::instance());
@@ -585,5 +615,88 @@ TEST_F(ShareWithClientSheetTest, LeavingThePictureOutCrossFadesItsRowAsTheThumbn
     EXPECT_EQ(drawn(), full);
 }
 
+// The hairline over the rows is theirs: as a refusal under the card pushes them down, it is drawn
+// at the rows' drawn top in every frame, not at their new place from the first.
+TEST_F(ShareWithClientSheetTest, TheRuleOverTheRowsGoesWithThemAsTheyGlide)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    QWidget* rows = sheet->findChild<QWidget*>(QStringLiteral("shareRows"));
+    ASSERT_NE(rows, nullptr);
+    // Between the rows' label column and their fields, where only rules are drawn.
+    const int x = rows->mapTo(sheet.data(), QPoint(125, 0)).x();
+    const QColor line = app::resolve(Tokens::Palette::line, *sheet);
+    std::vector<double> gaps;
+    const auto findings = watchChange(*sheet, *executor, [&] {
+        sheet->failed(ConcourseRefusal::of(ConcourseRefusal::Field::headline, "Write a headline."));
+    }, [&] {
+        const QImage picture = sheet->grab().toImage();
+        const int top = static_cast<int>(std::lround(drawnTopIn(*rows, *sheet)));
+        double nearest = picture.height();
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(x, y) == line) nearest = std::min(nearest, double(std::abs(y - top)));
+        gaps.push_back(nearest);
+    });
+    EXPECT_EQ(findings, std::vector<std::string>{});
+    ASSERT_GT(gaps.size(), 4u);
+    for (std::size_t frame = 0; frame < gaps.size(); ++frame) EXPECT_LE(gaps[frame], 1) << "frame " << frame;
+}
+
+// The try address's refusal comes and goes inside its row as the rows around it move: it fades in
+// where it shows and leaves a picture fading where it stood, with and without Reduce Motion.
+TEST_F(ShareWithClientSheetTest, TheTryAddressRefusalFadesInAndOutInItsRow)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto sheet = open();
+        answerDraft(requestSheetShare());
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        bool fadedIn = false;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] {
+            sheet->failed(ConcourseRefusal::of(ConcourseRefusal::Field::tryURL, "Use a whole web address."));
+        }, [&] {
+            const double seen = sheet->tryRefusal()->isVisible() ? drawnOpacity(*sheet->tryRefusal()) : 0;
+            fadedIn = fadedIn || (seen > 0.1 && seen < 0.9);
+        }, reduce), std::vector<std::string>{});
+        EXPECT_TRUE(fadedIn);
+        bool fadedOut = false;
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { QTest::keyClicks(sheet->tryField(), QStringLiteral("s")); }, [&] {
+            const QWidget* picture = seenLeavingPicture(*sheet);
+            fadedOut = fadedOut || (picture && drawnOpacity(*picture) > 0.1 && drawnOpacity(*picture) < 0.9);
+        }, reduce), std::vector<std::string>{});
+        EXPECT_TRUE(fadedOut);
+        EXPECT_FALSE(sheet->tryRefusal()->isVisible());
+        delete sheet.data();
+        run();
+    }
+}
+
+// The note's words change as Claude starts writing: the new ones come in where the old stood as
+// the rows below take the room they leave, not at once while the rows glide. The words the editor
+// first shows come in with it, without a fade of their own.
+TEST_F(ShareWithClientSheetTest, TheNoteCrossFadesToItsNewWordsAsTheRowsMove)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    auto sheet = open(std::nullopt);
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    std::size_t fadingAsItCame = 0;
+    EXPECT_EQ(watchChange(*window, *executor, [&] { answerDraft(requestSheetShare()); },
+                          [&] { fadingAsItCame += fadingWordsOpacities(*sheet).size(); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(fadingAsItCame, 0u);
+    bool crossFaded = false;
+    auto writing = requestSheetShare();
+    writing.writing = true;
+    EXPECT_EQ(watchChange(*sheet, *executor, [&] { model->store()->storeConcourseShare(writing, 60); },
+                          [&] { crossFaded = crossFaded || !fadingWordsOpacities(*sheet).empty(); }),
+              std::vector<std::string>{});
+    EXPECT_TRUE(crossFaded);
+    EXPECT_EQ(sheet->note()->text().toStdString(), "Claude is writing what the client will read…");
+}
+
 } // namespace
 } // namespace kestrove::test
+
