@@ -1574,16 +1574,22 @@ void ProjectBoard::applyColumns()
         views.callout = nullptr;
     }
     if (heldSlot) placeHold(*heldSlot, hold->taskId);
-    // While columns come and go the row keeps room for what it holds on the way. Under Reduce
-    // Motion what went has faded, and the row takes its new width with the columns.
+    // While columns come and go the row's room follows what it holds on their curve, from the
+    // width it was drawn with: taken at once, the scroll range and the margin past the last column
+    // would jump. Under Reduce Motion what went has faded, and the row takes its new width with
+    // the columns.
     const int rowMinimum = static_cast<int>(std::floor(BoardMetrics::inset * 2 + rowWidth + board_->hiddenReserve));
-    const bool glides = views.restaging && !reducesMotion();
-    views.row->setMinimumWidth(glides ? std::max(rowMinimum, views.row->minimumWidth()) : rowMinimum);
+    const int rowWas = views.row->minimumWidth();
+    const bool glides = views.restaging && !reducesMotion() && rowWas != rowMinimum;
     if (glides) {
         QPointer<QWidget> row(views.row);
-        animate(views.routeLine, Animation::standard(), 0, 0, 1, [](double) {}, [row, rowMinimum] {
+        animate(views.routeLine, Animation::standard(), 0, rowWas, rowMinimum, [row](double width) {
+            if (row) row->setMinimumWidth(static_cast<int>(std::lround(width)));
+        }, [row, rowMinimum] {
             if (row) row->setMinimumWidth(rowMinimum);
         });
+    } else {
+        views.row->setMinimumWidth(rowMinimum);
     }
     recordUnbuiltMiddles();
     if (deferred && beforeFirstShow)

@@ -237,12 +237,11 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     layScrollBarOverContent(*scroll_);
     layout->addWidget(scroll_);
     views_->glide = new GlideNamespace(*canvas_);
-    // The canvas is sized by hand to the plan; its scroll range takes the new height at once.
-    motion_ = new LayoutMotion(*canvas_, {1,
-                                          [](const QWidget&) -> std::optional<ShiftFade> {
+    // The canvas is sized by hand to the plan; its height, and the scroll bar's range with it,
+    // follows the rows' curve, the bar going only once the rows fit the view.
+    motion_ = new LayoutMotion(*canvas_, {1, [](const QWidget&) -> std::optional<ShiftFade> {
                                               return ShiftFade{QSizeF(0, 6), QSizeF(0, 0)};
-                                          },
-                                          false});
+                                          }});
     // The selection glides from row to row on the arrows' animation.
     views_->glide->setAnimation(Animation::brisk());
     line_ = new InsertionLine(canvas_);

@@ -25,6 +25,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/ShadowHost.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "KestroveKit/API/RequestBodies.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
@@ -776,6 +777,34 @@ TEST_F(ProjectBoardTest, TheColumnsThatStayGlideAsOthersAreHiddenOrShownAndTheRo
     };
     hideOrShow(app::HiddenColumnsChange::hide(boardDoing.id));
     hideOrShow(app::HiddenColumnsChange::replace({}));
+}
+
+// On a board too narrow for its columns, hiding one gives the hidden stages' strip a little more
+// room than the column had, and showing it again takes that back: the row's width, and the board's
+// scroll range with it, follows the columns on their curve, never changing in one frame.
+TEST_F(ProjectBoardTest, TheRowsWidthFollowsTheColumnsAsOneIsHiddenOrShown)
+{
+    board->resize(800, 700);
+    QTest::qWait(400);
+    stepMotions(*board, 1);
+    QApplication::processEvents();
+    QWidget* row = board->canvas();
+    for (const auto& change : {app::HiddenColumnsChange::hide(boardReview.id), app::HiddenColumnsChange::replace({})}) {
+        const int from = row->width();
+        std::vector<int> widths;
+        const auto found = watchChange(*board, *executor, [&] { model->setHiddenColumns(project, change); },
+                                       [&] { widths.push_back(row->width()); });
+        const int to = row->width();
+        ASSERT_NE(from, to) << "the strip's room differs from the column's";
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        int between = 0;
+        for (std::size_t at = 1; at < widths.size(); ++at) {
+            EXPECT_LE(std::abs(widths[at] - widths[at - 1]), std::abs(to - from) / 2 + 1) << "frame " << at;
+            if (widths[at] != from && widths[at] != to) ++between;
+        }
+        EXPECT_GT(between, 1) << "the row is seen on its way";
+        for (const auto& finding : found) EXPECT_EQ(finding.find("#boardRow ("), std::string::npos) << finding;
+    }
 }
 
 TEST_F(ProjectBoardTest, TheSlimReadyColumnWidensUnderADragOnTheStandardCurve)

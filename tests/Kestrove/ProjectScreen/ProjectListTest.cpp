@@ -784,7 +784,8 @@ TEST_F(ProjectListTest, TheHeaderOfASectionWhoseLastTaskLeavesFadesWhereItStoodA
 }
 
 // A change that makes the list fit its view, or outgrow it, brings or takes away the scroll bar as
-// the rows glide: they take the view's new width and glide on to their places from where they stood.
+// the rows glide: they glide on to their places from where they stood, and the canvas, with the
+// bar's range, follows them on their curve, the bar going only once the rows fit the view.
 TEST_F(ProjectListTest, RowsGlideOnAsTheScrollBarComesOrGoesWithTheChange)
 {
     // Section B's many Tasks above section A's one, which moves as they come and go.
@@ -796,31 +797,44 @@ TEST_F(ProjectListTest, RowsGlideOnAsTheScrollBarComesOrGoesWithTheChange)
     QApplication::processEvents();
     const auto drawnTop = [](const QWidget& view) { return view.y() + app::motionLookOf(view).offset.y(); };
     for (const auto& [name, shown, barAfter] : {std::tuple{"the bar goes", few, false}, std::tuple{"the bar comes", many, true}}) {
+        SCOPED_TRACE(name);
         QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-        ASSERT_NE(bar->isVisible(), barAfter) << name;
+        ASSERT_NE(bar->isVisible(), barAfter);
         QPointer<QWidget> row = list->rowView(100);
         QPointer<QWidget> header = list->headerView("d1");
-        ASSERT_TRUE(row && header) << name;
+        ASSERT_TRUE(row && header);
         const double rowStood = drawnTop(*row);
         const double headerStood = drawnTop(*header);
-        list->setInputs(project, shown);
-        // The scroll area shows or hides its bar on the next turn.
-        QApplication::processEvents();
-        ASSERT_EQ(bar->isVisible(), barAfter) << name;
-        ASSERT_EQ(list->rowView(100), row.data()) << name;
-        const int width = list->scrollArea()->viewport()->width();
-        EXPECT_EQ(row->width(), width - 2 * static_cast<int>(app::ProjectListMetrics::sidePadding)) << name;
-        EXPECT_EQ(header->width(), list->canvas()->width()) << name;
-        const double rowPlaced = row->y();
-        ASSERT_NE(rowPlaced, rowStood) << name;
-        EXPECT_EQ(drawnTop(*row), rowStood) << name << ": the first frame shows it where it stood";
-        EXPECT_EQ(drawnTop(*header), headerStood) << name;
-        stepMotions(host, 0.5);
-        EXPECT_GT(std::abs(drawnTop(*row) - rowStood), 1) << name;
-        EXPECT_GT(std::abs(drawnTop(*row) - rowPlaced), 1) << name << ": half way, it is on its way";
-        stepMotions(host, 1);
-        QApplication::processEvents();
-        EXPECT_EQ(drawnTop(*row), rowPlaced) << name;
+        const int canvasStood = list->canvas()->height();
+        const int view = list->scrollArea()->viewport()->height();
+        int frame = 0;
+        int canvasBetween = 0;
+        int rowBetween = 0;
+        const auto& tasksShown = shown;
+        const auto found = watchChange(host, *executor, [&] { list->setInputs(project, tasksShown); }, [&] {
+            if (frame++ == 0) return;
+            ASSERT_EQ(list->rowView(100), row.data());
+            const int canvas = list->canvas()->height();
+            if (frame == 2) {
+                EXPECT_EQ(canvas, canvasStood) << "the first frame shows the canvas as it stood";
+                EXPECT_EQ(drawnTop(*row), rowStood) << "the first frame shows it where it stood";
+                EXPECT_EQ(drawnTop(*header), headerStood);
+                EXPECT_EQ(row->width(), list->scrollArea()->viewport()->width() - 2 * static_cast<int>(app::ProjectListMetrics::sidePadding));
+                EXPECT_EQ(header->width(), list->canvas()->width());
+            }
+            EXPECT_EQ(bar->isVisible(), canvas > view) << "frame " << frame << ", the canvas " << canvas << " high";
+            EXPECT_EQ(bar->maximum(), std::max(0, canvas - view)) << "frame " << frame;
+            if (canvas != canvasStood && canvas > view) ++canvasBetween;
+            if (drawnTop(*row) != rowStood && drawnTop(*row) != row->y()) ++rowBetween;
+        });
+        std::vector<std::string> canvasFound;
+        for (const auto& finding : found)
+            if (finding.find("#projectListCanvas (") != std::string::npos) canvasFound.push_back(finding);
+        EXPECT_EQ(canvasFound, std::vector<std::string>{});
+        EXPECT_GT(canvasBetween, 2) << "the canvas follows the curve";
+        EXPECT_GT(rowBetween, 2) << "the row is seen on its way";
+        EXPECT_EQ(bar->isVisible(), barAfter);
+        EXPECT_EQ(list->canvas()->height() > view, barAfter);
     }
 }
 

@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace kestrove::test {
 namespace {
@@ -965,6 +966,50 @@ TEST_F(ProjectViewTest, TheTimelineOffersTheClientPortalWhileItIsOpenToAnyoneBut
         settle();
         EXPECT_EQ(screen->controlsRow()->portalButton(), nullptr);
         answerEveryHeldRequest(*transport, *executor);
+    }
+}
+
+// Leaving the list for the timeline in a window where its controls stack under the picker, the
+// Project's people go to the second line: gliding there, or under Reduce Motion fading out where
+// they stood and in where they go, never drawn on the way nor jumping whole to the other line.
+TEST_F(ProjectViewTest, ThePeopleGoToTheTimelinesSecondLineGlidingOrOnlyFading)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        project.members = {Membership{1, Person{41, "Grace Hopper", "GH", ActorKind::human}, ProjectRole::member},
+                           Membership{2, Person{42, "Ada Byron", "AB", ActorKind::human}, ProjectRole::lead}};
+        show(true, app::ProjectMode::list);
+        model->store()->editTimelines([](IdTable<ProjectTimeline>& table) {
+            table.insert_or_assign(17, timelineOf({{.taskId = 3, .completedAt = "2026-03-05T08:00:00Z",
+                                                    .status = TimelineEntry::Status::inReview, .credited = {{5}}},
+                                                   {.taskId = 2, .completedAt = "2026-03-04T09:00:00Z", .credited = {{6}}}}));
+        });
+        window->resize(780, 800);
+        stepMotions(*screen, 1);
+        for (int pass = 0; pass < 10; ++pass) settle();
+        auto* row = screen->controlsRow();
+        ASSERT_EQ(row->arrangement(), app::ControlsArrangement::wide);
+        const double stood = app::LayoutMotion::drawnAt(*row->people()).y();
+        // Per people view seen: where it was first drawn, and every place it was drawn at since.
+        std::map<const QWidget*, std::vector<double>> drawnAt;
+        const auto found = watchChange(*window, *executor, [&] { screen->modePicker()->segment(app::ProjectMode::timeline)->click(); }, [&] {
+            for (auto* people : window->findChildren<QWidget*>(QStringLiteral("projectPeople")))
+                if (people->isVisible() && drawnOpacity(*people) > 0)
+                    drawnAt[people].push_back(app::LayoutMotion::drawnAt(*people).y());
+        }, reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_EQ(row->arrangement(), app::ControlsArrangement::stacked);
+        const double ends = app::LayoutMotion::drawnAt(*row->people()).y();
+        ASSERT_GT(ends, stood + 20) << "the people go to the second line";
+        int between = 0;
+        for (const auto& [people, places] : drawnAt)
+            for (const double y : places) {
+                if (y != stood && y != ends) ++between;
+                if (reduce) EXPECT_EQ(y, places.front()) << "a view of the people moves";
+            }
+        EXPECT_EQ(between > 0, !reduce) << "the people are drawn on their way in " << between << " frames";
+        window.reset();
     }
 }
 
