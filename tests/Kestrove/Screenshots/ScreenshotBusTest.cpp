@@ -421,6 +421,9 @@ const std::vector<Expected>& expectedScreens()
         // A Project's list row is an item of the list, not a radio button the rest call "not checked".
         {"15-list-by-status-light", "list item", "KV-41, Keyboard shortcuts for moving cards", {"showing", "selectable"},
          {"checkable", "checked"}},
+        // A sidebar row is an item of its list, the place shown selected, the others not "not checked".
+        {"02-overview-light", "list item", "Dashboard", {"showing", "selected"}, {"checkable", "checked"}},
+        {"02-overview-light", "list item", "Daily brief", {"showing"}, {"checkable", "selected"}},
         // A fold tells whether it is open.
         {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
         {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
@@ -557,7 +560,7 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
         heard = hearOnBus(*mainWindow);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
-        expectTold(heard, {change, "radio button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
+        expectTold(heard, {change, "list item", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
     }
 }
 
