@@ -79,6 +79,8 @@ struct BusElement {
     std::vector<std::string> actions;
     // The key of each action ("" for none), as a screen reader finds the element's shortcut.
     std::vector<std::string> keys;
+    // The names of the elements that label it, which a screen reader says for what it is.
+    std::vector<std::string> labelledBy;
     // A table's rows and columns; none for any other element.
     std::optional<std::pair<int, int>> table;
     // Where a bar or slider stands, and its range's ends; none for an element without a value.
@@ -93,6 +95,7 @@ struct BusElement {
 std::ostream& operator<<(std::ostream& out, const BusElement& element)
 {
     out << element.role << " \"" << element.name << "\"";
+    for (const auto& label : element.labelledBy) out << " labelled \"" << label << "\"";
     if (!element.description.empty()) out << " (" << element.description << ")";
     out << " [";
     const char* separator = "";
@@ -147,6 +150,8 @@ BusElement busElement(const QJsonObject& told)
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
     for (const auto& action : told.value("actions").toArray()) element.actions.push_back(action.toString().toStdString());
     for (const auto& key : told.value("keys").toArray()) element.keys.push_back(key.toString().toStdString());
+    for (const auto& label : told.value("labelled_by").toArray())
+        element.labelledBy.push_back(label.toString().toStdString());
     if (const QJsonArray table = told.value("table").toArray(); table.size() == 2)
         element.table = std::pair{table.at(0).toInt(), table.at(1).toInt()};
     if (const QJsonArray value = told.value("value").toArray(); value.size() == 3)
@@ -314,6 +319,10 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
         const std::string expected = face.text(QAccessible::Name).toStdString();
         const std::string where = screen + ", " + told[index].type + ": heard " + testing::PrintToString(bus);
         EXPECT_EQ(bus.name, expected) << where << "\nexpected the name Qt's tree tells";
+        std::vector<std::string> labels;
+        for (const auto& [label, relation] : face.relations(QAccessible::Label))
+            labels.push_back(label->text(QAccessible::Name).toStdString());
+        EXPECT_EQ(bus.labelledBy, labels) << where << "\nexpected labelled as Qt's tree tells";
         if (bus.has("showing") && busControl(bus, told[index]) && index > 0 && !excused(told[index].type)) {
             EXPECT_FALSE(QString::fromStdString(bus.name).trimmed().isEmpty()) << where << "\nexpected a name";
             EXPECT_FALSE(saysNothing(bus.role)) << where << "\nexpected a role that says what it is";
@@ -725,7 +734,9 @@ TEST(ScreenshotBus, TheReviewRunEntryIsHeardWithItsShortcut)
         EXPECT_EQ(element.name.find("Ctrl"), std::string::npos) << "heard the tag: " << element;
 }
 
-// A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
+// A picker is heard as a combo box for what its label says, its choice its name and value as it
+// changes: the bridge carries no value of a button, and a name that held both was heard again as
+// the value.
 TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
 {
     if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
@@ -742,7 +753,12 @@ TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
         const BusWindow heard = hearOnBus(window);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(day, heard, window);
-        expectTold(heard, {day, "combo box", "Weekly update day, " + std::string(day), {"showing", "focusable"}, {}});
+        expectTold(heard, {day, "combo box", day, {"showing", "focusable"}, {}});
+        const auto combo = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                        [](const BusElement& element) { return element.role == "combo box"; });
+        ASSERT_NE(combo, heard.elements.end()) << heard.tree();
+        EXPECT_EQ(combo->name, day) << heard.tree();
+        EXPECT_EQ(combo->labelledBy, std::vector<std::string>{"Weekly update day"}) << heard.tree();
     }
 }
 
