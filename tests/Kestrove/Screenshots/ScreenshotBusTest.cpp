@@ -340,6 +340,9 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_EQ(bus.spokenRole, "button menu") << where;
             EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         }
+        // A picker's press shows its choices, as a combo box's does.
+        if (face.role() == QAccessible::ComboBox)
+            EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
         // A value Qt's tree tells is heard where it stands.
         if (QAccessibleValueInterface* value = face.valueInterface()) {
