@@ -197,7 +197,7 @@ ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& t
 
 ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* glide, std::function<void()> open,
                  QWidget* parent)
-    : RowButton(RowButtonStyle{inputs.selected, 7, glide, true, AccessibleActions::Choice::amongSeveral}, parent)
+    : RowButton(RowButtonStyle{inputs.selected, 7, glide}, parent)
 {
     if (open) connect(this, &QAbstractButton::clicked, this, [open] { open(); });
     build();

@@ -68,11 +68,14 @@ struct RowButtonStyle {
     bool selected = false;
     double radius = 7;
     GlideNamespace* glide = nullptr;
-    // Stands for one choice of a list, read as selectable: a row that only acts is a plain button.
+    // Stands for one row of a list that may be the selected one, read as selectable: a row that
+    // only acts is a plain button.
     bool choice = true;
-    // What its choice is read as: one of many (a sidebar's place), or an item of a list whose
-    // selection only marks the row the keyboard is on, its press opening what it shows.
-    AccessibleActions::Choice reads = AccessibleActions::Choice::oneOfMany;
+    // What its choice is read as: an item of the list, told selected while it is the one shown and
+    // nothing otherwise, its press opening it (a sidebar's place, a request, a decision). Read as
+    // radio buttons, every other row of the list would be heard "not checked", and a row would
+    // offer no press, only a toggle.
+    AccessibleActions::Choice reads = AccessibleActions::Choice::amongSeveral;
 };
 
 // The fill under a row: the press wash while pressed, else the hover wash while hovered and not

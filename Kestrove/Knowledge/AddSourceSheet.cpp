@@ -522,6 +522,7 @@ QWidget* AddSourceSheet::buildPastePanel()
     pasteKind_->setObjectName(QStringLiteral("pasteKind"));
     pasteKind_->setAccessibleName(qt(KnowledgeWords::kindPicker));
     pasteKind_->setTrailingSymbol("chevron.up.chevron.down");
+    readAsPicker(*pasteKind_);
     pasteKind_->setAutoDefault(false);
     connect(pasteKind_, &QAbstractButton::clicked, this, [this] {
         showKindMenu(pasteKind_, fields_.kind, [this](SourceKind kind) {
@@ -730,8 +731,6 @@ void AddSourceSheet::showFields()
     linkContent_->setText(content);
     linkAddress_->setText(qt(fields_.link));
     pasteKind_->setText(qt(Copy::sourceKindName(fields_.kind)));
-    // Named "Kind"; the chosen kind is what it holds.
-    AccessibleActions::on(*pasteKind_).oneElement(QAccessible::ButtonMenu, pasteKind_->text());
 
     // The switch draws from its own toggles; telling it here comes back as an unchanged value.
     if (aiSwitch_->isChecked() != fields_.aiAccess) aiSwitch_->setChecked(fields_.aiAccess);

@@ -694,6 +694,73 @@ QString keyedAction(const QStringList& actions)
     return {};
 }
 
+constexpr const char* pickerLabelMark = "kestrovePickerLabel";
+
+// The label that tells what a picker is for, while its name says the choice it shows: Qt's bridge
+// carries no value of a button, and Orca hears a combo box's name as its value and the label that
+// labels it as what it is for ("Role for Theo Quill, combo box, Company member"), as Qt reads its
+// own combo boxes on Linux. No view shows the label apart, so no one holds it among its children;
+// it lives as long as the mark the picker holds.
+class PickerLabelAccessible final : public QAccessibleInterface {
+public:
+    PickerLabelAccessible(QObject& mark, QWidget& picker) : mark_(&mark), picker_(&picker) {}
+
+    bool isValid() const override { return mark_ && picker_; }
+    QObject* object() const override { return mark_; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* face = pickerFace();
+        return face ? face->window() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        QAccessibleInterface* face = pickerFace();
+        if (!face || !(match & QAccessible::Labelled)) return {};
+        return {{face, QAccessible::Labelled}};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return pickerFace(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Its words are the picker's own name, which the picker tells as the words it is labelled by.
+    QString text(QAccessible::Text kind) const override
+    {
+        QAccessibleInterface* face = pickerFace();
+        return face && kind == QAccessible::Name ? face->text(QAccessible::UserText) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QAccessibleInterface* face = pickerFace();
+        return face ? face->rect() : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !picker_ || !picker_->isVisible();
+        return state;
+    }
+
+private:
+    QAccessibleInterface* pickerFace() const
+    {
+        return picker_ ? QAccessible::queryAccessibleInterface(picker_.data()) : nullptr;
+    }
+
+    QPointer<QObject> mark_;
+    QPointer<QWidget> picker_;
+};
+
+// The label element `picker` was given; none without one.
+QAccessibleInterface* pickerLabelOf(const QWidget& picker)
+{
+    QObject* mark = picker.findChild<QObject*>(QString::fromLatin1(pickerLabelMark), Qt::FindDirectChildrenOnly);
+    return mark ? QAccessible::queryAccessibleInterface(mark) : nullptr;
+}
+
 class TraitsAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     TraitsAccessible(QWidget* view, const AccessibleActions& traits)
@@ -736,12 +803,14 @@ public:
         // which these have not: the screen reader hears the value only in the name.
         // A fold is heard as expanded or collapsed instead, and only so.
         if (kind == QAccessible::Name) {
+            if (!pickerFor().isEmpty()) return withoutDrawnDots(text(QAccessible::Value));
             const QString own = traits() ? traits()->withCount(ownName()) : ownName();
             return withoutDrawnDots(traits() && traits()->expanded() ? foldName(own)
                                                                      : nameWithValue(own, text(QAccessible::Value)));
         }
         if (kind == QAccessible::Value && traits())
             if (const QString value = traits()->value(); !value.isEmpty()) return value;
+        if (kind == QAccessible::UserText) return pickerFor();
         if (kind == QAccessible::Description) {
             const QString told = toldDescription(*widget(), text(QAccessible::Name));
             // What a press inside offers is heard with the element, as a button's name is.
@@ -809,6 +878,13 @@ public:
     {
         if (QAccessibleInterface* reading = parentReadingApart(*widget())) return reading;
         return QAccessibleWidget::parent();
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto related = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && !pickerFor().isEmpty())
+            if (QAccessibleInterface* label = pickerLabelOf(*widget())) related.append({label, QAccessible::Label});
+        return related;
     }
     int childCount() const override
     {
@@ -889,6 +965,16 @@ public:
     }
 
 private:
+    // Of a picker given a label, what it is for, which the label tells while its name says the
+    // choice it shows; empty where the choice is all it has to say.
+    QString pickerFor() const
+    {
+        if (role() != QAccessible::ComboBox || !pickerLabelOf(*widget())) return {};
+        const QString choice = withoutDrawnDots(text(QAccessible::Value));
+        const QString own = withoutDrawnDots(traits() ? traits()->withCount(ownName()) : ownName());
+        return choice.isEmpty() || own == choice ? QString() : own;
+    }
+
     QString ownName() const
     {
         // One element says what the views inside it show, besides the name it is given.
@@ -924,7 +1010,8 @@ private:
     }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
-    bool opensMenu() const { return role() == QAccessible::ButtonMenu; }
+    // A picker's press shows its menu of choices, as Qt offers a combo box's.
+    bool opensMenu() const { return role() == QAccessible::ButtonMenu || role() == QAccessible::ComboBox; }
     bool toggles() const { return button_() && button_()->isCheckable(); }
     // A button's views are its label, said in its name: it is one element whatever its traits.
     bool readsChildren() const
@@ -2016,6 +2103,10 @@ void readAsPicker(QAbstractButton& picker)
     AccessibleActions::on(picker).oneElement(QAccessible::ComboBox).valued([&picker] {
         return withoutMnemonic(picker.text());
     });
+    if (pickerLabelOf(picker)) return;
+    auto* mark = new QObject(&picker);
+    mark->setObjectName(QString::fromLatin1(pickerLabelMark));
+    QAccessible::registerAccessibleInterface(new PickerLabelAccessible(*mark, picker));
 }
 
 void opensMenuOnClick(QAbstractButton& button, std::function<void()> show)
@@ -2142,7 +2233,9 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
             AccessibleActions::on(*control).named([at = &title, value] {
                 return nameWithValue(titleWords(*at), spokenWords(value->text()));
             });
-        else if (control->accessibleName().isEmpty() && (!face || face->text(QAccessible::Name).isEmpty()))
+        // A picker's words are its choice, not a name of its own.
+        else if (control->accessibleName().isEmpty() &&
+                 (!face || face->text(QAccessible::Name).isEmpty() || face->role() == QAccessible::ComboBox))
             control->setAccessibleName(titleWords(title));
         const auto kept = control->findChildren<QObject*>(QString::fromLatin1(namingTitleMark), Qt::FindDirectChildrenOnly);
         if (std::none_of(kept.begin(), kept.end(), [&title](const QObject* mark) {
@@ -2155,8 +2248,10 @@ void nameByTitle(QLabel& title, std::initializer_list<QWidget*> controls)
     AccessibleActions::on(title).hiddenWhile([at = &title, named = std::move(named)] {
         return std::any_of(named.begin(), named.end(), [at](const QPointer<QWidget>& control) {
             if (!control || !control->isVisibleTo(at->window())) return false;
+            // A picker says the title in the label it is labelled by, its name saying its choice.
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control.data());
-            return face && saysWords(face->text(QAccessible::Name), titleWords(*at));
+            return face && (saysWords(face->text(QAccessible::Name), titleWords(*at)) ||
+                            saysWords(face->text(QAccessible::UserText), titleWords(*at)));
         });
     });
 }

@@ -210,8 +210,10 @@ void readAsSelectable(QWidget& view, std::function<bool()> selected,
 // `painter`, read as `role` and named `text`. Its owner places it over the text.
 QWidget* paintedText(QWidget& painter, const QString& text, QAccessible::Role role = QAccessible::StaticText);
 
-// A button that opens a menu of choices and shows the chosen one: read as a combo box named by its
-// accessible name, whose value is the choice it shows.
+// A button that opens a menu of choices and shows the chosen one: read as a combo box whose name
+// and value are the choice it shows, labelled by its accessible name (what it is for), as Qt reads
+// its own combo boxes here: Orca says "Role for Theo Quill, combo box, Company member", where a
+// name that held both was heard again as the value.
 void readAsPicker(QAbstractButton& picker);
 
 // A button whose click opens a menu beside it: `show` pops the menu up whenever it is clicked

@@ -241,6 +241,7 @@ SettingsMenuPicker::SettingsMenuPicker(const std::string& accessibleName, std::v
 {
     setAccessibleName(qt(accessibleName));
     setTrailingSymbol("chevron.up.chevron.down");
+    readAsPicker(*this);
     setChosen(0);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
 }
@@ -250,8 +251,6 @@ void SettingsMenuPicker::setChosen(int index)
     if (index < 0 || index >= static_cast<int>(choices_.size())) return;
     chosen_ = index;
     setLiteralText(*this, qt(choices_[static_cast<std::size_t>(index)]));
-    // Named by its hidden label; the choice shown is what it holds.
-    AccessibleActions::on(*this).oneElement(QAccessible::ButtonMenu, qt(choices_[static_cast<std::size_t>(index)]));
     updateGeometry();
 }
 

@@ -9,7 +9,7 @@ atspi-walk.py --pid PID --focus NAME [--patience SECONDS]
 Waits (within the patience) for the application of that process to show a window of that name (at
 those extents on the screen, which tell apart windows of one name) on the desktop, then prints each
 element of the window on a line of JSON, in reading order: its depth, role, name, description,
-states and actions. With --notification it first waits for a notification of those words to come
+states, actions and the names of the elements that label it. With --notification it first waits for a notification of those words to come
 on screen, as Orca hears one, and prints that event first; with --state-change, for the element of
 that name to tell that its state changed (expanded, say), as Orca hears the element it is on fold;
 with --property-change, that one of its properties changed (its accessible-description, which Orca
@@ -79,6 +79,11 @@ def described(element, depth, table=None):
         'description': element.get_description() or '',
         'states': sorted(Atspi.StateType(kind).value_nick for kind in states.get_states()),
         'actions': [],
+        # The names of the elements that label it, which a screen reader says for what it is.
+        'labelled_by': [target.get_name() or '' for relation in element.get_relation_set()
+                        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY
+                        for target in (relation.get_target(index) for index in range(relation.get_n_targets()))
+                        if target is not None],
     }
     interfaces = element.get_interfaces()
     if 'Action' in interfaces:

@@ -375,8 +375,9 @@ TEST_F(BriefSettingsPaneTest, TheArrivalTimeIsHeardAsAPickerWithTheTimeItShows)
     const auto expectHeard = [this](const char* time) {
         const AccessibleRead read = accessibleRead(*pane->arrivalPicker());
         EXPECT_EQ(read.role, QAccessible::ComboBox) << read;
-        // The bridge carries no value of a picker: its name says the time too.
-        EXPECT_EQ(read.name, app::qt(Copy::BriefSettings::arrivesAt) + QStringLiteral(", ") + QString::fromLatin1(time)) << read;
+        // Labelled by what it sets, named by the time it shows, as a screen reader hears a combo box.
+        EXPECT_EQ(read.label, app::qt(Copy::BriefSettings::arrivesAt)) << read;
+        EXPECT_EQ(read.name, QString::fromLatin1(time)) << read;
         EXPECT_EQ(read.value, QString::fromLatin1(time)) << read;
     };
     expectHeard("07:30");

@@ -678,13 +678,14 @@ TEST_F(ConcourseSettingsTest, WeeklyRefusalsShowUnderTheRowTheyRefused)
     EXPECT_EQ(section.dayPicker()->text().toStdString(), "Monday");
     EXPECT_EQ(section.timePicker()->text().toStdString(), "9:00");
     EXPECT_EQ(section.zonePicker()->text().toStdString(), "Europe/London");
-    // Each picker of the row says what it picks and its choice, which is its value too.
-    for (const auto& [picker, name, value] :
-         {std::tuple{section.dayPicker(), "Weekly update day, Monday", "Monday"},
-          std::tuple{section.timePicker(), "Weekly update time, 9:00", "9:00"}}) {
+    // Each picker of the row is labelled by what it picks, its choice its name and value.
+    for (const auto& [picker, label, value] :
+         {std::tuple{section.dayPicker(), "Weekly update day", "Monday"},
+          std::tuple{section.timePicker(), "Weekly update time", "9:00"}}) {
         const AccessibleRead read = accessibleRead(*picker);
         EXPECT_EQ(read.role, QAccessible::ComboBox);
-        EXPECT_EQ(read.name.toStdString(), name);
+        EXPECT_EQ(read.label.toStdString(), label);
+        EXPECT_EQ(read.name.toStdString(), value);
         EXPECT_EQ(read.value.toStdString(), value);
     }
 

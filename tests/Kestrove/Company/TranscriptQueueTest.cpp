@@ -335,6 +335,10 @@ TEST_F(TranscriptQueueTest, TheSelectedRowIsSemiboldAndAnnouncedSelectedAndAClic
     ASSERT_NE(announced, nullptr);
     EXPECT_TRUE(announced->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(other.button())->state().selected);
+    for (auto* row : {&chosen, &other}) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(row->button())->role(), QAccessible::ListItem);
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(row->button())->state().checkable);
+    }
     EXPECT_EQ(other.button()->accessibleName(),
               QStringLiteral("Walkthrough or call? ") + QString::fromStdString(other.shown().prompt + ", " + other.shown().age))
         << "no comma after the title's own stop";

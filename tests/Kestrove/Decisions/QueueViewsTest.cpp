@@ -348,9 +348,12 @@ TEST_F(QueueViewsTest, ARowShowsItsItemAndReportsClicks)
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.button());
     ASSERT_TRUE(accessible);
     EXPECT_TRUE(accessible->state().selected) << "the selected row is announced so";
+    // An item of the queue, not a radio button whose neighbours are all heard "not checked".
+    EXPECT_EQ(accessible->role(), QAccessible::ListItem);
+    EXPECT_FALSE(accessible->state().checkable);
     EXPECT_EQ(row.metaLabel()->colour(), P::text2);
     row.button()->click();
-    row.button()->click();
+    accessiblePress(*row.button());
     EXPECT_EQ(clicks, 2);
 }
 

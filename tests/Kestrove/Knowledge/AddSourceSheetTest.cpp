@@ -242,9 +242,11 @@ TEST_F(AddSourceSheetTest, ANewSourceAndANewVersionGoOutInOrderAndTheListEmpties
     ASSERT_NE(kindsShown, nullptr);
     EXPECT_TRUE(kindsShown->isVisible());
     kindsShown->close();
-    // The paste picker is named by its hidden label and the chosen kind it holds.
+    // The paste picker is a combo box labelled "Kind", named by the chosen kind it holds.
     const auto picker = accessibleRead(*pasteKind);
-    EXPECT_EQ(picker.name, QStringLiteral("Kind, ") + static_cast<QAbstractButton*>(pasteKind)->text());
+    EXPECT_EQ(picker.role, QAccessible::ComboBox);
+    EXPECT_EQ(picker.label, QStringLiteral("Kind"));
+    EXPECT_EQ(picker.name, static_cast<QAbstractButton*>(pasteKind)->text());
     EXPECT_EQ(picker.value, static_cast<QAbstractButton*>(pasteKind)->text());
     EXPECT_FALSE(picker.value.isEmpty());
     const auto details = sheet->fileList()->findChildren<app::ThemedLabel*>(QStringLiteral("fileDetail"));

@@ -221,6 +221,30 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
 
 // A move to a place plays on its quick motion: the highlight slides to the Project's row as the
 // Project unfolds its Deliverables, both on it.
+// Each row is heard as an item of the list, the one shown selected and the others nothing more:
+// read as radio buttons, every other row was heard "not checked".
+TEST_F(SidebarViewTest, RowsAreHeardAsItemsOfTheListTheShownOneSelected)
+{
+    model->setDestination(Destination::overview());
+    settle();
+    const struct {
+        const char* key;
+        bool selected;
+    } rows[] = {{"row-overview", true}, {"row-decisions", false}, {"row-project-6", false}};
+    for (const auto& row : rows) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(shown(row.key));
+        ASSERT_NE(read, nullptr) << row.key;
+        EXPECT_EQ(read->role(), QAccessible::ListItem) << row.key;
+        EXPECT_EQ(read->state().selected, row.selected) << row.key;
+        EXPECT_FALSE(read->state().checkable) << row.key;
+    }
+    accessiblePress(*shown("row-project-6"));
+    settle();
+    EXPECT_EQ(model->destination(), Destination::project(6));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown("row-project-6"))->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(shown("row-overview"))->state().selected);
+}
+
 TEST_F(SidebarViewTest, GoingToAProjectSlidesTheHighlightAndUnfoldsItOnTheQuickMotion)
 {
     model->navigate(Destination::overview());

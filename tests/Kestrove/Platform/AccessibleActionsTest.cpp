@@ -320,17 +320,19 @@ TEST(AccessibleTraits, AWindowModalSheetIsToldModal)
     EXPECT_FALSE(traitsReadOf(window)->state().modal);
 }
 
+// An item of its list, told selected while it is and nothing otherwise: no check to be "not
+// checked", and a press that opens it.
 TEST(AccessibleTraits, ARowButtonIsReadSelectedWhileItIs)
 {
     RowButton row(RowButtonStyle{false, 7, nullptr});
     row.setAccessibleName(QStringLiteral("Inbox"));
     QAccessibleInterface* read = traitsReadOf(row);
-    EXPECT_EQ(read->role(), QAccessible::RadioButton);
+    EXPECT_EQ(read->role(), QAccessible::ListItem);
     EXPECT_FALSE(read->state().selected);
-    EXPECT_FALSE(read->state().checked);
+    EXPECT_FALSE(read->state().checkable);
     row.setSelected(true);
     EXPECT_TRUE(traitsReadOf(row)->state().selected);
-    EXPECT_TRUE(traitsReadOf(row)->state().checked);
+    EXPECT_FALSE(traitsReadOf(row)->state().checkable);
     int clicks = 0;
     QObject::connect(&row, &QAbstractButton::clicked, [&] { ++clicks; });
     traitsReadOf(row)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -697,12 +699,40 @@ TEST(AccessibleTraits, APickerTellsItsChoiceAndAPaintedTextIsRead)
     readAsPicker(picker);
     QAccessibleInterface* read = traitsReadOf(picker);
     EXPECT_EQ(read->role(), QAccessible::ComboBox);
-    // AT-SPI carries no value of a view without a value or text interface: the name says it too.
-    EXPECT_EQ(read->text(QAccessible::Name), "Role, Member");
+    // Named by its choice, as a screen reader hears a combo box's value, and labelled by what it is
+    // for: "Role, combo box, Member".
+    const auto labels = [](QAccessibleInterface& face) {
+        QStringList said;
+        for (const auto& [label, relation] : face.relations(QAccessible::Label)) said << label->text(QAccessible::Name);
+        return said;
+    };
+    EXPECT_EQ(read->text(QAccessible::Name), "Member");
     EXPECT_EQ(read->text(QAccessible::Value), "Member");
+    EXPECT_EQ(labels(*read), QStringList{"Role"});
     picker.setText(QStringLiteral("Admin"));
-    EXPECT_EQ(read->text(QAccessible::Name), "Role, Admin");
+    EXPECT_EQ(read->text(QAccessible::Name), "Admin");
     EXPECT_EQ(read->text(QAccessible::Value), "Admin");
+    ASSERT_EQ(read->relations(QAccessible::Label).size(), 1);
+    QAccessibleInterface* label = read->relations(QAccessible::Label).front().first;
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    ASSERT_EQ(label->relations(QAccessible::Labelled).size(), 1);
+    EXPECT_EQ(label->relations(QAccessible::Labelled).front().first, read);
+    EXPECT_EQ(read->childCount(), 0) << "the label is told as the picker's, not read apart";
+    // A picker that says no more than its choice is named by it and labelled by nothing.
+    QPushButton bare(QStringLiteral("Monday"));
+    readAsPicker(bare);
+    EXPECT_EQ(traitsReadOf(bare)->text(QAccessible::Name), "Monday");
+    EXPECT_TRUE(labels(*traitsReadOf(bare)).isEmpty());
+    // A title shown beside a picker is its label, heard once: hidden from the tree.
+    QWidget form;
+    auto* title = new QLabel(QStringLiteral("Weekly update day"), &form);
+    auto* day = new QPushButton(QStringLiteral("Tuesday"), &form);
+    readAsPicker(*day);
+    nameByTitle(*title, *day);
+    form.show();
+    EXPECT_EQ(traitsReadOf(*day)->text(QAccessible::Name), "Tuesday");
+    EXPECT_EQ(labels(*traitsReadOf(*day)), QStringList{"Weekly update day"});
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(title)->state().invisible);
 
     QWidget canvas;
     QWidget* text = paintedText(canvas, QStringLiteral("A workspace for coordinating people"));

@@ -31,6 +31,8 @@ struct AccessibleRead {
     QString name;
     QString value;
     QString description;
+    // What the elements that label it say, which a screen reader says for what it is.
+    QString label;
     bool hidden = false;
     // Children the reader walks into.
     int children = 0;
@@ -46,6 +48,9 @@ inline AccessibleRead accessibleRead(QWidget& view)
     read.name = face->text(QAccessible::Name);
     read.value = face->text(QAccessible::Value);
     read.description = face->text(QAccessible::Description);
+    QStringList labels;
+    for (const auto& [label, relation] : face->relations(QAccessible::Label)) labels << label->text(QAccessible::Name);
+    read.label = labels.join(QStringLiteral(" "));
     read.hidden = face->state().invisible;
     read.children = face->childCount();
     if (auto* actions = face->actionInterface())
@@ -75,14 +80,15 @@ inline void accessibleToggle(QWidget& view)
         if (auto* actions = face->actionInterface()) actions->doAction(QAccessibleActionInterface::toggleAction());
 }
 
-// Expects `view` heard as a button that opens a menu, whose "Show menu" (a screen reader's press
-// of it) shows the menu `shownMenu` gives.
-inline void expectHeardAsMenuButton(QWidget& view, const std::function<QWidget*()>& shownMenu)
+// Expects `view` heard as a button that opens a menu (or, as `role`, a picker whose choices it
+// shows), whose "Show menu" (a screen reader's press of it) shows the menu `shownMenu` gives.
+inline void expectHeardAsMenuButton(QWidget& view, const std::function<QWidget*()>& shownMenu,
+                                    QAccessible::Role role = QAccessible::ButtonMenu)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(face, nullptr);
     const QString name = face->text(QAccessible::Name);
-    EXPECT_EQ(face->role(), QAccessible::ButtonMenu) << name.toStdString();
+    EXPECT_EQ(face->role(), role) << name.toStdString();
     EXPECT_TRUE(face->state().hasPopup) << name.toStdString();
     QAccessibleActionInterface* actions = face->actionInterface();
     ASSERT_NE(actions, nullptr);
@@ -116,8 +122,8 @@ std::vector<T*> viewsOfType(QWidget& root)
 
 inline std::ostream& operator<<(std::ostream& out, const AccessibleRead& read)
 {
-    return out << "role " << read.role << ", name \"" << read.name.toStdString() << "\", value \""
-               << read.value.toStdString() << "\", " << (read.hidden ? "hidden" : "shown") << ", " << read.children
+    return out << "role " << read.role << ", name \"" << read.name.toStdString() << "\", label \""
+               << read.label.toStdString() << "\", value \"" << read.value.toStdString() << "\", " << (read.hidden ? "hidden" : "shown") << ", " << read.children
                << " children" << (read.presses ? ", presses" : "");
 }
 

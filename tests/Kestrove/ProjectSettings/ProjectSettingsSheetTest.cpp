@@ -245,12 +245,14 @@ TEST_F(ProjectSettingsSheetTest, WhoAddsPeopleSavesThroughTheSameSave)
     open(project, app::ProjectSettingsSection::people);
     auto* people = body<app::PeopleSection>();
     ASSERT_TRUE(people && people->whoAddsPicker());
-    // Named by its hidden label, it says the choice it shows after it.
+    // Labelled by what it sets, it is named by the choice it shows.
     const auto picker = accessibleRead(*people->whoAddsPicker());
-    EXPECT_EQ(picker.name, QStringLiteral("Who adds people, Project leads and admins"));
+    EXPECT_EQ(picker.label, QStringLiteral("Who adds people"));
+    EXPECT_EQ(picker.name, QStringLiteral("Project leads and admins"));
     EXPECT_EQ(picker.value, QStringLiteral("Project leads and admins"));
     auto* whoAdds = people->whoAddsPicker();
-    expectHeardAsMenuButton(*whoAdds, [whoAdds]() -> QWidget* { return whoAdds->findChild<QMenu*>(); });
+    expectHeardAsMenuButton(
+        *whoAdds, [whoAdds]() -> QWidget* { return whoAdds->findChild<QMenu*>(); }, QAccessible::ComboBox);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     people->pickWhoAdds(true);
     run();

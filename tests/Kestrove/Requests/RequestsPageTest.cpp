@@ -520,9 +520,9 @@ TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
         return row.lineText().replace(QStringLiteral(" \u00B7 "), QStringLiteral(", "));
     };
     const std::vector<Case> cases{
-        {"selected row", page->rows()[0], QAccessible::RadioButton, true,
+        {"selected row", page->rows()[0], QAccessible::ListItem, true,
          QStringLiteral("Request 1, ") + heardLine(*page->rows()[0])},
-        {"other row", page->rows()[1], QAccessible::RadioButton, false,
+        {"other row", page->rows()[1], QAccessible::ListItem, false,
          QStringLiteral("Brighter lobby, ") + heardLine(*page->rows()[1])},
         {"section label", page->waitingLabel(), QAccessible::Heading, false, QStringLiteral("Waiting on the client")},
         {"detail title", page->detail()->findChild<QLabel*>(QStringLiteral("requestTitle")), QAccessible::Heading,
@@ -536,6 +536,7 @@ TEST_F(RequestsMotionTest, RowsReadAsSelectableAndTheHeadingsAsHeadings)
         ASSERT_NE(read, nullptr) << c.what;
         EXPECT_EQ(read->role(), c.role) << c.what;
         EXPECT_EQ(read->state().selected, c.selected) << c.what;
+        EXPECT_FALSE(read->state().checkable) << c.what;
         EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.what;
     }
 

@@ -79,6 +79,8 @@ struct BusElement {
     std::vector<std::string> actions;
     // The key of each action ("" for none), as a screen reader finds the element's shortcut.
     std::vector<std::string> keys;
+    // The names of the elements that label it, which a screen reader says for what it is.
+    std::vector<std::string> labelledBy;
     // A table's rows and columns; none for any other element.
     std::optional<std::pair<int, int>> table;
     // Where a bar or slider stands, and its range's ends; none for an element without a value.
@@ -93,6 +95,7 @@ struct BusElement {
 std::ostream& operator<<(std::ostream& out, const BusElement& element)
 {
     out << element.role << " \"" << element.name << "\"";
+    for (const auto& label : element.labelledBy) out << " labelled \"" << label << "\"";
     if (!element.description.empty()) out << " (" << element.description << ")";
     out << " [";
     const char* separator = "";
@@ -147,6 +150,8 @@ BusElement busElement(const QJsonObject& told)
     for (const auto& state : told.value("states").toArray()) element.states.insert(state.toString().toStdString());
     for (const auto& action : told.value("actions").toArray()) element.actions.push_back(action.toString().toStdString());
     for (const auto& key : told.value("keys").toArray()) element.keys.push_back(key.toString().toStdString());
+    for (const auto& label : told.value("labelled_by").toArray())
+        element.labelledBy.push_back(label.toString().toStdString());
     if (const QJsonArray table = told.value("table").toArray(); table.size() == 2)
         element.table = std::pair{table.at(0).toInt(), table.at(1).toInt()};
     if (const QJsonArray value = told.value("value").toArray(); value.size() == 3)
@@ -314,6 +319,10 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
         const std::string expected = face.text(QAccessible::Name).toStdString();
         const std::string where = screen + ", " + told[index].type + ": heard " + testing::PrintToString(bus);
         EXPECT_EQ(bus.name, expected) << where << "\nexpected the name Qt's tree tells";
+        std::vector<std::string> labels;
+        for (const auto& [label, relation] : face.relations(QAccessible::Label))
+            labels.push_back(label->text(QAccessible::Name).toStdString());
+        EXPECT_EQ(bus.labelledBy, labels) << where << "\nexpected labelled as Qt's tree tells";
         if (bus.has("showing") && busControl(bus, told[index]) && index > 0 && !excused(told[index].type)) {
             EXPECT_FALSE(QString::fromStdString(bus.name).trimmed().isEmpty()) << where << "\nexpected a name";
             EXPECT_FALSE(saysNothing(bus.role)) << where << "\nexpected a role that says what it is";
@@ -331,6 +340,9 @@ void expectHeardAsQtTells(const std::string& screen, const BusWindow& heard, QWi
             EXPECT_EQ(bus.spokenRole, "button menu") << where;
             EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         }
+        // A picker's press shows its choices, as a combo box's does.
+        if (face.role() == QAccessible::ComboBox)
+            EXPECT_NE(std::find(bus.actions.begin(), bus.actions.end(), "ShowMenu"), bus.actions.end()) << where;
         EXPECT_EQ(bus.has("modal"), bool(state.modal)) << where << "\nexpected modal: " << state.modal;
         // A value Qt's tree tells is heard where it stands.
         if (QAccessibleValueInterface* value = face.valueInterface()) {
@@ -421,6 +433,9 @@ const std::vector<Expected>& expectedScreens()
         // A Project's list row is an item of the list, not a radio button the rest call "not checked".
         {"15-list-by-status-light", "list item", "KV-41, Keyboard shortcuts for moving cards", {"showing", "selectable"},
          {"checkable", "checked"}},
+        // A sidebar row is an item of its list, the place shown selected, the others not "not checked".
+        {"02-overview-light", "list item", "Dashboard", {"showing", "selected"}, {"checkable", "checked"}},
+        {"02-overview-light", "list item", "Daily brief", {"showing"}, {"checkable", "selected"}},
         // A fold tells whether it is open.
         {"06-task-light", "push button", "Hide 7 steps", {"showing", "expandable", "expanded"}, {"collapsed"}},
         {"20-task-images-light", "push button", "Show 7 steps", {"showing", "expandable", "collapsed"}, {"expanded"}},
@@ -557,7 +572,7 @@ TEST_F(ScreenshotBusTest, AProjectRowIsHeardUnfoldingAndFolding)
         heard = hearOnBus(*mainWindow);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(std::string("a Project's row that ") + change, heard, *mainWindow);
-        expectTold(heard, {change, "radio button", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
+        expectTold(heard, {change, "list item", name.toStdString(), {"showing", "expandable", expanded ? "collapsed" : "expanded"}, {}});
     }
 }
 
@@ -722,7 +737,9 @@ TEST(ScreenshotBus, TheReviewRunEntryIsHeardWithItsShortcut)
         EXPECT_EQ(element.name.find("Ctrl"), std::string::npos) << "heard the tag: " << element;
 }
 
-// A picker's choice, which the bridge carries for no button, is heard in its name as it changes.
+// A picker is heard as a combo box for what its label says, its choice its name and value as it
+// changes: the bridge carries no value of a button, and a name that held both was heard again as
+// the value.
 TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
 {
     if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
@@ -739,7 +756,12 @@ TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
         const BusWindow heard = hearOnBus(window);
         ASSERT_EQ(heard.error, "");
         expectHeardAsQtTells(day, heard, window);
-        expectTold(heard, {day, "combo box", "Weekly update day, " + std::string(day), {"showing", "focusable"}, {}});
+        expectTold(heard, {day, "combo box", day, {"showing", "focusable"}, {}});
+        const auto combo = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                        [](const BusElement& element) { return element.role == "combo box"; });
+        ASSERT_NE(combo, heard.elements.end()) << heard.tree();
+        EXPECT_EQ(combo->name, day) << heard.tree();
+        EXPECT_EQ(combo->labelledBy, std::vector<std::string>{"Weekly update day"}) << heard.tree();
     }
 }
 

@@ -313,14 +313,15 @@ TEST_F(InviteStopTest, TheRemoveButtonsFadeOnTheRowsCurve)
     }
 }
 
-// The role picker says its name and the role it shows, its value; the e-mail field is named by
+// The role picker is labelled by what it sets and named by the role it shows; the e-mail field is named by
 // its column's heading, not by the sample address it shows while empty.
 TEST_F(InviteStopTest, TheRolePickerTellsTheRoleItShows)
 {
     auto* stop = showStop();
     const AccessibleRead picker = accessibleRead(*stop->rolePicker(0));
     EXPECT_EQ(picker.role, QAccessible::ComboBox);
-    EXPECT_EQ(picker.name, "Role, Member");
+    EXPECT_EQ(picker.label, "Role");
+    EXPECT_EQ(picker.name, "Member");
     EXPECT_EQ(picker.value, "Member");
     // Every row has one: it tells the address it is for, as typed.
     type(*stop, 0, QStringLiteral("ana@example.com"));
