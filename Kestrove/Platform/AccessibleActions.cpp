@@ -2171,7 +2171,9 @@ public:
 };
 
 // `line` is not read while one of the controls it describes (`control` among them; a row's title
-// may tell each of its buttons), shown, says its words in its description.
+// may tell each of its buttons), shown and enabled, says its words in its description. Tab passes
+// a disabled control by, so the words it tells (why it takes no press) would be heard nowhere on
+// the way: the line is read in its place then.
 void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
     DescribedControls* described = nullptr;
@@ -2181,7 +2183,7 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
         described = new DescribedControls(line);
         AccessibleActions::on(line).hiddenWhile([at = &line, described] {
             return std::any_of(described->controls.begin(), described->controls.end(), [at](const QPointer<QWidget>& told) {
-                if (!told || !told->isVisibleTo(at->window())) return false;
+                if (!told || !told->isVisibleTo(at->window()) || !told->isEnabled()) return false;
                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(told.data());
                 return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
             });

@@ -132,9 +132,11 @@ TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
     auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
-    // The switch, off and unavailable, says why, and the note is not read a second time.
+    // The switch, off and unavailable, says why; Tab passes it by, so the note is read in its place
+    // as well, where a screen reader reviewing the row finds it.
     EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone. Bea turned it off"));
-    EXPECT_EQ(accessibleReading(*note), "hidden");
+    EXPECT_NE(accessibleReading(*note), "hidden");
+    EXPECT_EQ(accessibleRead(*note).name, QStringLiteral("Bea turned it off"));
 }
 
 TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)
