@@ -132,9 +132,9 @@ TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
     auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
-    // The switch, off and unavailable, says why; Tab passes it by, so the note is read in its place
-    // as well, where a screen reader reviewing the row finds it.
-    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone. Bea turned it off"));
+    // Tab passes the switch, off and unavailable, by: the note says why in its own place, where a
+    // screen reader reviewing the row finds it, and is not told again by the switch.
+    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone"));
     EXPECT_NE(accessibleReading(*note), "hidden");
     EXPECT_EQ(accessibleRead(*note).name, QStringLiteral("Bea turned it off"));
 }

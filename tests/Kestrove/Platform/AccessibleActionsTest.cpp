@@ -1176,8 +1176,10 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
     // tells why it takes no press in its own place.
     names->setEnabled(false);
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "");
     names->setEnabled(true);
     EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
     names->hide();
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
 }
