@@ -268,6 +268,13 @@ DescribingLines* describingLinesOf(const QWidget& control)
     return nullptr;
 }
 
+// Whether `line`, a help line of `control`, is read in its own place: while `control` is disabled.
+bool readInPlace(const QWidget& control, const QLabel& line)
+{
+    const DescribingLines* kept = control.isEnabled() ? nullptr : describingLinesOf(control);
+    return kept && std::find(kept->lines.begin(), kept->lines.end(), &line) != kept->lines.end();
+}
+
 // `told`, a disabled control's description, without what its lines say: Tab passes the control
 // by, so each line is read in its own place (hiddenWhileDescribed) and is not heard twice.
 QString withoutLinesReadInPlace(const QWidget& control, QString told)
@@ -2206,9 +2213,8 @@ public:
 };
 
 // `line` is not read while one of the controls it describes (`control` among them; a row's title
-// may tell each of its buttons), shown and enabled, says its words in its description. Tab passes
-// a disabled control by, so the words it tells (why it takes no press) would be heard nowhere on
-// the way: the line is read in its place then.
+// may tell each of its buttons), shown, says its words in its description; a help line is read
+// in its place while its control is disabled (readInPlace).
 void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
     DescribedControls* described = nullptr;
@@ -2218,7 +2224,7 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
         described = new DescribedControls(line);
         AccessibleActions::on(line).hiddenWhile([at = &line, described] {
             return std::any_of(described->controls.begin(), described->controls.end(), [at](const QPointer<QWidget>& told) {
-                if (!told || !told->isVisibleTo(at->window()) || !told->isEnabled()) return false;
+                if (!told || !told->isVisibleTo(at->window()) || readInPlace(*told, *at)) return false;
                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(told.data());
                 return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
             });
@@ -2228,8 +2234,9 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
         described->controls.emplace_back(&control);
 }
 
-// `line` tells `control`'s description beside it: while `control` is disabled, the line is read in
-// its place instead.
+// `line` tells `control`'s description beside it. Tab passes a disabled control by, so the words it
+// tells (why it takes no press) would be heard nowhere on the way: the line is read in its place
+// then, and `control` no longer tells them.
 void readInPlaceWhileDisabled(QLabel& line, QWidget& control)
 {
     DescribingLines* kept = describingLinesOf(control);
@@ -2269,14 +2276,12 @@ void describeByRow(QWidget& control, QLabel& title)
 {
     describeByRow(control, titleWords(title));
     hiddenWhileDescribed(title, control);
-    readInPlaceWhileDisabled(title, control);
 }
 
 void describeByRow(QWidget& control, QLabel& title, const QString& help)
 {
     describeByRow(control, joinSpoken({titleWords(title), help}, QStringLiteral(". ")));
     hiddenWhileDescribed(title, control);
-    readInPlaceWhileDisabled(title, control);
 }
 
 void describeByRow(QWidget& control, const QString& title)
