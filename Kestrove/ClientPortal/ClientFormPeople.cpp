@@ -7,6 +7,8 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestrove::app {
@@ -86,6 +89,8 @@ ClientFormPeople::ClientFormPeople(ClientForm& form, QWidget* parent) : QWidget(
     box->setSeparators(0, true);
     box_ = box;
     column->addWidget(box_);
+    rows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()));
+    rowsMotion_ = cardRowsMotion(*box);
 
     footnote_ = groupedFormFooter({}, this);
     footnote_->setContentsMargins(14, 0, 14, 0);
@@ -95,23 +100,26 @@ ClientFormPeople::ClientFormPeople(ClientForm& form, QWidget* parent) : QWidget(
 
 std::vector<QWidget*> ClientFormPeople::rows() const
 {
-    return rows_;
+    return rows_->rows();
+}
+
+QWidget* ClientFormPeople::rowOf(std::int64_t personId) const
+{
+    for (QWidget* row : rows_->rows())
+        if (row->property(personIdProperty).toLongLong() == personId) return row;
+    return nullptr;
 }
 
 KestroveSwitch* ClientFormPeople::weeklySwitch(std::int64_t personId) const
 {
-    for (QWidget* row : rows_)
-        if (row->property(personIdProperty).toLongLong() == personId)
-            return row->findChild<KestroveSwitch*>(QStringLiteral("clientWeeklySwitch"));
-    return nullptr;
+    QWidget* row = rowOf(personId);
+    return row ? row->findChild<KestroveSwitch*>(QStringLiteral("clientWeeklySwitch")) : nullptr;
 }
 
 QWidget* ClientFormPeople::rowMenuButton(std::int64_t personId) const
 {
-    for (QWidget* row : rows_)
-        if (row->property(personIdProperty).toLongLong() == personId)
-            return row->findChild<QWidget*>(QStringLiteral("clientPersonMenu"));
-    return nullptr;
+    QWidget* row = rowOf(personId);
+    return row ? row->findChild<QWidget*>(QStringLiteral("clientPersonMenu")) : nullptr;
 }
 
 QMenu* ClientFormPeople::makeRowMenu(std::int64_t personId)
@@ -144,12 +152,14 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* name = peopleText(std::string(shown.name), 13, P::text1, row);
+    name->setObjectName(QStringLiteral("clientPersonName"));
     name->setElided(true);
     names->addWidget(name);
     // Heard first, as it reads on screen, and by the switch and the menu as the row they act on.
     row->setAccessibleName(qt(shown.name));
     AccessibleActions::on(*row).group({name});
     auto* email = peopleText(std::string(shown.emailAddress), 11, P::text3, row, FontDesign::monospaced);
+    email->setObjectName(QStringLiteral("clientPersonEmail"));
     email->setElided(true, Qt::ElideMiddle);
     email->setTextInteractionFlags(Qt::TextSelectableByMouse);
     names->addWidget(email);
@@ -179,31 +189,22 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         toggle->setObjectName(QStringLiteral("clientWeeklySwitch"));
         toggle->setShowsOwnerValue(true);
         toggle->setChecked(shown.weeklyOn);
-        // Every person has one: it tells whose it is.
-        describeByRow(*toggle, qt(shown.name));
         connect(toggle, &QAbstractButton::clicked, this,
                 [this, toggle, id = shown.id] { form_.setWeekly(id, !toggle->isChecked()); });
         weeklyLine->addWidget(toggle, 0, Qt::AlignVCenter);
         weeklyColumn->addLayout(weeklyLine);
-        if (shown.stoppedNote) {
-            auto* note = peopleText(std::string(*shown.stoppedNote), 11, P::text3, weekly);
-            note->setObjectName(QStringLiteral("clientWeeklyStopped"));
-            note->setElided(true, Qt::ElideMiddle);
-            note->setAlignment(Qt::AlignRight);
-            // Why the switch is off and takes no press is heard with it, once, wherever it is found.
-            describeByRow(*toggle, joinSpoken({qt(shown.name), qt(*shown.stoppedNote)}, QStringLiteral(". ")));
-            describeByLine(*note, *toggle);
-            weeklyColumn->addWidget(note);
-        }
+        // Shown while the client has stopped the e-mail: why the switch is off and takes no press.
+        auto* note = peopleText({}, 11, P::text3, weekly);
+        note->setObjectName(QStringLiteral("clientWeeklyStopped"));
+        note->setElided(true, Qt::ElideMiddle);
+        note->setAlignment(Qt::AlignRight);
+        weeklyColumn->addWidget(note);
         line->addWidget(weekly, 0, Qt::AlignVCenter);
     }
 
     if (shown.menuShown) {
         auto* menu = new IconButton(IconButtonStyle{22}, row);
         menu->setObjectName(QStringLiteral("clientPersonMenu"));
-        menu->setToolTip(qt(shown.menuText));
-        menu->setAccessibleName(qt(shown.menuText));
-        describeByRow(*menu, qt(shown.name));
         menu->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
             const double side = 12;
             drawSymbol(painter, "ellipsis", QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
@@ -216,8 +217,39 @@ QWidget* ClientFormPeople::buildRow(const ClientPersonRow& shown)
         });
         line->addWidget(menu, 0, Qt::AlignVCenter);
     }
-    showRowBusy(*row, shown);
+    updateRow(*row, shown, shown);
     return row;
+}
+
+bool ClientFormPeople::updateRow(QWidget& row, const ClientPersonRow& was, const ClientPersonRow& shown)
+{
+    if (shown.weeklyShown != was.weeklyShown || shown.menuShown != was.menuShown) return false;
+    row.layout()->setContentsMargins(12, 0, face_.trailingInset, 0);
+    if (auto* avatar = row.findChild<Avatar*>()) avatar->setPerson(shown.avatar);
+    row.setAccessibleName(qt(shown.name));
+    if (auto* name = row.findChild<ThemedLabel*>(QStringLiteral("clientPersonName"))) name->setText(qt(shown.name));
+    if (auto* email = row.findChild<ThemedLabel*>(QStringLiteral("clientPersonEmail")))
+        email->setText(qt(shown.emailAddress));
+    if (auto* status = row.findChild<ThemedLabel*>(QStringLiteral("clientPersonStatus"))) status->setText(qt(shown.status));
+    auto* toggle = row.findChild<KestroveSwitch*>(QStringLiteral("clientWeeklySwitch"));
+    auto* note = row.findChild<ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
+    if (toggle && note) {
+        if (toggle->isChecked() != shown.weeklyOn) toggle->setChecked(shown.weeklyOn);
+        note->setText(shown.stoppedNote ? qt(*shown.stoppedNote) : QString());
+        note->setVisible(shown.stoppedNote.has_value());
+        // Every person has one: it tells whose it is, and why it is off and takes no press while
+        // the client stopped it, heard once, wherever it is found.
+        describeByRow(*toggle, shown.stoppedNote ? joinSpoken({qt(shown.name), qt(*shown.stoppedNote)}, QStringLiteral(". "))
+                                                 : qt(shown.name));
+        describeByLine(*note, *toggle);
+    }
+    if (auto* menu = row.findChild<QWidget*>(QStringLiteral("clientPersonMenu"))) {
+        menu->setToolTip(qt(shown.menuText));
+        menu->setAccessibleName(qt(shown.menuText));
+        describeByRow(*menu, qt(shown.name));
+    }
+    showRowBusy(row, shown);
+    return true;
 }
 
 void ClientFormPeople::showRowBusy(QWidget& row, const ClientPersonRow& shown)
@@ -245,55 +277,20 @@ void ClientFormPeople::refresh()
     emptyBox_->setVisible(face.emptyText.has_value());
     if (face.emptyText) empty_->setText(qt(*face.emptyText));
     box_->setVisible(!face.rows.empty());
-    if (face.rows == face_.rows && face.trailingInset == face_.trailingInset && !rows_.empty()) {
-        face_ = face;
-        return;
-    }
-    face_ = face;
-    // The row's control that holds the keyboard (a weekly switch just turned) takes it back in the
-    // row made anew: Qt would throw it on as the old row goes.
-    std::optional<std::pair<qlonglong, QString>> held;
-    QPointer<QWidget> heldRow;
-    std::size_t heldAt = 0;
-    for (std::size_t at = 0; at < rows_.size(); ++at)
-        if (QWidget* focus = rows_[at]->window()->focusWidget(); focus && rows_[at]->isAncestorOf(focus)) {
-            held.emplace(rows_[at]->property(personIdProperty).toLongLong(), focus->objectName());
-            heldRow = rows_[at];
-            heldAt = at;
-            letGoOfFocus(*rows_[at]);
-        }
-    // Later: a row may be the one whose switch or menu is reporting this change.
-    for (QWidget* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    rows_.clear();
-    auto* section = static_cast<GroupedFormSection*>(box_);
-    for (const auto& shown : face_.rows) {
-        QWidget* row = buildRow(shown);
-        section->addRow(row);
-        rows_.push_back(row);
-        if (!held || held->first != shown.id || held->second.isEmpty()) continue;
-        if (auto* control = row->findChild<QWidget*>(held->second)) {
-            setBusy(*control, false);
-            control->setFocus(movedFocusReason());
-            showRowBusy(*row, shown);
-            held.reset();
-        }
-    }
-    // The person whose row held the keyboard is gone: the same control of the row now in its place
-    // takes it, else of the one above (rows just made are not shown yet, so found by name), else
-    // what the hand-on finds.
-    if (held && heldRow) {
-        for (const std::size_t at : {heldAt, heldAt - 1}) {
-            if (at >= rows_.size() || held->second.isEmpty()) continue;
-            auto* same = rows_[at]->findChild<QWidget*>(held->second);
-            if (!same || !same->isEnabled()) continue;
-            same->setFocus(movedFocusReason());
-            return;
-        }
-        passFocusOn(*heldRow, {invite_});
-    }
+    const ClientPeopleFace was = std::exchange(face_, face);
+    std::vector<std::int64_t> ids;
+    for (const auto& row : face_.rows) ids.push_back(row.id);
+    rowsMotion_->play(Animation::gentle(), [&] {
+        rows_->setRows(
+            distinctRowKeys(rowKeys(ids)), [this](const RowKey&, std::size_t at) { return buildRow(face_.rows[at]); },
+            [this, &was](const RowKey&, QWidget& row, std::size_t at) {
+                const ClientPersonRow& shown = face_.rows[at];
+                const auto before = std::find_if(was.rows.begin(), was.rows.end(),
+                                                 [&shown](const ClientPersonRow& r) { return r.id == shown.id; });
+                return before != was.rows.end() && updateRow(row, *before, shown);
+            },
+            false);
+    });
 }
 
 } // namespace kestrove::app

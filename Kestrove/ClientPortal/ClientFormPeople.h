@@ -16,6 +16,8 @@ namespace kestrove::app {
 
 class ClientForm;
 class KestroveSwitch;
+class KeyedRows;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -40,6 +42,10 @@ public:
 
 private:
     QWidget* buildRow(const ClientPersonRow& row);
+    // Shows `shown` in the row made for the same person; false where its parts differ (a weekly
+    // column or menu that comes or goes), to be made again.
+    bool updateRow(QWidget& row, const ClientPersonRow& was, const ClientPersonRow& shown);
+    QWidget* rowOf(std::int64_t personId) const;
     // A row's switch and menu busy while their change is out, holding the keyboard if they have it.
     void showRowBusy(QWidget& row, const ClientPersonRow& shown);
 
@@ -52,7 +58,10 @@ private:
     ThemedLabel* empty_ = nullptr;
     QWidget* box_ = nullptr;
     QVBoxLayout* boxRows_ = nullptr;
-    std::vector<QWidget*> rows_;
+    // A person keeps their row while they stay (its switch, menu and the keyboard on them); one who
+    // goes fades as the rows below glide into the room.
+    KeyedRows* rows_ = nullptr;
+    LayoutMotion* rowsMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

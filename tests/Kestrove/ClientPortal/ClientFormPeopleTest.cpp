@@ -12,11 +12,15 @@
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,7 +70,7 @@ TEST_F(ClientFormPeopleTest, TheWeeklySwitchShowsTheValueSentOnceAndThenTheStore
     EXPECT_TRUE(toggle->isEnabled());
 }
 
-// A weekly switch turned from the keyboard keeps the keyboard as its row is made anew, busy while
+// A weekly switch turned from the keyboard keeps the keyboard as its row takes the answer, busy while
 // the change is out and free once the stored value is back.
 TEST_F(ClientFormPeopleTest, AWeeklySwitchTurnedFromTheKeyboardKeepsIt)
 {
@@ -88,9 +92,9 @@ TEST_F(ClientFormPeopleTest, AWeeklySwitchTurnedFromTheKeyboardKeepsIt)
     EXPECT_TRUE(app::looksEnabled(*people()->weeklySwitch(41)));
 }
 
-// The switch of the row made anew takes the keyboard marked only where a key turned the one before:
-// a click leaves it unmarked.
-TEST_F(ClientFormPeopleTest, TheSwitchMadeAnewIsMarkedOnlyWhereAKeyTurnedIt)
+// The switch, kept as its row takes the answer, keeps the keyboard marked only where a key turned
+// it: a click leaves it unmarked.
+TEST_F(ClientFormPeopleTest, TheSwitchKeptIsMarkedOnlyWhereAKeyTurnedIt)
 {
     showPane(ProjectRole::lead, withPeople());
     const struct {
@@ -109,7 +113,7 @@ TEST_F(ClientFormPeopleTest, TheSwitchMadeAnewIsMarkedOnlyWhereAKeyTurnedIt)
             toggle->click();
         }
         run();
-        ASSERT_NE(people()->weeklySwitch(way.person), toggle) << "the row is made anew";
+        ASSERT_EQ(people()->weeklySwitch(way.person), toggle) << "the row is kept";
         ASSERT_EQ(QApplication::focusWidget(), people()->weeklySwitch(way.person));
         EXPECT_EQ(drawsFocusMark(*people()->weeklySwitch(way.person)), way.byKey);
     }
@@ -132,9 +136,50 @@ TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
     auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
-    // The switch, off and unavailable, says why, and the note is not read a second time.
-    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone. Bea turned it off"));
-    EXPECT_EQ(accessibleReading(*note), "hidden");
+    // Tab passes the switch, off and unavailable, by: the note says why in its own place, where a
+    // screen reader reviewing the row finds it, and is not told again by the switch.
+    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone"));
+    EXPECT_NE(accessibleReading(*note), "hidden");
+    EXPECT_EQ(accessibleRead(*note).name, QStringLiteral("Bea turned it off"));
+}
+
+// A person the reload no longer holds fades where they stood as the rows below glide up into the
+// room (under Reduce Motion they take it once the fade has ended); the rows that stay are the rows
+// they were, where all were made anew and jumped.
+TEST_F(ClientFormPeopleTest, APersonGoneFadesAsTheRowsBelowGlideUpAndTheOthersStay)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        auto reduce = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        auto three = withPeople();
+        three.clientPeople.push_back(clientTestPersonOf(43, "Cai Wu"));
+        showPane(ProjectRole::lead, three);
+        ASSERT_EQ(people()->rows().size(), 3U);
+        const QPointer<QWidget> first = people()->rows()[0];
+        const QPointer<QWidget> last = people()->rows()[2];
+        auto two = three;
+        two.clientPeople.erase(two.clientPeople.begin() + 1);
+        std::vector<int> lastAt;
+        const auto found = watchChange(
+            *pane, *executor, [&] { model->store()->applyProjectConcourse(two, 12); },
+            [&] {
+                if (last) lastAt.push_back(drawnPart(*last).drawn.y());
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(first && last) << "the rows that stay are kept";
+        EXPECT_EQ(people()->rows(), (std::vector<QWidget*>{first.data(), last.data()}));
+        ASSERT_GE(lastAt.size(), 3U);
+        int longest = 0;
+        for (std::size_t frame = 1; frame < lastAt.size(); ++frame)
+            longest = std::max(longest, std::abs(lastAt[frame] - lastAt[frame - 1]));
+        EXPECT_EQ(lastAt.front() - lastAt.back(), 48) << "the row below takes the room of the one gone";
+        if (reduced)
+            EXPECT_EQ(lastAt[lastAt.size() / 2], lastAt.front()) << "it stands still while the one gone fades";
+        else
+            EXPECT_LE(longest * 2, 48) << "it glides there, never more than half its way in a frame";
+        pane.reset();
+    }
 }
 
 TEST_F(ClientFormPeopleTest, RemovingAsksFirstThenTheReloadTakesTheRowAway)

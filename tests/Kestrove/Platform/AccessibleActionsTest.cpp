@@ -1202,6 +1202,14 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
 
     EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
     EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
+    // Tab passes a disabled control by, so its description is not heard on the way: the line
+    // tells why it takes no press in its own place.
+    names->setEnabled(false);
+    EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "");
+    names->setEnabled(true);
+    EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
+    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
     names->hide();
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
 }
