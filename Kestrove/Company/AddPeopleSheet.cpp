@@ -415,6 +415,9 @@ void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
             add->setObjectName(QStringLiteral("addPerson"));
             add->setAccessibleName(qt("Add " + person.name));
             add->setAutoDefault(false);
+            // The button keeps the width of its wider words, so the name beside it stays as Add turns
+            // into Adding and back.
+            keepWidestWordsWidth(*add, {Copy::Company::add, Copy::Company::adding});
             const std::int64_t id = person.id;
             connect(add, &QAbstractButton::clicked, this, [this, id] { addPerson(id); });
             line->addWidget(add, 0, Qt::AlignVCenter);

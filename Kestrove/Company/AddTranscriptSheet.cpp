@@ -222,6 +222,8 @@ AddTranscriptSheet::AddTranscriptSheet(AppModel& model, QWidget* parent) : QDial
     buttons->addStretch(1);
     buttons->addWidget(sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Copy::Company::cancelAction)));
     add_ = sheetActionButton(*this, "addTranscript");
+    // Cancel beside it stays put as "Add transcript" turns into "Adding" and back.
+    keepWidestWordsWidth(*add_, {TR::addTranscript, TR::adding});
     connect(add_, &QAbstractButton::clicked, this, [this] { add(); });
     buttons->addWidget(add_);
     column_->addLayout(buttons);

@@ -17,6 +17,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -895,21 +896,22 @@ void CompanySettings::follow()
     const auto store = model_->store();
     const auto company = store ? store->currentCompany() : std::nullopt;
     const auto face = companySettingsFace(model_->phase(), store && store->account(), company.has_value());
-    signIn_->setVisible(face == CompanySettingsFace::signIn);
-    noCompany_->setVisible(face == CompanySettingsFace::notInACompany);
-    if (face != CompanySettingsFace::form) {
-        delete form_;
-        form_ = nullptr;
-        return;
-    }
-    if (form_ && form_->company().id == company->id) {
+    if (face == CompanySettingsFace::form && form_ && form_->company().id == company->id) {
         form_->setCompany(*company);
         return;
     }
+    // The keyboard on a form that goes lands on what takes its place, not nowhere.
+    const bool heldFocus = form_ && letGoOfFocus(*form_);
+    signIn_->setVisible(face == CompanySettingsFace::signIn);
+    noCompany_->setVisible(face == CompanySettingsFace::notInACompany);
     delete form_;
-    form_ = new CompanyForm(*model_, *company, column_->parentWidget());
-    column_->insertWidget(2, form_);
-    form_->show();
+    form_ = nullptr;
+    if (face == CompanySettingsFace::form) {
+        form_ = new CompanyForm(*model_, *company, column_->parentWidget());
+        column_->insertWidget(2, form_);
+        form_->show();
+    }
+    if (heldFocus) focusComesWithScreen(*this);
 }
 
 } // namespace kestrove::app

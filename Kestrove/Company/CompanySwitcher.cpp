@@ -47,6 +47,7 @@ CompanySwitcherFace companySwitcherFace(const std::optional<CompanyRef>& company
     if (company) face.roleWord = companyRoleTitle(company->role);
     face.accessibleLabel = company ? company->name + ", " + *face.roleWord : std::string(CC::noCompany);
     face.tooltip = std::string(companies > 1 ? CC::switchCompany : CC::company);
+    if (companies > 1) face.accessibleHint = face.tooltip;
     return face;
 }
 
@@ -157,6 +158,8 @@ void CompanySwitcher::refresh()
     menuButton_->setToolTip(qt(face_.tooltip));
     menuButton_->setAccessibleName(qt(face_.tooltip));
     setAccessibleName(qt(face_.accessibleLabel));
+    // The element's reading leaves out the chevron, whose tooltip says the menu switches companies.
+    setAccessibleDescription(qt(face_.accessibleHint));
 }
 
 } // namespace kestrove::app

@@ -29,6 +29,8 @@ struct CompanySwitcherFace {
     bool hasCompany = false;
     std::string accessibleLabel;
     std::string tooltip;
+    // The tooltip heard beside the label where it tells more: "Switch company", not "Company".
+    std::string accessibleHint;
 
     friend bool operator==(const CompanySwitcherFace&, const CompanySwitcherFace&) = default;
 };

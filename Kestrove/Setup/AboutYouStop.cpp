@@ -68,9 +68,10 @@ RadioMark::RadioMark(bool selected, QWidget* parent) : QWidget(parent), selectio
     AccessibleActions::on(*this).hidden();
 }
 
-void RadioMark::setSelection(double amount)
+void RadioMark::setSelection(double amount, bool grows)
 {
     selection_ = std::clamp(amount, 0.0, 1.0);
+    grows_ = grows;
     update();
 }
 
@@ -91,7 +92,7 @@ void RadioMark::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(0xF2, 0xC4, 0x3A));
         painter.drawEllipse(frame);
         // The dot grows into the disc as the choice lands.
-        const double dot = 3.5 * selection_;
+        const double dot = grows_ ? 3.5 * selection_ : 3.5;
         painter.setBrush(QColor(0x11, 0x11, 0x11));
         painter.drawEllipse(QRectF(frame.center() - QPointF(dot, dot), QSizeF(2 * dot, 2 * dot)));
     }
@@ -157,7 +158,8 @@ void AboutYouStop::chooseCard(SetupRole role)
     choice_ = role;
     delete selectionMotion_;
     selectionMotion_ = new QObject(this);
-    const Animation& animation = motion(Animation::brisk(), reducesMotion());
+    const bool reduced = reducesMotion();
+    const Animation& animation = motion(Animation::brisk(), reduced);
     const auto faces = aboutYouCards(choice_);
     for (std::size_t i = 0; i < faces.size() && i < cards_.size(); ++i) {
         const bool chosen = faces[i].selected;
@@ -168,9 +170,9 @@ void AboutYouStop::chooseCard(SetupRole role)
         // The symbol's ink eases with the card, from soft ink to ink.
         animate(selectionMotion_, animation, 0, from, to,
                 [card = QPointer<SetupChoiceCard>(cards_[i]), mark = QPointer<RadioMark>(marks_[i]),
-                 symbol = QPointer<SymbolView>(symbols_[i])](double amount) {
+                 symbol = QPointer<SymbolView>(symbols_[i]), reduced](double amount) {
                     if (card) card->setSelection(amount);
-                    if (mark) mark->setSelection(amount);
+                    if (mark) mark->setSelection(amount, !reduced);
                     if (symbol) symbol->setColour(mix(Tokens::Palette::text2, Tokens::Palette::text1, amount));
                 });
     }

@@ -43,15 +43,17 @@ std::optional<SetupProgress> continuedAboutYou(const std::optional<SetupProgress
 class RadioMark final : public QWidget {
 public:
     explicit RadioMark(bool selected, QWidget* parent = nullptr);
-    // 1 the disc, 0 the ring.
+    // 1 the disc, 0 the ring; the dot grows into the disc unless `grows` is false, when it only
+    // fades with it (under Reduce Motion).
     double selection() const noexcept { return selection_; }
-    void setSelection(double amount);
+    void setSelection(double amount, bool grows = true);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double selection_;
+    bool grows_ = true;
 };
 
 class AboutYouStop final : public QWidget {

@@ -7,6 +7,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/HoverFade.h"
@@ -530,12 +531,14 @@ void SetupChoiceCard::setSelected(bool selected)
 {
     if (options_.selected != selected) AccessibleActions::selectionChanged(*this);
     options_.selected = selected;
-    if (detail_) detail_->setColour(selected ? P::text2 : P::text3);
 }
 
 void SetupChoiceCard::setSelection(double amount)
 {
     selection_ = std::clamp(amount, 0.0, 1.0);
+    // The detail's ink eases with the edge, so the words do not switch ahead of the look.
+    if (detail_)
+        detail_->setColour(selection_ >= 1 ? P::text2 : selection_ <= 0 ? P::text3 : mix(P::text3, P::text2, selection_));
     update();
 }
 

@@ -166,7 +166,8 @@ public:
     const Options& options() const noexcept { return options_; }
     QSize sizeHint() const override;
 
-    // Chosen or not: the detail's colour at once; the drawn look follows `setSelection`.
+    // Chosen or not, for a screen reader; the drawn look, the detail's ink with it, follows
+    // `setSelection`.
     void setSelected(bool selected);
     // How far the card is drawn chosen, from 0 to 1, for a change that eases between the two.
     void setSelection(double amount);

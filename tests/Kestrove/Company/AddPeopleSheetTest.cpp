@@ -151,9 +151,21 @@ TEST_F(AddPeopleSheetTest, LoadsTheProjectThenThePeopleAndAddsThemOneRequestEach
     EXPECT_FALSE(sheet.invites());
     EXPECT_EQ(sent(HTTPMethod::get, "companies/3/memberships"), 0u);
 
+    // "Add" turning into "Adding" moves neither the button nor the name beside it.
+    const auto placesInRows = [&sheet] {
+        std::vector<QRect> places;
+        for (auto* row : sheet.findChildren<QWidget*>("candidateRow"))
+            for (auto* part : {row->findChild<QWidget*>("addPerson"), row->findChild<QWidget*>("candidateName")})
+                places.push_back(part->geometry());
+        return places;
+    };
+    QApplication::processEvents();
+    const auto placesBefore = placesInRows();
     sheet.addPerson(2);
     sheet.addPerson(3);
     run();
+    QApplication::processEvents();
+    EXPECT_EQ(placesInRows(), placesBefore);
     EXPECT_EQ(sheet.adding(), (std::set<std::int64_t>{2, 3}));
     EXPECT_EQ(sent(HTTPMethod::post, "projects/5/memberships"), 2u);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -203,8 +203,15 @@ TEST_F(AddTranscriptSheetTest, AddsTheTranscriptAndToastsEvenAfterCancel)
     sheet.setContent("  \n ");
     EXPECT_FALSE(sheet.addButton()->isEnabled());
     sheet.setContent("\nAda: hello\n");
+    // "Add transcript" turning into "Adding" moves neither the button nor Cancel beside it.
+    auto* cancel = sheet.findChild<QWidget*>(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    QApplication::processEvents();
+    const std::pair placesBefore(sheet.addButton()->geometry(), cancel->geometry());
     sheet.add();
     run();
+    QApplication::processEvents();
+    EXPECT_EQ(std::pair(sheet.addButton()->geometry(), cancel->geometry()), placesBefore);
     EXPECT_EQ(sheet.addButton()->text(), QStringLiteral("Adding"));
     EXPECT_FALSE(sheet.addButton()->isEnabled());
     ASSERT_EQ(sent(HTTPMethod::post, "transcripts"), 1u);

@@ -200,6 +200,48 @@ TEST_F(CompanySettingsTest, ShowsTheSignInNoteTheNoCompanySectionOrTheForm)
     EXPECT_EQ(page.form()->company().id, 4);
 }
 
+// The keyboard on the form as the form goes (the company left, or another one chosen) lands on what
+// takes its place, where it was left nowhere for Tab to start from and a screen reader to tell.
+TEST_F(CompanySettingsTest, TheKeyboardOnTheFormGoesOnToWhatTakesItsPlace)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<QWidget*()> lands;
+    };
+    const Step steps[] = {
+        {"another company's form", [this] { signIn(9, 4, CompanyRole::member); },
+         [] { return static_cast<QWidget*>(nullptr); }},
+        {"no company", [this] { model->store()->setCurrentCompany(std::nullopt); },
+         [&page] { return page.findChild<QWidget*>(QStringLiteral("joinWithCode")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(page.form());
+        page.form()->leaveButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(page.form()->leaveButton()->hasFocus());
+        step.change();
+        run();
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "the keyboard is nowhere";
+        EXPECT_TRUE(page.isAncestorOf(focused)) << focused->objectName().toStdString();
+        if (QWidget* expected = step.lands()) EXPECT_EQ(focused, expected);
+        if (std::string(step.what) == "another company's form") {
+            // Back to a company whose form leaves the keyboard on its first control.
+            signIn(9, 3, CompanyRole::admin);
+            run();
+            answerMembers();
+            answerHeldReads(200);
+        }
+    }
+}
+
 // Each section's header is heard as a heading, so a screen reader goes from section to section,
 // with the count it shows.
 TEST_F(CompanySettingsTest, EachSectionHeaderIsHeardAsAHeading)

@@ -45,9 +45,11 @@ TEST(CompanySwitcherModel, TheTileNameRoleAndTooltip)
     EXPECT_EQ(guest.roleWord, "Guest");
     EXPECT_EQ(guest.accessibleLabel, "Larkfield, Guest");
     EXPECT_EQ(guest.tooltip, "Company");
+    EXPECT_EQ(guest.accessibleHint, "") << "heard already in its label";
     const auto admin = app::companySwitcherFace(switcherCompany("Larkfield", CompanyRole::admin), 2);
     EXPECT_EQ(admin.roleWord, "Company admin");
     EXPECT_EQ(admin.tooltip, "Switch company");
+    EXPECT_EQ(admin.accessibleHint, "Switch company");
 }
 
 class CompanySwitcherTest : public AppModelTest {};
@@ -65,12 +67,16 @@ TEST_F(CompanySwitcherTest, FollowsTheStoresCompanyAndAccount)
     EXPECT_EQ(switcher->face().roleWord, "Company admin");
     EXPECT_EQ(switcher->menuButton()->toolTip(), QStringLiteral("Company"));
     EXPECT_EQ(switcher->accessibleName(), QStringLiteral("Company, Company admin"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(switcher)->text(QAccessible::Description), QString());
 
     auto account = *model->store()->account();
     account.companies.push_back(switcherCompany("Other", CompanyRole::member));
     model->store()->setAccount(account);
     run();
     EXPECT_EQ(switcher->menuButton()->toolTip(), QStringLiteral("Switch company"));
+    // A screen reader hears the chevron's tooltip too, as what the element does.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(switcher)->text(QAccessible::Description),
+              QStringLiteral("Switch company"));
     EXPECT_EQ(switcher->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 

@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "KestroveKit/Records/SetupProgress.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,10 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
         EXPECT_EQ(runningLengths(), (std::vector{length, length}));
         EXPECT_EQ(marks[from]->selection(), 1);
         EXPECT_EQ(symbols[from]->colour(), Tokens::Palette::text1) << "the ink eases, it does not switch";
+        const auto detail = [&cards](int i) {
+            return cards[i]->findChild<app::ThemedLabel*>(QStringLiteral("choiceDetail"))->colour();
+        };
+        EXPECT_EQ(detail(from), Tokens::Palette::text2) << "the detail's ink eases too";
         stepMotions(stop, 0.5);
         for (const int i : {from, to}) {
             EXPECT_GT(marks[i]->selection(), 0);
@@ -156,6 +162,12 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
             EXPECT_EQ(cards[i]->selection(), marks[i]->selection());
             EXPECT_EQ(symbols[i]->colour(),
                       app::mix(Tokens::Palette::text2, Tokens::Palette::text1, marks[i]->selection()));
+            EXPECT_EQ(detail(i), app::mix(Tokens::Palette::text3, Tokens::Palette::text2, marks[i]->selection()));
+        }
+        // Under Reduce Motion the dot does not grow into the disc: it fades in at its full size.
+        if (reduced) {
+            const QImage drawn = marks[to]->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(11, 9), drawn.pixelColor(9, 9)) << marks[to]->selection();
         }
         stepMotions(stop, 1);
         EXPECT_EQ(marks[to]->selection(), 1);
@@ -163,6 +175,8 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
         EXPECT_EQ(cards[to]->selection(), 1);
         EXPECT_EQ(symbols[to]->colour(), Tokens::Palette::text1);
         EXPECT_EQ(symbols[from]->colour(), Tokens::Palette::text2);
+        EXPECT_EQ(detail(to), Tokens::Palette::text2);
+        EXPECT_EQ(detail(from), Tokens::Palette::text3);
         EXPECT_TRUE(runningLengths().empty());
     }
 
