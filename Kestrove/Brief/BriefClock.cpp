@@ -5,6 +5,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveClock.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
@@ -152,18 +153,25 @@ BriefSignNote::BriefSignNote(AppModel& model, std::optional<std::string> text, Q
     setText(std::move(text));
 }
 
-void BriefSignNote::setText(std::optional<std::string> text)
+void BriefSignNote::setText(std::optional<std::string> text,
+                            const std::function<void(QWidget&, const std::function<void()>&)>& words)
 {
+    const bool reworded = text_ && text && *text_ != *text;
     text_ = std::move(text);
     auto* note = static_cast<SignNote*>(findChild<QWidget*>(QStringLiteral("briefSignNoteText")));
     // Kept while the text comes and goes: the same note takes the next one in place.
     if (!note && text_) {
         note = new SignNote(*text_, this);
         note->setObjectName(QStringLiteral("briefSignNoteText"));
+        // New words take their width on the curve of the change they come with.
+        LayoutMotion::setSizeFollows(*note);
         static_cast<QBoxLayout*>(layout())->addWidget(note, 0, Qt::AlignVCenter);
     }
     if (!note) return;
-    if (text_) note->setNote(*text_);
+    if (text_ && reworded && words && note->isVisible())
+        words(*note, [note, &text = *text_] { note->setNote(text); });
+    else if (text_)
+        note->setNote(*text_);
     note->setVisible(text_.has_value());
 }
 

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,7 +74,10 @@ public:
 
     BriefClock& clock() const noexcept { return *clock_; }
     const std::optional<std::string>& text() const noexcept { return text_; }
-    void setText(std::optional<std::string> text);
+    // `words`, given, plays how a note that stays takes new words (a cross-fade on the sign's
+    // curve); without, they change at once.
+    void setText(std::optional<std::string> text,
+                 const std::function<void(QWidget&, const std::function<void()>&)>& words = {});
 
 private:
     BriefClock* clock_ = nullptr;

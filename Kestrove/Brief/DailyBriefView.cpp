@@ -230,10 +230,10 @@ void DailyBriefView::rebuildTop(bool anew)
     // Another state or brief takes new texts in place: the sign and its note stay where they are,
     // the sign's words cross-fading on the top's curve.
     if (sign_ && !anew) {
-        sign_->setTexts(std::string(Copy::Brief::dailyBrief), page_->title, page_->statement,
-                        crossFadingWords(motion(Animation::gentle(), reducesMotion())));
+        const auto words = crossFadingWords(motion(Animation::gentle(), reducesMotion()));
+        sign_->setTexts(std::string(Copy::Brief::dailyBrief), page_->title, page_->statement, words);
         if (auto* note = sign_->findChild<QWidget*>(QStringLiteral("briefSignNote")))
-            static_cast<BriefSignNote*>(note)->setText(page_->note);
+            static_cast<BriefSignNote*>(note)->setText(page_->note, words);
         sign_->setRuleProgress(page_->followsArrival && frame_ ? std::optional<double>(frame_->rule) : std::nullopt);
         movement_->setContentsMargins(0, 30, 0, page_->movementBottom);
         return;

@@ -1,11 +1,13 @@
 #include "Kestrove/Dashboard/OverviewHeading.h"
 
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
 
@@ -73,10 +75,10 @@ void OverviewHeading::setText(std::string text)
     apply();
 }
 
-void OverviewHeading::setNote(std::optional<std::string> note)
+void OverviewHeading::setNote(std::optional<std::string> note, const Animation* words)
 {
     note_ = std::move(note);
-    apply();
+    apply(words);
 }
 
 void OverviewHeading::setAction(QWidget* action)
@@ -100,7 +102,7 @@ std::string OverviewHeading::spokenLabel(const std::string& text, const std::opt
     return note ? text + ", " + *note : text;
 }
 
-void OverviewHeading::apply()
+void OverviewHeading::apply(const Animation* words)
 {
     const auto change = [this] {
         setCapitalsText(*title_, text_);
@@ -109,10 +111,14 @@ void OverviewHeading::apply()
         if (note_) setCapitalsText(*noteLabel_, *note_);
     };
     // The clock changes only the note's words, at once and while the heading paints.
-    if (noteMotion_ && noteLabel_->isHidden() == note_.has_value())
+    if (noteMotion_ && noteLabel_->isHidden() == note_.has_value()) {
         noteMotion_->play(Animation::standard(), change);
-    else
+    } else if (noteMotion_ && words && note_ && noteLabel_->text() != drawnInCapitals(*note_)) {
+        const Animation fade = motion(*words, reducesMotion());
+        noteMotion_->play(*words, [&] { crossFadeWords(*noteLabel_, change, fade); });
+    } else {
         change();
+    }
     titleGroup_->setAccessibleName(qt(spokenLabel(text_, note_)));
 }
 

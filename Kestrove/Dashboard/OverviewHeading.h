@@ -14,6 +14,7 @@ class QHBoxLayout;
 namespace kestrove::app {
 
 class LayoutMotion;
+struct Animation;
 
 class OverviewHeading final : public QWidget {
     Q_OBJECT
@@ -28,7 +29,9 @@ public:
     ~OverviewHeading() override;
 
     void setText(std::string text);
-    void setNote(std::optional<std::string> note);
+    // With `words`, a note that stays takes its new words cross-fading on that animation as the
+    // title group takes its new width; without, at once (a clock's minute).
+    void setNote(std::optional<std::string> note, const Animation* words = nullptr);
     // Replaces (and deletes) the previous trailing element; null removes it.
     void setAction(QWidget* action);
 
@@ -44,7 +47,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void apply();
+    void apply(const Animation* words = nullptr);
 
     std::string text_;
     std::optional<std::string> note_;

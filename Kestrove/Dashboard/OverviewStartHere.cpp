@@ -7,6 +7,8 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/OverviewActions.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
@@ -107,11 +109,14 @@ void StartRow::arrange(bool wide)
     updateGeometry();
 }
 
-void StartRow::setNumber(int number)
+void StartRow::setNumber(int number, const Animation* words)
 {
     if (number == number_) return;
     number_ = number;
-    static_cast<ThemedLabel*>(numberLabel_)->setText(qt(startNumber(number)));
+    if (words)
+        crossFadeText(*numberLabel_, qt(startNumber(number)), motion(*words, reducesMotion()));
+    else
+        numberLabel_->setText(qt(startNumber(number)));
 }
 
 void StartRow::setShowsHairline(bool shows)
@@ -197,7 +202,9 @@ std::vector<StartRow*> OverviewStartHere::rows() const
 void OverviewStartHere::rebuild(bool animated)
 {
     const std::vector<Step> shown = steps(inputs_);
-    heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())));
+    // Words that change as the rows glide cross-fade on the rows' curve.
+    const Animation words = KeyedRowsMotion{}.animation;
+    heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())), animated ? &words : nullptr);
     std::vector<StartStepContent> contents;
     std::vector<RowKey> ids;
     for (const Step step : shown) {
@@ -227,11 +234,11 @@ void OverviewStartHere::rebuild(bool animated)
             StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
             return row;
         },
-        [this, &shown, &contents, last](const RowKey&, QWidget& made, std::size_t i) {
+        [this, &shown, &contents, last, &words, animated](const RowKey&, QWidget& made, std::size_t i) {
             const auto was = shown_.find(shown[i]);
             if (was == shown_.end() || was->second != contents[i]) return false;
             auto& row = static_cast<StartRow&>(made);
-            row.setNumber(static_cast<int>(i) + 1);
+            row.setNumber(static_cast<int>(i) + 1, animated ? &words : nullptr);
             row.setShowsHairline(i + 1 < last);
             return true;
         },

@@ -17,11 +17,13 @@
 #include <vector>
 
 class QGridLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class KeyedRows;
 class OverviewHeading;
 
@@ -37,7 +39,8 @@ public:
     StartRow(int number, std::string title, std::string detail, QWidget* actions, QWidget* parent = nullptr);
 
     int number() const noexcept { return number_; }
-    void setNumber(int number);
+    // With `words`, the old number cross-fades into the new one on that animation; else at once.
+    void setNumber(int number, const Animation* words = nullptr);
     QWidget* actions() const noexcept { return actions_; }
     // The buttons stand beside the texts.
     bool wide() const noexcept { return wide_; }
@@ -58,7 +61,7 @@ private:
     void arrange(bool wide);
 
     int number_;
-    QWidget* numberLabel_ = nullptr;
+    QLabel* numberLabel_ = nullptr;
     QWidget* texts_ = nullptr;
     QWidget* actions_ = nullptr;
     // Holds the arrangement; the row measures itself, so a switch of arrangement never leaves a

@@ -5,6 +5,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/ScrolledContent.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -258,9 +259,11 @@ void ProjectTimelineView::buildFoot()
     auto* layout = new QHBoxLayout(foot_);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(sheetLabel(Copy::Timeline::historyNote, "timelineFootNote", systemFont(13),
-                                 Tokens::Palette::text3, foot_, true),
-                      1, Qt::AlignVCenter);
+    auto* note = sheetLabel(Copy::Timeline::historyNote, "timelineFootNote", systemFont(13), Tokens::Palette::text3,
+                            foot_, true);
+    // It narrows and widens on the curve as the link at the end comes and goes.
+    LayoutMotion::setSizeFollows(*note);
+    layout->addWidget(note, 1, Qt::AlignVCenter);
     earlier_ = new TimelineLink(std::string(Copy::Timeline::earlier), "chevron.down", Tokens::Palette::text2, 13, foot_);
     earlier_->setObjectName(QStringLiteral("timelineEarlier"));
     connect(earlier_, &QAbstractButton::clicked, this, &ProjectTimelineView::loadEarlier);
@@ -268,6 +271,7 @@ void ProjectTimelineView::buildFoot()
     earlierSpinner_ = new ProgressSpinner(16, foot_);
     earlierSpinner_->setObjectName(QStringLiteral("timelineEarlierSpinner"));
     layout->addWidget(earlierSpinner_, 0, Qt::AlignVCenter);
+    footMotion_ = new LayoutMotion(*foot_);
 }
 
 void ProjectTimelineView::recompute()
@@ -385,19 +389,31 @@ void ProjectTimelineView::recompute()
         });
 
     if (listed) {
-        if (!foot_) {
+        const bool made = !foot_;
+        if (made) {
             buildFoot();
             // Below the sections, above the room that fills the page.
             column_->insertWidget(column_->count() - 1, foot_);
             foot_->show();
         }
         const auto end = timelineFootEnd(*held, loadingEarlier_);
-        earlier_->setVisible(end == TimelineFootEnd::earlier);
-        earlierSpinner_->setVisible(end == TimelineFootEnd::spinner);
+        const bool showsEarlier = end == TimelineFootEnd::earlier;
+        const bool showsSpinner = end == TimelineFootEnd::spinner;
+        const auto place = [&] {
+            earlier_->setVisible(showsEarlier);
+            earlierSpinner_->setVisible(showsSpinner);
+        };
+        // The link or the spinner fades in or out at the foot's end as the note takes its new
+        // width on the same curve.
+        if (!made && (earlier_->isHidden() == showsEarlier || earlierSpinner_->isHidden() == showsSpinner))
+            footMotion_->play(Animation::gentle(), place);
+        else
+            place();
     } else {
         retire(foot_);
         earlier_ = nullptr;
         earlierSpinner_ = nullptr;
+        footMotion_ = nullptr;
     }
 }
 

@@ -34,6 +34,7 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
 class KeyedTaskBase;
 class ProgressSpinner;
 class TimelineComingNext;
@@ -118,6 +119,7 @@ private:
     QWidget* foot_ = nullptr;
     TimelineLink* earlier_ = nullptr;
     ProgressSpinner* earlierSpinner_ = nullptr;
+    LayoutMotion* footMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -6,6 +6,8 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -112,7 +114,9 @@ void TimelineDayGroup::apply()
     setCapitalsText(*stamp_, texts_.stamp);
     title_->setText(qt(texts_.title));
     title_->setAccessibleName(qt(texts_.title));
-    counts_->setText(qt(texts_.counts));
+    // New counts cross-fade where the old ones stood, on the curve the entries glide on: a line
+    // that takes fewer lines would otherwise drop its height in one frame.
+    crossFadeText(*counts_, qt(texts_.counts), motion(KeyedRowsMotion{}.animation, reducesMotion()));
 
     std::vector<std::int64_t> ids;
     for (const TimelineEntry& entry : inputs_.day.entries) ids.push_back(entry.taskId);

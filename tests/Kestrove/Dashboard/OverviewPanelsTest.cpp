@@ -7,6 +7,7 @@
 #include "Kestrove/Dashboard/OverviewNumbers.h"
 #include "Kestrove/Dashboard/OverviewSide.h"
 #include "Kestrove/Dashboard/OverviewStartHere.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/RecordingOffer.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
 #include "Kestrove/Model/ReviewRunSession.h"
@@ -455,6 +456,52 @@ TEST_F(OverviewPanelsTest, StartHereKeepsTheRowsOfTheStepsThatStay)
     EXPECT_EQ(start->rows()[1], client.data());
     EXPECT_EQ(shownTexts(*start, "startNumber"), (std::vector<std::string>{"01", "02"}));
     EXPECT_EQ(QApplication::focusWidget(), open.data());
+}
+
+// As a step goes, the heading's count of things and the numbers of the steps after it take their
+// new words cross-fading where they stand, not at once while the rows glide; under Reduce Motion
+// they only fade too.
+TEST_F(OverviewPanelsTest, StartHereCountAndNumbersCrossFadeAsAStepGoes)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        app::OverviewStartHere::Inputs inputs;
+        inputs.project = overviewProject();
+        inputs.offersRecording = true;
+        inputs.offersConcourse = true;
+        QWidget host;
+        auto* start = new app::OverviewStartHere(*model, inputs, &host);
+        withNeighbourBelow(host, *start, 40);
+        host.resize(900, 600);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        auto* note = start->heading()->findChild<QWidget*>(QStringLiteral("overviewHeadingNote"));
+        auto* number = start->rows()[2]->findChild<QWidget*>(QStringLiteral("startNumber"));
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(number, nullptr);
+        // The panel's entrance has played.
+        EXPECT_EQ(watchChange(host, *executor, [] {}, {}, reduce), std::vector<std::string>{});
+        bool noteFaded = false;
+        bool numberFaded = false;
+        // The old words' picture still over the label as the new ones are half in.
+        const auto halfSeen = [](const QWidget& label) {
+            const QWidget* old = app::fadingTextOf(label);
+            const double opacity = test::drawnOpacity(label);
+            return old && old->isVisible() && opacity > 0.05 && opacity < 0.95;
+        };
+        const auto seen = [&] {
+            noteFaded = noteFaded || halfSeen(*note);
+            numberFaded = numberFaded || halfSeen(*number);
+        };
+        inputs.offersRecording = false;
+        const auto found = watchChange(host, *executor, [&] { start->setInputs(inputs); }, seen, reduce);
+        if (!reduce) EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_TRUE(noteFaded) << "the count's new words fade in over the old ones";
+        EXPECT_TRUE(numberFaded) << "so does the new number of the step that moves up";
+        EXPECT_EQ(start->heading()->note(), "Two things, in either order");
+        EXPECT_EQ(shownTexts(*start, "startNumber"), (std::vector<std::string>{"01", "02"}));
+    }
 }
 
 TEST_F(OverviewPanelsTest, StartRowPutsItsButtonsBelowWhenNarrow)

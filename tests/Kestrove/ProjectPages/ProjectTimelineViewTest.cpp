@@ -13,6 +13,7 @@
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -254,6 +255,49 @@ TEST_F(ProjectTimelineViewTest, EarlierShowsASpinnerWhileItLoadsThenTheMergedTim
     EXPECT_EQ(app::motionLookOf(*olderDay), app::MotionLook{});
 }
 
+// An older page to load shows "Earlier" at the foot's end fading in as the note beside it takes its
+// narrower width on the curve, and the link goes the same way; under Reduce Motion it only fades.
+TEST_F(ProjectTimelineViewTest, EarlierFadesInAndOutAtTheFootsEndAsTheNoteMakesRoom)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        auto timeline = twoPages();
+        timeline.nextBefore.reset();
+        hold(timeline);
+        show();
+        app::setMotionExecutor(*page, executor);
+        ASSERT_NE(page->foot(), nullptr);
+        ASSERT_EQ(page->earlierLink(), nullptr);
+        auto* note = page->foot()->findChild<QWidget*>(QStringLiteral("timelineFootNote"));
+        auto* earlier = page->foot()->findChild<QWidget*>(QStringLiteral("timelineEarlier"));
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(earlier, nullptr);
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(comes ? "Earlier comes" : "Earlier goes");
+            timeline.nextBefore = comes ? std::optional<std::string>("c1") : std::nullopt;
+            std::vector<double> widths;
+            bool halfSeen = false;
+            const auto found = watchChange(
+                *page, *executor, [&] { hold(timeline); },
+                [&] {
+                    widths.push_back(note->width());
+                    const QWidget* fading = comes ? earlier : leavingPicture(*page->foot());
+                    const double opacity = fading && fading->isVisible() ? drawnOpacity(*fading) : 0;
+                    halfSeen = halfSeen || (opacity > 0.05 && opacity < 0.95);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(page->earlierLink() != nullptr, comes);
+            EXPECT_TRUE(halfSeen) << "the link fades where it stands";
+            ASSERT_NE(widths.back(), widths.front());
+            if (!reduced) EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+        }
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ProjectTimelineViewTest, TheStripTheEmptyStateAndTheMinuteFollowTheTimeline)
 {
     auto empty = timelineOf({}, "2026-03-03T12:00:00Z");
@@ -446,6 +490,51 @@ TEST_F(ProjectTimelineViewTest, AnEntryThatGrowsInPlaceCarriesTheDaysBelowAlongW
             page.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+}
+
+// A day whose counts change (its review ends) takes the new ones cross-fading where the old ones
+// stood, in motion and under Reduce Motion alike: a line it no longer needs fades with the old
+// words, not gone in one frame.
+TEST_F(ProjectTimelineViewTest, ADaysCountsCrossFadeAsTheyChange)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+        // The day's counts take two lines, one in review and one sent back, then one as both ship.
+        auto timeline = twoPages();
+        auto sentBack = timeline.entries.front();
+        sentBack.taskId = 4;
+        sentBack.status = Status::sentBack;
+        timeline.entries.insert(timeline.entries.begin() + 1, sentBack);
+        hold(timeline);
+        show();
+        app::setMotionExecutor(*page, executor);
+        QWidget* day = page->row("day-1772668800-new");
+        ASSERT_NE(day, nullptr);
+        auto* counts = day->findChild<QLabel*>(QStringLiteral("dayCounts"));
+        ASSERT_NE(counts, nullptr);
+        const QString before = counts->text();
+        std::vector<double> heights;
+        bool crossFaded = false;
+        timeline.entries[0].status = Status::complete;
+        timeline.entries[1].status = Status::complete;
+        const auto found = watchChange(
+            *page, *executor, [&] { hold(timeline); },
+            [&] {
+                heights.push_back(counts->height());
+                const QWidget* old = app::fadingTextOf(*counts);
+                const double opacity = drawnOpacity(*counts);
+                crossFaded = crossFaded || (old && old->isVisible() && opacity > 0.05 && opacity < 0.95);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_NE(counts->text(), before);
+        EXPECT_LT(heights.back(), heights.front()) << "the counts take fewer lines";
+        EXPECT_TRUE(crossFaded) << "the new counts fade in over the old ones";
+        EXPECT_EQ(app::fadingTextOf(*counts), nullptr) << "and the old ones are gone at the end";
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

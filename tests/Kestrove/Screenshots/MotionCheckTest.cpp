@@ -39,10 +39,6 @@ const std::vector<KnownMotion>& knownReducedMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
-        {"travels", "QWidget#formContent > QLabel", false, "01-sign-in-dark",
-         "the Forgot password link, which goes as the next face comes, leaves its fading picture 8 points above "
-         "where the link stood: the password block that held it plays its change before the form's content does, "
-         "and the picture stands in the content's frame as that change places it, not where the link was seen"},
     };
     return known;
 }

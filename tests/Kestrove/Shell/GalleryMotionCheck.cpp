@@ -28,15 +28,10 @@ constexpr int galleryFramesAtOnce = 240;
 const std::vector<KnownMotion>& knownGalleryMotion()
 {
     static const std::vector<KnownMotion> known = {
-        {"jumps", "kestrove::app::BriefSignNote#briefSignNote > kestrove::app::SignNote", false, "DailyBriefGallery.ThePageInEachStateInBothAppearances",
-         "the note's text takes another state's words at once, as a text does; the note glides to its new place"},
         {"jumps", "kestrove::app::TaskDetailView#taskDetailView", false, "TaskPageGalleryTest.TheSampleTasksInBothAppearances",
          "the unavailable notice has no toolbar: the toolbar, which holds only the inspector toggle while the Task "
          "loads, goes with the spinner in one frame and the page takes its room as the notice fades in at its place, "
          "so nothing seen moves"},
-        {"jumps", "TimelineFoot#timelineFoot > kestrove::app::ThemedLabel", false, "TimelinePageGallery.AFilterThatLeavesNothingAndAnOlderPage",
-         "the foot's note narrows at once by the room \"Earlier\" takes as it shows at the foot's end, once there "
-         "is an older page to load"},
         {"jumps", "kestrove::app::CompanySettings#companySettings > QScrollArea", false, "CompanySettingsGallery.ThePageSheetsStopAndSwitcherInBothAppearances",
          "the gallery gives the pane, a window of its own, its page's height in one step; the keyboard, which the "
          "pane held as a Tab stop while it scrolled, goes on to the company name field as the page comes to fit, and "

@@ -630,6 +630,19 @@ TEST_F(SignInFormTest, AScrollBarThatComesOrGoesWithTheFaceLeavesTheFieldsInPlac
     }
 }
 
+// Under Reduce Motion the "Forgot password?" link that goes with the sign-in face fades where it
+// was seen, though the subtitle above takes one line fewer at once.
+TEST_F(SignInFormTest, UnderReduceMotionTheForgotLinkFadesWhereItStood)
+{
+    const app::ManualReduceMotion reduce(true, QApplication::instance());
+    model->setSignInMode(SignInMode::signIn);
+    makeForm();
+    stepMotions(*form, 1);
+    EXPECT_EQ(watchChange(*form, *executor, [&] { model->setSignInMode(SignInMode::createAccount); }, {}, true),
+              std::vector<std::string>{});
+    EXPECT_FALSE(shows("forgotPassword"));
+}
+
 TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDropsInFromAbove)
 {
     // The box that holds a field, its title and its message, and where it is drawn.
