@@ -3,6 +3,9 @@
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -17,6 +20,8 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 
 #include <QHBoxLayout>
+
+#include <map>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -33,45 +38,99 @@ ThemedLabel* yourProjectsLabel(const std::string& text, QFont font, ThemedColor 
     return label;
 }
 
-// One Project: its key bullet, its name over its lead, and how many Tasks are the person's.
-QWidget* yourProjectsRowView(const YourProjectsRow& row, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("yourProjectsRow"));
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 14, 0, 14);
-    line->setSpacing(14);
-    line->addWidget(new ProjectKeyBullet(row.key, row.route, 36, holder), 0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    QFont nameFont = brandFont("HaasGrotTextTrial-75Bold", 20);
-    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    names->addWidget(yourProjectsLabel(row.name, nameFont, yourProjectsPalette::text1, holder));
-    if (row.lead) {
-        auto* lead = yourProjectsLabel(*row.lead, systemFont(12), yourProjectsPalette::text3, holder);
-        lead->setObjectName(QStringLiteral("yourProjectsLead"));
-        names->addWidget(lead);
-    }
-    line->addLayout(names, 1);
-    auto* count = yourProjectsLabel(row.count, systemFont(13, row.assigned ? QFont::DemiBold : QFont::Medium),
-                                    row.assigned ? yourProjectsPalette::text1 : yourProjectsPalette::text3, holder);
-    count->setWordWrap(false);
-    count->setObjectName(QStringLiteral("yourProjectsCount"));
-    line->addWidget(count, 0, Qt::AlignVCenter);
-    column->addLayout(line);
-    column->addWidget(new Hairline(holder));
-    // One element for assistive technology: the key its bullet shows, the Tasks' prefix, then name,
-    // lead and count, read together.
-    holder->setAccessibleName(joinSpoken({qt(row.key), qt(row.name), row.lead ? qt(*row.lead) : QString(), qt(row.count)},
-                                         QStringLiteral(", ")));
-    AccessibleActions::on(*holder).oneElement(QAccessible::StaticText);
-    return holder;
-}
-
 } // namespace
+
+// One Project: its key bullet, its name over its lead, and how many Tasks are the person's. It takes
+// the Project's newer facts in place, as its load brings the lead and the count.
+class YourProjectsRowView final : public QWidget {
+public:
+    YourProjectsRowView(const YourProjectsRow& row, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("yourProjectsRow"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 14, 0, 14);
+        line->setSpacing(14);
+        bullet_ = new ProjectKeyBullet(row.key, row.route, 36, this);
+        line->addWidget(bullet_, 0, Qt::AlignVCenter);
+        // Centred beside the bullet, as the lead comes the column grows and the name glides up.
+        auto* namesBox = new QWidget(this);
+        namesBox->setObjectName(QStringLiteral("yourProjectsNames"));
+        auto* names = new QVBoxLayout(namesBox);
+        names->setContentsMargins(0, 0, 0, 0);
+        names->setSpacing(2);
+        QFont nameFont = brandFont("HaasGrotTextTrial-75Bold", 20);
+        nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
+        name_ = yourProjectsLabel(row.name, nameFont, yourProjectsPalette::text1, namesBox);
+        name_->setObjectName(QStringLiteral("yourProjectsName"));
+        names->addWidget(name_);
+        lead_ = yourProjectsLabel(row.lead.value_or(std::string()), systemFont(12), yourProjectsPalette::text3, namesBox);
+        lead_->setObjectName(QStringLiteral("yourProjectsLead"));
+        lead_->setVisible(row.lead.has_value());
+        names->addWidget(lead_);
+        line->addWidget(namesBox, 1, Qt::AlignVCenter);
+        count_ = yourProjectsLabel(row.count, systemFont(13), yourProjectsPalette::text3, this);
+        count_->setWordWrap(false);
+        count_->setObjectName(QStringLiteral("yourProjectsCount"));
+        line->addWidget(count_, 0, Qt::AlignVCenter);
+        LayoutMotion::setSizeFollows(*count_);
+        column->addLayout(line);
+        column->addWidget(new Hairline(this));
+        AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+        lookCount(row.assigned);
+        shown_ = row;
+        setAccessibleName(spoken(row));
+    }
+
+    // Inside the change of the stop's parts, which glides what stays and fades the lead in or out.
+    void take(const YourProjectsRow& row, bool animated)
+    {
+        if (row == shown_) return;
+        bullet_->setKey(row.key, row.route);
+        if (row.name != shown_.name) crossFadeText(*name_, qt(row.name), Animation::standard());
+        if (row.lead) {
+            if (shown_.lead)
+                crossFadeText(*lead_, qt(*row.lead), Animation::standard());
+            else
+                lead_->setText(qt(*row.lead));
+        }
+        LayoutMotion::setTransition(*lead_, ShiftFade{});
+        lead_->setVisible(row.lead.has_value());
+        if (row.count != shown_.count || row.assigned != shown_.assigned) {
+            const auto change = [this, &row] {
+                lookCount(row.assigned);
+                count_->setText(qt(row.count));
+            };
+            if (animated)
+                crossFadeWords(*count_, change, Animation::standard());
+            else
+                change();
+        }
+        shown_ = row;
+        setAccessibleName(spoken(row));
+    }
+
+private:
+    // The key its bullet shows, then name, lead and count, read together.
+    static QString spoken(const YourProjectsRow& row)
+    {
+        return joinSpoken({qt(row.key), qt(row.name), row.lead ? qt(*row.lead) : QString(), qt(row.count)},
+                          QStringLiteral(", "));
+    }
+    void lookCount(bool assigned)
+    {
+        count_->setFont(systemFont(13, assigned ? QFont::DemiBold : QFont::Medium));
+        count_->setColour(assigned ? yourProjectsPalette::text1 : yourProjectsPalette::text3);
+    }
+
+    ProjectKeyBullet* bullet_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* lead_ = nullptr;
+    ThemedLabel* count_ = nullptr;
+    YourProjectsRow shown_;
+};
 
 std::vector<ProjectOverview> yourProjectsList(const std::optional<Overview>& overview)
 {
@@ -130,6 +189,40 @@ YourProjectsStop::YourProjectsStop(AppModel& model, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("yourProjectsStop"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    const auto& store = model_.store();
+    shown_ = store ? yourProjectsContent(*store) : YourProjectsContent{};
+    page_ = new SetupPage(model_, {SetupStop::yourProjects, shown_.title, shown_.statement, std::nullopt}, this);
+    column->addWidget(page_);
+    page_->content()->addSpacing(40);
+    parts_ = new QWidget(page_);
+    parts_->setObjectName(QStringLiteral("yourProjectsParts"));
+    auto* parts = new QVBoxLayout(parts_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
+    page_->content()->addWidget(parts_);
+    header_ = new QHBoxLayout;
+    header_->setContentsMargins(0, 0, 0, 10);
+    header_->setSpacing(8);
+    summary_ = yourProjectsLabel(shown_.summary, systemFont(13), yourProjectsPalette::text2, parts_);
+    summary_->setObjectName(QStringLiteral("yourProjectsSummary"));
+    header_->addWidget(summary_, 1);
+    parts->addLayout(header_);
+    parts->addWidget(new Hairline(parts_));
+    empty_ = yourProjectsLabel(std::string(yourProjectsCopy::whenLeadAdds), systemFont(13), yourProjectsPalette::text3,
+                               parts_);
+    empty_->setObjectName(QStringLiteral("yourProjectsEmpty"));
+    empty_->setContentsMargins(0, 14, 0, 0);
+    parts->addWidget(empty_);
+    // Down to a row's lead, which fades in under the name as the rows below glide.
+    motion_ = new LayoutMotion(*parts_, {.depth = 3});
+    arrange(shown_, false);
+
+    auto* buttons = page_->buttons();
+    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
+        model_.advanceSetup(SetupDirection::back);
+    }, page_));
+    buttons->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] { continueOn(); }, page_));
+
     // Loads each time the page is shown, one Project after the other.
     new KeyedTask<int>(*this, model.executor(), 0, [this](int) { return load(model_.store()); });
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
@@ -138,7 +231,6 @@ YourProjectsStop::YourProjectsStop(AppModel& model, QWidget* parent) : QWidget(p
             property == StoreProperty::projectDetails)
             refresh();
     });
-    refresh();
 }
 
 Task<void> YourProjectsStop::load(std::shared_ptr<WorkspaceStore> store)
@@ -150,41 +242,55 @@ Task<void> YourProjectsStop::load(std::shared_ptr<WorkspaceStore> store)
 void YourProjectsStop::refresh()
 {
     const auto& store = model_.store();
-    const YourProjectsContent content = store ? yourProjectsContent(*store) : YourProjectsContent{};
-    if (built_ && content == shown_) return;
-    built_ = true;
-    shown_ = content;
-    if (!page_) {
-        page_ = new SetupPage(model_, {SetupStop::yourProjects, content.title, content.statement, std::nullopt}, this);
-        layout()->addWidget(page_);
-    } else {
-        page_->clearContent();
-        page_->setHeading(content.title, content.statement, std::nullopt);
-    }
-    auto* parts = page_->content();
-    parts->addSpacing(40);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 10);
-    header->setSpacing(8);
-    if (content.inviter) header->addWidget(new Avatar(*content.inviter, 20, AvatarRole::plain, page_), 0, Qt::AlignVCenter);
-    auto* summary = yourProjectsLabel(content.summary, systemFont(13), yourProjectsPalette::text2, page_);
-    summary->setObjectName(QStringLiteral("yourProjectsSummary"));
-    header->addWidget(summary, 1);
-    parts->addLayout(header);
-    parts->addWidget(new Hairline(page_));
-    for (const auto& row : content.rows) parts->addWidget(yourProjectsRowView(row, page_));
-    if (content.empty) {
-        parts->addSpacing(14);
-        auto* empty = yourProjectsLabel(*content.empty, systemFont(13), yourProjectsPalette::text3, page_);
-        empty->setObjectName(QStringLiteral("yourProjectsEmpty"));
-        parts->addWidget(empty);
-    }
+    YourProjectsContent content = store ? yourProjectsContent(*store) : YourProjectsContent{};
+    if (content == shown_) return;
+    const Animation& animation = Animation::standard();
+    if (content.title != shown_.title || content.statement != shown_.statement)
+        page_->setHeading(content.title, content.statement, std::nullopt, &animation);
+    if (content.summary != shown_.summary) crossFadeText(*summary_, qt(content.summary), animation);
+    motion_->play(animation, [&] { arrange(content, isVisible()); });
+    shown_ = std::move(content);
+}
 
-    auto* buttons = page_->buttons();
-    buttons->addWidget(setupQuietButton(std::string(Copy::Setup::back), [this] {
-        model_.advanceSetup(SetupDirection::back);
-    }, page_));
-    buttons->addWidget(setupPrimaryButton(std::string(Copy::Setup::continueButton), false, [this] { continueOn(); }, page_));
+void YourProjectsStop::arrange(const YourProjectsContent& content, bool animated)
+{
+    auto* parts = static_cast<QVBoxLayout*>(parts_->layout());
+    if (content.inviter != shown_.inviter || !inviter_) {
+        if (content.inviter && inviter_) {
+            inviter_->setPerson(*content.inviter);
+        } else if (content.inviter) {
+            inviter_ = new Avatar(*content.inviter, 20, AvatarRole::plain, parts_);
+            header_->insertWidget(0, inviter_, 0, Qt::AlignVCenter);
+        } else if (inviter_) {
+            inviter_->hide();
+            inviter_->deleteLater();
+            inviter_ = nullptr;
+        }
+    }
+    // Kept by Project, in the overview's order, after the header and its rule.
+    std::map<std::int64_t, YourProjectsRowView*> was;
+    was.swap(rows_);
+    for (auto& [id, row] : was) parts->removeWidget(row);
+    int at = 2;
+    for (const auto& row : content.rows) {
+        YourProjectsRowView* view = nullptr;
+        if (const auto found = was.find(row.id); found != was.end()) {
+            view = found->second;
+            was.erase(found);
+            view->take(row, animated);
+        } else {
+            view = new YourProjectsRowView(row, parts_);
+            LayoutMotion::setTransition(*view, ShiftFade{});
+        }
+        parts->insertWidget(at++, view);
+        view->show();
+        rows_[row.id] = view;
+    }
+    for (auto& [id, row] : was) {
+        row->hide();
+        row->deleteLater();
+    }
+    empty_->setVisible(content.empty.has_value());
 }
 
 void YourProjectsStop::continueOn()

@@ -11,7 +11,10 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +26,11 @@ class WorkspaceStore;
 namespace kestrove::app {
 
 class AppModel;
+class Avatar;
+class LayoutMotion;
 class SetupPage;
+class ThemedLabel;
+class YourProjectsRowView;
 
 struct YourProjectsRow {
     std::int64_t id = 0;
@@ -69,11 +76,19 @@ public:
 private:
     static Task<void> load(std::shared_ptr<WorkspaceStore> store);
     void refresh();
+    // The header's inviter, the rows and the empty text as `content` has them, in the parts' change.
+    void arrange(const YourProjectsContent& content, bool animated);
 
     AppModel& model_;
     SetupPage* page_ = nullptr;
+    QWidget* parts_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
+    Avatar* inviter_ = nullptr;
+    ThemedLabel* summary_ = nullptr;
+    ThemedLabel* empty_ = nullptr;
+    std::map<std::int64_t, YourProjectsRowView*> rows_;
     YourProjectsContent shown_;
-    bool built_ = false;
 };
 
 } // namespace kestrove::app

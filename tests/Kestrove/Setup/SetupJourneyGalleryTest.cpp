@@ -86,6 +86,30 @@ TEST_F(SetupJourneyGallery, EachStopBesideTheRail)
     });
 }
 
+// A person who joined with a code sees the Projects they are on; the leads and counts come in as
+// each Project's load lands, on the rows that show them.
+TEST_F(SetupJourneyGallery, TheProjectsOfAPersonWhoJoined)
+{
+    model->setIsSample(false);
+    ASSERT_TRUE(model->store()->overview());
+    const auto details = model->store()->projectDetails();
+    const auto lists = model->store()->taskLists();
+    ASSERT_FALSE(details.empty());
+    model->setSetup(SetupProgress(SetupStart::joinedWithCode));
+    model->openSetup(SetupStop::yourProjects);
+    ASSERT_EQ(model->setupStop(), SetupStop::yourProjects);
+    shoot(
+        QStringLiteral("your-projects"),
+        [this, &details, &lists](app::SetupView&) {
+            model->store()->setProjectDetails(details);
+            model->store()->setTaskLists(lists);
+        },
+        [this] {
+            model->store()->setProjectDetails({});
+            model->store()->setTaskLists({});
+        });
+}
+
 // The dashboard's line that asks for this computer's folders, in both its forms, at the width of
 // the dashboard's column.
 TEST_F(SetupJourneyGallery, TheFinishSettingUpLineInBothForms)

@@ -1,6 +1,8 @@
 #include "Kestrove/Setup/YourProjectsStop.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "KestroveKit/Records/Account.h"
@@ -10,9 +12,11 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,69 @@ TEST_F(YourProjectsStopTest, ShowingTheStopLoadsTheProjectsOneAfterTheOther)
     show();
     EXPECT_EQ(projectLoads().back(), "projects/1");
     EXPECT_EQ(projectLoads().size(), 3u);
+}
+
+// A Project's lead and count arrive with its load and join the row that shows it: the lead fades in
+// under the name, which glides up for it as the rows below glide down, the count's words cross-fade, and the buttons under the
+// keyboard stay. Under Reduce Motion the lead only fades.
+TEST_F(YourProjectsStopTest, ALoadedProjectsLeadAndCountJoinItsRowInPlace)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        model->store()->setProjectDetails({});
+        model->store()->setTaskLists({});
+        model->store()->setOverview(yourProjectsTestOverview(2));
+        show();
+        for (int round = 0; round < 4; ++round) answerHeldReads(503);
+        QPointer<QWidget> row = stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow"));
+        QPointer<QAbstractButton> next = button("Continue");
+        ASSERT_TRUE(row && next);
+        next->setFocus(Qt::TabFocusReason);
+        QLabel* name = nullptr;
+        for (auto* label : row->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Project P1")) name = label;
+        ASSERT_NE(name, nullptr);
+        const auto rows = stop->findChildren<QWidget*>(QStringLiteral("yourProjectsRow"));
+        ASSERT_EQ(rows.size(), 2);
+        QWidget* below = rows[0] == row ? rows[1] : rows[0];
+        const double nameWas = app::LayoutMotion::drawnAt(*name).y();
+        const double belowWas = app::LayoutMotion::drawnAt(*below).y();
+
+        auto detail = decodeJSON<ProjectDetail>(projectDetailFixture().dump());
+        detail.id = 1;
+        model->store()->storeProjectDetail(detail);
+        IdTable<std::vector<TaskSummary>> lists;
+        lists[1] = {yourProjectsTestTask(9, StageCategory::inProgress)};
+        model->store()->setTaskLists(lists);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        ASSERT_TRUE(row && next) << "the row and the buttons are the ones shown";
+        EXPECT_EQ(stop->findChild<QWidget*>(QStringLiteral("yourProjectsRow")), row.data());
+        EXPECT_TRUE(next->hasFocus());
+        auto* lead = row->findChild<QWidget*>(QStringLiteral("yourProjectsLead"));
+        ASSERT_TRUE(lead && lead->isVisible());
+        EXPECT_FALSE(fadingWordsOpacities(*row).empty()) << "the count's words cross-fade";
+        std::vector<double> nameTops{nameWas};
+        std::vector<double> belowTops{belowWas};
+        std::vector<double> leadOpacities;
+        for (int frame = 0; frame <= 12; ++frame) {
+            stepMotions(*stop, frame / 12.0);
+            nameTops.push_back(app::LayoutMotion::drawnAt(*name).y());
+            belowTops.push_back(app::LayoutMotion::drawnAt(*below).y());
+            leadOpacities.push_back(drawnOpacity(*lead));
+            if (reduce) EXPECT_EQ(app::motionLookOf(*lead).offset, QPointF()) << "frame " << frame;
+        }
+        EXPECT_LT(leadOpacities.front(), 0.5);
+        EXPECT_EQ(leadOpacities.back(), 1);
+        if (!reduce) {
+            EXPECT_TRUE(glidesAlong(nameTops)) << ::testing::PrintToString(nameTops);
+            EXPECT_TRUE(glidesAlong(belowTops)) << ::testing::PrintToString(belowTops);
+        }
+        stop.reset();
+        for (int round = 0; round < 4; ++round) answerHeldReads(503);
+    }
 }
 
 TEST_F(YourProjectsStopTest, ContinueRemembersTheFirstProjectOnlyWhenNoneIsAndMovesOn)
