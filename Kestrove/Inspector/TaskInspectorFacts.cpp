@@ -171,14 +171,16 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     };
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         switch (property) {
-        case StoreProperty::contextPacks:
+        // The Task's pack arriving brings its figure as the record's changes do; another company
+        // or connection shows the inspector as it stands then, at once.
+        case StoreProperty::contextPacks: change([this] { recompute(); }); break;
         case StoreProperty::currentCompany:
-        case StoreProperty::connection: change([this] { recompute(); }); break;
+        case StoreProperty::connection: recompute(); break;
         default: break;
         }
     });
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::timeReference || property == AppProperty::store) change([this] { recompute(); });
+        if (property == AppProperty::timeReference || property == AppProperty::store) recompute();
     });
     recompute();
     motion_ = new LayoutMotion(*this);
