@@ -171,7 +171,9 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
     };
     connect(new StoreWatch(model_, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         switch (property) {
-        case StoreProperty::contextPacks:
+        // The Task's pack arriving brings its figure as the record's changes do; another company
+        // or connection shows the inspector as it stands then, at once.
+        case StoreProperty::contextPacks: change([this] { recompute(); }); break;
         case StoreProperty::currentCompany:
         case StoreProperty::connection: recompute(); break;
         default: break;
@@ -181,6 +183,7 @@ TaskInspectorFacts::TaskInspectorFacts(AppModel& model, TaskDetail task, std::op
         if (property == AppProperty::timeReference || property == AppProperty::store) recompute();
     });
     recompute();
+    motion_ = new LayoutMotion(*this);
 }
 
 TaskInspectorFacts::~TaskInspectorFacts()
@@ -193,13 +196,37 @@ void TaskInspectorFacts::setInputs(TaskDetail task, std::optional<ProjectDetail>
     if (task == task_ && project == project_) return;
     task_ = std::move(task);
     project_ = std::move(project);
-    ownership_->setInputs(task_, project_);
-    client_->setInputs(task_, project_);
-    details_->setInputs(task_, project_);
-    readiness_->setInputs(task_, project_);
-    code_->setInputs(task_, project_);
-    agentContext_->setTask(AgentContextTask::of(task_));
-    recompute();
+    change([this] {
+        ownership_->setInputs(task_, project_);
+        client_->setInputs(task_, project_);
+        details_->setInputs(task_, project_);
+        readiness_->setInputs(task_, project_);
+        code_->setInputs(task_, project_);
+        agentContext_->setTask(AgentContextTask::of(task_));
+        recompute();
+    });
+}
+
+std::vector<InspectorSectionKind> TaskInspectorFacts::listedKinds() const
+{
+    InspectorFrameInputs inputs;
+    inputs.isGuest = model_.isGuest();
+    inputs.hasContextPack = heldContextPack(model_, task_.id) != nullptr;
+    std::vector<InspectorSectionKind> kinds;
+    for (const auto& section : inspectorSections(task_, inputs)) kinds.push_back(section.kind);
+    return kinds;
+}
+
+void TaskInspectorFacts::change(const std::function<void()>& change)
+{
+    std::vector<InspectorSectionKind> shown;
+    for (const auto& section : sections_) shown.push_back(section.kind);
+    // A section that comes or goes with a new record fades in its room as the sections below glide,
+    // on the curve of what the sections play inside them.
+    if (motion_ && listedKinds() != shown)
+        motion_->play(Animation::gentle(), change);
+    else
+        change();
 }
 
 QWidget* TaskInspectorFacts::sectionFrame(InspectorSectionKind kind) const

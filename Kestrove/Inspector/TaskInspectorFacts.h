@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ public:
 
 private:
     void recompute();
+    // Makes `change`, playing it when it brings or takes a section.
+    void change(const std::function<void()>& change);
+    std::vector<InspectorSectionKind> listedKinds() const;
     void applyMaintenance();
     void showProgress();
 
@@ -87,6 +91,7 @@ private:
     ThemedLabel* tokenLabel_ = nullptr;
     QWidget* maintenanceContent_ = nullptr;
     LayoutMotion* maintenanceMotion_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     SmallChangesCounter* counter_ = nullptr;
     ProgressLine* progress_ = nullptr;
     ThemedLabel* complete_ = nullptr;

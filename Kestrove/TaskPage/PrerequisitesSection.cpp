@@ -202,6 +202,13 @@ PrerequisitesSection::PrerequisitesSection(AppModel& model, TaskDetail task, boo
 
     neededBy_ = new QWidget(this);
     neededBy_->setObjectName(QStringLiteral("neededBy"));
+    neededByRow_ = new QHBoxLayout(neededBy_);
+    neededByRow_->setContentsMargins(0, 0, 0, 0);
+    neededByRow_->setSpacing(6);
+    auto* neededByLabel = new ThemedLabel(qt(Copy::Plan::neededBy), Tokens::Palette::text3, neededBy_);
+    neededByLabel->setFont(systemFont(12));
+    neededByRow_->addWidget(neededByLabel);
+    neededByRow_->addStretch(1);
     column->addWidget(neededBy_);
 
     addLine_ = new PlanAddLine("link", "", autofocus, [this](std::string typed) { return add(typed); }, this);
@@ -239,7 +246,9 @@ void PrerequisitesSection::apply(bool animated)
     shown_ = prerequisitesSectionModel(task_);
     // The first link or the last one brings or takes the rows' box: the section's room follows on
     // the list's curve. Between, the rows' own motion opens and closes theirs.
-    const bool reshapes = listed.has_value() != shown_.count.has_value();
+    // The dependents change with another Task's record: the line and its links fade as they come
+    // and go, on the same curve, what follows gliding.
+    const bool reshapes = listed.has_value() != shown_.count.has_value() || previousNeededBy != shown_.neededBy;
     if (reshapes)
         rows_.motion->play(planListAnimation(), [&] { showModel(previousNeededBy, animated); }, animated);
     else
@@ -271,35 +280,43 @@ void PrerequisitesSection::showModel(const std::vector<TaskReference>& previousN
     // A form whose link went closes with it.
     if (overriding_ && !this->row(*overriding_)) closeForm();
 
-    if (first || previousNeededBy != shown_.neededBy) rebuildNeededBy();
+    if (first || previousNeededBy != shown_.neededBy) showNeededBy();
     neededBy_->setVisible(!shown_.neededBy.empty());
     addLine_->setPlaceholder(shown_.placeholder);
     addLine_->setVisible(shown_.showsAddLine);
 }
 
-void PrerequisitesSection::rebuildNeededBy()
+void PrerequisitesSection::showNeededBy()
 {
-    delete neededBy_->layout();
-    for (auto* child : neededBy_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        child->hide();
-        child->deleteLater();
-    }
-    auto* line = new QHBoxLayout(neededBy_);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    auto* label = new ThemedLabel(qt(Copy::Plan::neededBy), Tokens::Palette::text3, neededBy_);
-    label->setFont(systemFont(12));
-    line->addWidget(label);
+    std::map<std::pair<std::int64_t, std::string>, QAbstractButton*> kept;
     for (const auto& dependent : shown_.neededBy) {
-        auto* link = new PlanPlainButton(dependent.identifier, systemFont(11, QFont::Medium, FontDesign::monospaced),
-                                         Tokens::Palette::accentInk, neededBy_);
-        link->setObjectName(QStringLiteral("neededByLink"));
+        const auto key = std::make_pair(dependent.id, dependent.identifier);
+        if (kept.count(key)) continue;
+        const auto found = neededByLinks_.find(key);
+        QAbstractButton* link = nullptr;
+        if (found != neededByLinks_.end()) {
+            link = found->second;
+            neededByLinks_.erase(found);
+        } else {
+            link = new PlanPlainButton(dependent.identifier, systemFont(11, QFont::Medium, FontDesign::monospaced),
+                                       Tokens::Palette::accentInk, neededBy_);
+            link->setObjectName(QStringLiteral("neededByLink"));
+            const std::int64_t id = dependent.id;
+            connect(link, &QAbstractButton::clicked, this, [this, id] { model_.openTask(id); });
+        }
         link->setToolTip(qt(dependent.title));
-        const std::int64_t id = dependent.id;
-        connect(link, &QAbstractButton::clicked, this, [this, id] { model_.openTask(id); });
-        line->addWidget(link);
+        kept[key] = link;
+        // After the words and the links before it, in the list's order.
+        neededByRow_->removeWidget(link);
+        neededByRow_->insertWidget(static_cast<int>(kept.size()), link);
+        link->show();
     }
-    line->addStretch(1);
+    for (const auto& [key, link] : neededByLinks_) {
+        neededByRow_->removeWidget(link);
+        link->hide();
+        link->deleteLater();
+    }
+    neededByLinks_ = std::move(kept);
 }
 
 bool PrerequisitesSection::add(const std::string& typed)

@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QMenu;
 
@@ -125,7 +127,8 @@ private:
     void apply(bool animated);
     // Shows the section's model, `previousNeededBy` the dependents shown before.
     void showModel(const std::vector<TaskReference>& previousNeededBy, bool animated);
-    void rebuildNeededBy();
+    // Keeps the link of each dependent still listed, in the list's order.
+    void showNeededBy();
     bool add(const std::string& typed);
     void recordOverride(std::int64_t dependencyId);
     void closeForm();
@@ -135,6 +138,9 @@ private:
     PrerequisitesSectionModel shown_;
     SectionHeader* header_ = nullptr;
     QWidget* neededBy_ = nullptr;
+    QHBoxLayout* neededByRow_ = nullptr;
+    // By dependent id and the identifier its link reads.
+    std::map<std::pair<std::int64_t, std::string>, QAbstractButton*> neededByLinks_;
     PlanAddLine* addLine_ = nullptr;
     PlanRows rows_;
     std::optional<std::int64_t> overriding_;

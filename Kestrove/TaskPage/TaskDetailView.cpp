@@ -633,6 +633,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
     description->setWordWrap(true);
     description->setMaximumWidth(640);
     description->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // New words take their height on the Brief's curve, what follows gliding with it.
+    LayoutMotion::setSizeFollows(*description);
     description_ = description;
     briefColumn->addWidget(description_);
     auto* placeholder = new ThemedLabel(taskPageText(Copy::TaskPage::noDescriptionYet), P::text3, brief_);
@@ -1037,12 +1039,15 @@ void TaskDetailView::applyBrief(const TaskDetail& task)
         handOnFocus(*leaving, {}, description_);
         leaving->hide();
     };
-    // The note of the Task shown fades in or out where it stands, the wording below it gliding to
-    // its new place; another Task's page takes its own at once.
-    if ((comes || leaving) && planTaskId_ == task.id)
+    // The note of the Task shown fades in or out where it stands, and new words of its Brief take
+    // their height, the wording and all below gliding to their new places; another Task's page
+    // takes its own at once.
+    const bool changes = comes || leaving || (shownBrief_ && shownBrief_->first == task.id && shownBrief_->second != block);
+    if (changes && planTaskId_ == task.id)
         columnMotion_->play(Animation::standard(), arrange);
     else
         arrange();
+    shownBrief_ = std::make_pair(task.id, block);
     delete leaving.data();
 }
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAbstractButton;
 class QAction;
@@ -232,6 +233,8 @@ private:
     QWidget* callSource_ = nullptr;
     QVBoxLayout* briefColumn_ = nullptr;
     AIAdjustmentNote* adjustmentNote_ = nullptr;
+    // What the Brief block shows, and of which Task.
+    std::optional<std::pair<std::int64_t, BriefBlock>> shownBrief_;
     QWidget* description_ = nullptr;
     QWidget* placeholder_ = nullptr;
     QWidget* history_ = nullptr;

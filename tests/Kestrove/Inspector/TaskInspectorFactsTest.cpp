@@ -17,6 +17,8 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -201,6 +203,55 @@ TEST_F(TaskInspectorFactsTest, MaintenanceChangesPlayInTheCounterAndTheFill)
     EXPECT_EQ(done.back(), 1);
     EXPECT_FALSE(flipping()) << "settled";
     EXPECT_EQ(facts->findChild<QLabel*>(QStringLiteral("maintenanceComplete"))->text(), QStringLiteral("1 of 1 complete"));
+}
+
+// A section that comes or goes with a new record (a client that asks, a maintenance record that
+// ends) fades in its room while the sections below glide, as what changes inside a section does;
+// under Reduce Motion it fades in place and nothing seen jumps while it does.
+TEST_F(TaskInspectorFactsTest, ASectionThatComesOrGoesFadesInItsRoomAsTheSectionsBelowGlide)
+{
+    struct Case {
+        const char* what;
+        FactsSection section;
+        std::function<void(json&)> without;
+    };
+    const std::vector<Case> cases{
+        {"the client", FactsSection::client, [](json& t) { t.erase("client"); }},
+        {"maintenance", FactsSection::maintenance, [](json& t) { t.erase("maintenance"); }},
+    };
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const Case& each : cases) {
+            for (const bool comes : {false, true}) {
+                SCOPED_TRACE(std::string(each.what) + (comes ? " comes" : " goes") + (reduced ? ", reduced" : ""));
+                const auto with = sectionsTask();
+                const auto without = sectionsTask(each.without);
+                QWidget window;
+                window.resize(320, 1800);
+                auto* facts = new app::TaskInspectorFacts(*model, comes ? without : with, std::nullopt, &window);
+                withNeighbourBelow(window, *facts, 40);
+                window.show();
+                QApplication::processEvents();
+                QWidget* footer = facts->footerFrame();
+                QWidget* frame = facts->sectionFrame(each.section);
+                std::vector<double> path;
+                int seenFading = 0;
+                const auto found = watchChange(
+                    window, *executor, [&] { facts->setInputs(comes ? with : without, std::nullopt); },
+                    [&] {
+                        path.push_back(app::LayoutMotion::drawnAt(*footer).y());
+                        const QWidget* seen = frame->isVisible() ? frame : seenLeavingPicture(window);
+                        if (seen && drawnOpacity(*seen) > 0.05 && drawnOpacity(*seen) < 0.95) ++seenFading;
+                    },
+                    reduced);
+                EXPECT_EQ(found, std::vector<std::string>{});
+                EXPECT_GT(seenFading, 2) << "the section is seen fading";
+                EXPECT_EQ(frame->isVisibleTo(facts), comes);
+                if (!reduced) EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+                EXPECT_GT(std::abs(path.back() - path.front()), 50) << "the footer ends where the section's room leaves it";
+            }
+        }
+    }
 }
 
 TEST_F(TaskInspectorFactsTest, TheFooterFollowsTheTimeReference)

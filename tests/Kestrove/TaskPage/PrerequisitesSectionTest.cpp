@@ -10,12 +10,16 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 
 #include <QAccessible>
 #include <cmath>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -201,6 +205,64 @@ TEST_F(PrerequisitesSectionTest, TheFirstAndTheLastLinkOpenAndCloseTheSectionOnT
         const auto path = shown.belowPath(*executor, [&] { section->setTask(comes ? one : none); });
         EXPECT_GT(std::abs(path.back() - path.front()), 30);
         EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
+}
+
+// The dependents change with another Task's record: the "Needed by" line keeps the link of each
+// dependent still listed (and so the keyboard on it), a link that comes or goes fades, and the line
+// itself fades as the first comes or the last goes, what follows gliding on the list's curve, with
+// Reduce Motion on too.
+TEST_F(PrerequisitesSectionTest, TheNeededByLineKeepsItsLinksAndFadesAsDependentsComeAndGo)
+{
+    const TaskReference kv66{66, "KV-66", "Dark mode for the client portal"};
+    const TaskReference kv70{70, "KV-70", "Announce delays on the board"};
+    const auto with = [&](std::vector<TaskReference> dependents) {
+        auto changed = task;
+        changed.dependents = std::move(dependents);
+        return changed;
+    };
+    const auto linkOf = [](const app::PrerequisitesSection& section, const char* identifier) -> QAbstractButton* {
+        for (auto* link : section.findChildren<QAbstractButton*>(QStringLiteral("neededByLink")))
+            if (link->isVisibleTo(&section) && link->findChild<QLabel*>()->text() == QLatin1String(identifier)) return link;
+        return nullptr;
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "moving");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        window.resize(520, 600);
+        auto* section = new app::PrerequisitesSection(*model, with({kv66}), false, &window);
+        QWidget* below = withNeighbourBelow(window, *section, 24);
+        window.show();
+        QApplication::processEvents();
+        const QPointer<QAbstractButton> kept = linkOf(*section, "KV-66");
+        ASSERT_TRUE(kept);
+        kept->setFocus();
+
+        EXPECT_EQ(watchChange(window, *executor, [&] { section->setTask(with({kv66, kv70})); }, {}, reduced),
+                  std::vector<std::string>{});
+        EXPECT_EQ(linkOf(*section, "KV-66"), kept.data()) << "the same link";
+        EXPECT_TRUE(kept->hasFocus());
+        ASSERT_NE(linkOf(*section, "KV-70"), nullptr);
+
+        for (const bool comes : {false, true}) {
+            SCOPED_TRACE(comes ? "the first comes" : "the last goes");
+            std::vector<double> path;
+            int lineSeenFading = 0;
+            const auto found = watchChange(
+                window, *executor, [&] { section->setTask(with(comes ? std::vector{kv66} : std::vector<TaskReference>{})); },
+                [&] {
+                    path.push_back(app::LayoutMotion::drawnAt(*below).y());
+                    QWidget* line = section->findChild<QWidget*>(QStringLiteral("neededBy"));
+                    const QWidget* seen = line->isVisible() ? line : seenLeavingPicture(window);
+                    if (seen && drawnOpacity(*seen) > 0.05 && drawnOpacity(*seen) < 0.95) ++lineSeenFading;
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+            EXPECT_GT(lineSeenFading, 2) << "the line is seen fading";
+            EXPECT_EQ(section->neededByLine() != nullptr, comes);
+        }
     }
 }
 

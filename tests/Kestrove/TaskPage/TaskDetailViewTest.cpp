@@ -865,6 +865,42 @@ TEST_F(TaskDetailViewTest, TheBarTakesANewStepsHeightAsThePlanBelowGlides)
 
 // A section's list that changes with the Task's record takes its room on the page as it does
 // alone: its rows glide, and what follows them, in the section and below it, with them.
+// New words of the Brief (a description saved from the editor, or sent by another) take their
+// height on the Brief's curve: the description grows or shrinks with what follows gliding, instead
+// of all below it jumping; under Reduce Motion nothing seen moves while it does.
+TEST_F(TaskDetailViewTest, NewWordsOfTheBriefTakeTheirHeightAsWhatFollowsGlides)
+{
+    loadSampleProject();
+    const std::string longer = "The board shows every Task an agent picks up, with its step and the time in stage, "
+                               "and the lobby's screen takes the same flaps a minute later, so that guests see the "
+                               "work move without a word of it being private.";
+    for (const bool grows : {true, false})
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(grows ? "longer" : "shorter") + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto page = showPage(17);
+            page->resize(1240, 2600);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+            run();
+            ASSERT_NE(page->detail(), nullptr);
+            TaskDetail before = *page->detail();
+            before.description = grows ? std::string("Short.") : longer;
+            model->store()->storeServerTask(before);
+            watchChange(*page, *executor, [] {});
+            TaskDetail edited = before;
+            edited.description = grows ? longer : std::string("Short.");
+            const auto* history = page->findChild<QWidget*>(QStringLiteral("workHistoryBlock"));
+            ASSERT_NE(history, nullptr);
+            std::vector<double> path;
+            const auto found = watchChange(
+                *page, *executor, [&] { model->store()->storeServerTask(edited); },
+                [&] { path.push_back(app::LayoutMotion::drawnAt(*history).y()); }, reduced);
+            EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>{});
+            EXPECT_GT(std::abs(path.back() - path.front()), 20) << ::testing::PrintToString(path);
+            if (!reduced) EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+        }
+}
+
 TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
 {
     loadSampleProject();
