@@ -33,12 +33,13 @@ using Phase = ShiftFade::Phase;
 
 // Lays `layout` out at once as it will be once its owner has taken its new size: where it was laid
 // out last (`area`), its height the one it asks for, so that rows are placed where the next layout
-// pass puts them.
+// pass puts them. A layout whose height follows its width asks for its height at that width: its
+// least size is the one of its narrowest arrangement, and the rows would share the extra.
 void keyedRowsLayOut(QLayout& layout, QRect area)
 {
     if (area.width() <= 0 && layout.parentWidget()) area = layout.parentWidget()->contentsRect();
-    const int height = layout.hasHeightForWidth() ? layout.heightForWidth(area.width()) : layout.sizeHint().height();
-    area.setHeight(std::max(height, layout.minimumSize().height()));
+    area.setHeight(layout.hasHeightForWidth() ? layout.heightForWidth(area.width())
+                                              : std::max(layout.sizeHint().height(), layout.minimumSize().height()));
     layout.setGeometry(area);
 }
 

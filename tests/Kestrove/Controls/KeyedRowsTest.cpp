@@ -1130,6 +1130,51 @@ TEST_F(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFa
     EXPECT_EQ(c->pos(), QPoint(70, 0));
 }
 
+// A row whose height follows its width, taller in its narrow arrangement than at the width it has.
+class KeyedRowsWrappingRow final : public QWidget {
+public:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width >= 100 ? keyedRowsTestHeight : 3 * keyedRowsTestHeight; }
+    QSize sizeHint() const override { return {100, heightForWidth(100)}; }
+    QSize minimumSizeHint() const override { return {40, heightForWidth(40)}; }
+};
+
+// Rows whose height follows their width take the height they have at the box's width as the middle
+// one goes, not their narrow arrangement's: what stays is drawn where it stood and then where it
+// ends, never lower while the other fades, and the leaving one keeps the room it was drawn in.
+TEST_P(KeyedRowsTest, RowsWhoseHeightFollowsTheirWidthKeepTheirDrawnRoomAsOneGoes)
+{
+    auto* box = new QWidget(&window);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    column->insertWidget(1, box);
+    auto* rows = new KeyedRows(*inner);
+    const auto listIn = [rows, box](const std::vector<std::string>& names) {
+        rows->setRows(std::vector<RowKey>(names.begin(), names.end()), [box](const RowKey& id, std::size_t) -> QWidget* {
+            auto* row = new KeyedRowsWrappingRow;
+            row->setParent(box);
+            row->setObjectName(QString::fromStdString(std::get<std::string>(id)));
+            row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            return row;
+        });
+        QApplication::sendPostedEvents();
+    };
+    listIn({"a", "b", "c"});
+    show();
+    QPointer<QWidget> b = rows->row(RowKey{std::string("b")});
+    ASSERT_EQ(b->height(), keyedRowsTestHeight);
+    ManualExecutor executor;
+    std::vector<double> heightsOfB;
+    const auto found = test::watchChange(window, executor, [&] { listIn({"a", "c"}); }, [&] {
+        if (b && b->isVisible()) heightsOfB.push_back(b->height());
+    }, reduced());
+    EXPECT_EQ(found, std::vector<std::string>{});
+    ASSERT_FALSE(heightsOfB.empty());
+    EXPECT_EQ(*std::max_element(heightsOfB.begin(), heightsOfB.end()), keyedRowsTestHeight);
+    EXPECT_EQ(drawnTop(*rows->row(RowKey{std::string("c")})), keyedRowsTestHeight);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, KeyedRowsTest, ::testing::Bool());
 
 // Under Reduce Motion, frame by frame on the virtual clock.

@@ -460,7 +460,7 @@ TEST_F(OverviewPanelsTest, StartHereKeepsTheRowsOfTheStepsThatStay)
 
 // As a step goes, the heading's count of things and the numbers of the steps after it take their
 // new words cross-fading where they stand, not at once while the rows glide; under Reduce Motion
-// they only fade too.
+// they only fade too, and nothing moves.
 TEST_F(OverviewPanelsTest, StartHereCountAndNumbersCrossFadeAsAStepGoes)
 {
     for (const bool reduce : {false, true}) {
@@ -496,7 +496,9 @@ TEST_F(OverviewPanelsTest, StartHereCountAndNumbersCrossFadeAsAStepGoes)
         };
         inputs.offersRecording = false;
         const auto found = watchChange(host, *executor, [&] { start->setInputs(inputs); }, seen, reduce);
-        if (!reduce) EXPECT_EQ(found, std::vector<std::string>{});
+        // Under Reduce Motion the step after the one that goes stands where it was drawn while that
+        // one fades, its room kept as it was drawn.
+        EXPECT_EQ(found, std::vector<std::string>{});
         EXPECT_TRUE(noteFaded) << "the count's new words fade in over the old ones";
         EXPECT_TRUE(numberFaded) << "so does the new number of the step that moves up";
         EXPECT_EQ(start->heading()->note(), "Two things, in either order");
