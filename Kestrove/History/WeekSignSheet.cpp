@@ -6,11 +6,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/History/WeekSignExport.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Model/AppModel.h"
@@ -352,6 +354,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     arrows->addWidget(later_);
     stepperRow->addLayout(arrows);
     upper->addWidget(stepper);
+    stepperMotion_ = new LayoutMotion(*stepper);
 
     auto* names = new QHBoxLayout;
     names->setSpacing(20);
@@ -523,10 +526,13 @@ void WeekSignSheet::showFace()
         loadingBox_->setVisible(face_.placeholder == WeekSignPlaceholder::loading);
         problemBox_->setVisible(face_.placeholder == WeekSignPlaceholder::problem);
     }
-    stepperTitle_->setText(qt(face_.stepperTitle));
-    stepperNote_->setText(qt(face_.stepperNote));
-    stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
-    warning_->setVisible(face_.noteWarns);
+    const Animation& change = motion(Animation::quick(), reducesMotion());
+    stepperMotion_->play(change, [this, &change] {
+        crossFadeText(*stepperTitle_, qt(face_.stepperTitle), change);
+        crossFadeText(*stepperNote_, qt(face_.stepperNote), change);
+        stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
+        warning_->setVisible(face_.noteWarns);
+    });
     // Its toggle comes back to setShowNames with the value the state already holds.
     if (showNames_->isChecked() != state_.showNames) showNames_->setChecked(state_.showNames);
     WeekSignSheetState rested = state_;

@@ -23,6 +23,7 @@ namespace kestrove::app {
 class AppModel;
 class IconButton;
 class KestroveSwitch;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 class WeekSignView;
@@ -107,6 +108,8 @@ private:
     QWidget* problemBox_ = nullptr;
     ThemedLabel* stepperTitle_ = nullptr;
     ThemedLabel* stepperNote_ = nullptr;
+    // The stepper's words cross-fade, the warning fading in and out as the problem glides aside.
+    LayoutMotion* stepperMotion_ = nullptr;
     ThemedLabel* warning_ = nullptr;
     IconButton* earlier_ = nullptr;
     IconButton* later_ = nullptr;
