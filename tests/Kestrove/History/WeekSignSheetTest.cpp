@@ -479,3 +479,45 @@ TEST_F(WeekSignSheetTest, TheStepperCrossFadesItsWordsAndTheWarningComesInItsRoo
 
 } // namespace
 } // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The placeholder gives way to what comes in its place by a fade: "Loading your week" to the problem
+// and its Try again, and the placeholder to the sign once the week has come, each fading out where
+// it stood as the other fades in, with Reduce Motion on as well.
+TEST_F(WeekSignSheetTest, ThePlaceholderFadesToTheProblemAndToTheSign)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        open();
+        QCoreApplication::processEvents();
+        const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+        const auto watch = [&](const std::function<void()>& change, const char* coming) {
+            bool goneSeen = false;
+            bool comingSeen = false;
+            const auto found = watchChange(
+                *sheet, *executor, change,
+                [&] {
+                    if (QWidget* picture = seenLeavingPicture(*sheet)) goneSeen = goneSeen || between(drawnOpacity(*picture));
+                    if (QWidget* view = child(coming); view && view->isVisible())
+                        comingSeen = comingSeen || between(drawnOpacity(*view));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(goneSeen) << "what stood there fades out";
+            EXPECT_TRUE(comingSeen) << coming << " fades in";
+        };
+        watch([&] { refuse(); }, "problemText");
+        EXPECT_TRUE(shows("tryAgain"));
+        sheet->tryAgain();
+        run();
+        watch([&] { answer({}); }, "weekSignView");
+        EXPECT_TRUE(shows("weekSignView"));
+        sheet.reset();
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
