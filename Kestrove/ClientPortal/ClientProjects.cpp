@@ -9,6 +9,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
@@ -311,9 +312,18 @@ ClientProjects::ClientProjects(AppModel& model, std::vector<ConcourseProject> pr
             for (auto* row : rowList_) row->refresh();
     });
     setProjects(projects);
+    // Down to the rows: a Project that comes or goes fades as the rows, the footnote and Turn off
+    // glide to their places and the card follows.
+    motion_ = new LayoutMotion(*this, {4});
 }
 
 void ClientProjects::setProjects(const std::vector<ConcourseProject>& projects)
+{
+    if (motion_) return motion_->play(Animation::gentle(), [this, &projects] { showProjects(projects); });
+    showProjects(projects);
+}
+
+void ClientProjects::showProjects(const std::vector<ConcourseProject>& projects)
 {
     std::map<std::int64_t, ClientProjectRow*> kept;
     for (auto* row : rowList_) kept[row->projectId()] = row;

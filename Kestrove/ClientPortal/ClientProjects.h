@@ -20,6 +20,7 @@ namespace kestrove::app {
 class AppModel;
 class IconButton;
 class KestroveSwitch;
+class LayoutMotion;
 class ThemedLabel;
 class TurnOffButton;
 
@@ -72,7 +73,10 @@ public:
     TurnOffButton* turnOffButton() const noexcept { return turnOff_; }
 
 private:
+    void showProjects(const std::vector<ConcourseProject>& projects);
+
     QPointer<AppModel> model_;
+    LayoutMotion* motion_ = nullptr;
     QWidget* table_ = nullptr;
     QWidget* header_ = nullptr;
     QVBoxLayout* rows_ = nullptr;

@@ -6,11 +6,13 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/History/WeekSignExport.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Model/AppModel.h"
@@ -283,6 +285,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     placeholderColumn->addWidget(problemBox_);
     placeholderColumn->addStretch();
     preview_->addWidget(placeholder_);
+    previewMotion_ = new LayoutMotion(*preview_, {2});
     columns->addWidget(card, 0, Qt::AlignTop);
 
     // Right: header, stepper and switch above; the note and the buttons below.
@@ -352,6 +355,7 @@ WeekSignSheet::WeekSignSheet(AppModel& model, QWidget* parent) : QDialog(parent)
     arrows->addWidget(later_);
     stepperRow->addLayout(arrows);
     upper->addWidget(stepper);
+    stepperMotion_ = new LayoutMotion(*stepper);
 
     auto* names = new QHBoxLayout;
     names->setSpacing(20);
@@ -503,30 +507,14 @@ void WeekSignSheet::showFace()
     // Try again goes with the placeholder once it brought the week: the keyboard moves on to the
     // stepper, rather than to wherever Qt would throw it.
     const bool retried = face_.content && preview_->currentWidget() == placeholder_ && letGoOfFocus(*placeholder_);
-    if (face_.content) {
-        if (!sign_) {
-            sign_ = new WeekSignView(*face_.content, false, previewScale, preview_);
-            sign_->setCornerRadius(4 / previewScale);
-            sign_->setAccessibleName(qt(WeekCopy::offerLine));
-            preview_->addWidget(sign_);
-            preview_->setCurrentWidget(sign_);
-            // The counts flip in as the preview comes on screen; without motion they are there.
-            sign_->setCountsShown(true);
-        } else {
-            sign_->setContent(*face_.content);
-            sign_->setAccessibleName(qt(WeekCopy::offerLine));
-        }
-        // The whole sign, every row, is the preview's value.
-        AccessibleActions::on(*sign_).oneElement(QAccessible::Graphic, qt(face_.content->accessibilityText()));
-    } else {
-        preview_->setCurrentWidget(placeholder_);
-        loadingBox_->setVisible(face_.placeholder == WeekSignPlaceholder::loading);
-        problemBox_->setVisible(face_.placeholder == WeekSignPlaceholder::problem);
-    }
-    stepperTitle_->setText(qt(face_.stepperTitle));
-    stepperNote_->setText(qt(face_.stepperNote));
-    stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
-    warning_->setVisible(face_.noteWarns);
+    const Animation& change = motion(Animation::quick(), reducesMotion());
+    previewMotion_->play(change, [this] { showPreview(); });
+    stepperMotion_->play(change, [this, &change] {
+        crossFadeText(*stepperTitle_, qt(face_.stepperTitle), change);
+        crossFadeText(*stepperNote_, qt(face_.stepperNote), change);
+        stepperNote_->setColour(face_.noteWarns ? Palette::attention : Palette::text3);
+        warning_->setVisible(face_.noteWarns);
+    });
     // Its toggle comes back to setShowNames with the value the state already holds.
     if (showNames_->isChecked() != state_.showNames) showNames_->setChecked(state_.showNames);
     WeekSignSheetState rested = state_;
@@ -537,6 +525,30 @@ void WeekSignSheet::showFace()
     if (retried) passFocusOn(*placeholder_, {earlier_, later_, exports_});
     crossFadeLabel(*copy_, qt(face_.copyLabel), motion(Animation::quick(), reducesMotion()));
     copy_->setAccessibleName(qt(face_.copyLabel));
+}
+
+void WeekSignSheet::showPreview()
+{
+    if (!face_.content) {
+        preview_->setCurrentWidget(placeholder_);
+        loadingBox_->setVisible(face_.placeholder == WeekSignPlaceholder::loading);
+        problemBox_->setVisible(face_.placeholder == WeekSignPlaceholder::problem);
+        return;
+    }
+    if (!sign_) {
+        sign_ = new WeekSignView(*face_.content, false, previewScale, preview_);
+        sign_->setCornerRadius(4 / previewScale);
+        sign_->setAccessibleName(qt(WeekCopy::offerLine));
+        preview_->addWidget(sign_);
+        preview_->setCurrentWidget(sign_);
+        // The counts flip in as the preview comes on screen; without motion they are there.
+        sign_->setCountsShown(true);
+    } else {
+        sign_->setContent(*face_.content);
+        sign_->setAccessibleName(qt(WeekCopy::offerLine));
+    }
+    // The whole sign, every row, is the preview's value.
+    AccessibleActions::on(*sign_).oneElement(QAccessible::Graphic, qt(face_.content->accessibilityText()));
 }
 
 void WeekSignSheet::paintEvent(QPaintEvent*)

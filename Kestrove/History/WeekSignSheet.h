@@ -23,6 +23,7 @@ namespace kestrove::app {
 class AppModel;
 class IconButton;
 class KestroveSwitch;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 class WeekSignView;
@@ -91,6 +92,7 @@ protected:
 private:
     void update(WeekSignSheetState state);
     void showFace();
+    void showPreview();
     void load(std::optional<CalendarDate> day);
 
     AppModel& model_;
@@ -107,6 +109,10 @@ private:
     QWidget* problemBox_ = nullptr;
     ThemedLabel* stepperTitle_ = nullptr;
     ThemedLabel* stepperNote_ = nullptr;
+    // The stepper's words cross-fade, the warning fading in and out as the problem glides aside.
+    LayoutMotion* stepperMotion_ = nullptr;
+    // What the preview shows (the sign, the loading words, the problem) fades to what comes next.
+    LayoutMotion* previewMotion_ = nullptr;
     ThemedLabel* warning_ = nullptr;
     IconButton* earlier_ = nullptr;
     IconButton* later_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/HoverFade.h"
 
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/Appearance.h"
@@ -47,6 +48,7 @@ TimelineMenuButton::TimelineMenuButton(std::function<std::vector<Item>()> items,
     setCursor(Qt::PointingHandCursor);
     setPopupMode(QToolButton::InstantPopup);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    hover_ = new HoverFade(this, [this] { update(); });
     menu_ = new QMenu(this);
     setMenu(menu_);
     // Built as it opens: rebuilding while an item's choice is handled would delete that item.
@@ -89,9 +91,16 @@ void TimelineMenuButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered_ || isDown())
-        paintRoundedBody(painter, QRectF(rect()), 6, *this, isDown() ? Tokens::Palette::pressed : Tokens::Palette::hover,
-                         ControlPalette::clear, 0);
+    // The pressed fill follows the button at once; the wash eases in and out.
+    if (isDown()) {
+        paintRoundedBody(painter, QRectF(rect()), 6, *this, Tokens::Palette::pressed, ControlPalette::clear, 0);
+    } else if (hover_->level() > 0) {
+        QColor wash = resolve(Tokens::Palette::hover, *this);
+        wash.setAlphaF(static_cast<float>(wash.alphaF() * hover_->level()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(wash);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
     const QColor ink = resolve(Tokens::Palette::text1, *this);
     const QRectF symbolBox(menuPadding, (height() - menuSymbol) / 2, menuSymbol, menuSymbol);
     drawSymbol(painter, symbol_, symbolBox, ink);
@@ -104,15 +113,13 @@ void TimelineMenuButton::paintEvent(QPaintEvent*)
 void TimelineMenuButton::enterEvent(QEnterEvent* event)
 {
     QToolButton::enterEvent(event);
-    hovered_ = true;
-    update();
+    hover_->setOn(true);
 }
 
 void TimelineMenuButton::leaveEvent(QEvent* event)
 {
     QToolButton::leaveEvent(event);
-    hovered_ = false;
-    update();
+    hover_->setOn(false);
 }
 
 // ---- The controls ---------------------------------------------------------------------------------

@@ -24,9 +24,11 @@ class QMenu;
 namespace kestrove::app {
 
 class AppModel;
+class HoverFade;
 class TimelinePill;
 
-// A borderless menu button: a symbol and words, filled while hovered, its menu built as it opens.
+// A borderless menu button: a symbol and words, washed while hovered (on the copy pill's curve
+// beside it), its menu built as it opens.
 class TimelineMenuButton final : public QToolButton {
     Q_OBJECT
 
@@ -59,7 +61,7 @@ private:
     std::string symbol_;
     std::string words_;
     QMenu* menu_ = nullptr;
-    bool hovered_ = false;
+    HoverFade* hover_ = nullptr;
 };
 
 class TimelineControls final : public QWidget {

@@ -1,10 +1,13 @@
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -29,6 +32,7 @@ TimelineShareControls::TimelineShareControls(TimelineShareLook look, platform::I
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild(now, calendar);
+    motion_ = new LayoutMotion(*this);
 }
 
 void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant now, platform::Calendar calendar)
@@ -36,7 +40,7 @@ void TimelineShareControls::setLook(TimelineShareLook look, platform::Instant no
     const bool same = sameForm(look, look_);
     look_ = std::move(look);
     if (!same) {
-        rebuild(now, calendar);
+        motion_->play(motion(Animation::quick(), reducesMotion()), [&] { rebuild(now, calendar); });
         return;
     }
     if (marker_) marker_->setInputs({look_.client, look_.sharedAt, look_.seenBy, now, std::move(calendar)});

@@ -23,6 +23,7 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class SharedWithClient;
 class StyledButton;
 class TimelineLink;
@@ -52,6 +53,8 @@ private:
 
     TimelineShareLook look_;
     Actions actions_;
+    // One form of the controls fades to another: the marker and its stop link to the share button.
+    LayoutMotion* motion_ = nullptr;
     QPointer<QWidget> content_;
     SharedWithClient* marker_ = nullptr;
     TimelineLink* stop_ = nullptr;

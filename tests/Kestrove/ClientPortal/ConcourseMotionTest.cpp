@@ -1,6 +1,7 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
 #include "Kestrove/ClientPortal/BrandCard.h"
+#include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/SignatureRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
@@ -21,11 +22,13 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +177,86 @@ TEST(SeeInConcourseLinkMotion, TheInkFadesToTheHoverInkAndBackOverAnEighthOfASec
     EXPECT_EQ(link.hoverLevel(), 1);
     runningChange(link, 120)->setCurrentTime(120);
     EXPECT_EQ(link.hoverLevel(), 0);
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+nlohmann::json withClientProjects(std::initializer_list<int> ids)
+{
+    auto settings = concourseJSON(true);
+    const auto project = settings["projects"][0];
+    settings["projects"] = nlohmann::json::array();
+    for (const int id : ids) {
+        auto listed = project;
+        listed["id"] = id;
+        listed["name"] = "Project " + std::to_string(id);
+        settings["projects"].push_back(listed);
+    }
+    return settings;
+}
+
+// A client Project that leaves the list fades where it stood and one that joins it fades in, while
+// the row below the one gone glides up into its room (under Reduce Motion it stands there until the
+// one gone has faded); the rows that stay are the same rows throughout.
+TEST_F(ConcourseMotionTest, ClientProjectsComeAndGoFadingAsTheRowsBetweenGlide)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showLoadedPane(withClientProjects({10, 20, 30}));
+        // The whole page in view, the rows included.
+        pane->resize(800, 1200);
+        stepMotions(*pane, 1);
+        QApplication::processEvents();
+        app::ClientProjects& projects = *pane->clientProjects();
+        const QPointer<QWidget> first = projects.row(10);
+        const QPointer<QWidget> below = projects.row(30);
+        ASSERT_TRUE(first && below && projects.row(20));
+        std::vector<int> belowAt;
+        double goneSeen = 0;
+        double comingSeen = 0;
+        const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+        const auto found = watchChange(
+            *pane, *executor,
+            [&] {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(pane.get(), &deactivate);
+                QApplication::sendEvent(pane.get(), &activate);
+                run();
+                ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, withClientProjects({10, 30, 40}).dump()));
+                run();
+            },
+            [&] {
+                if (below) belowAt.push_back(drawnPart(*below).drawn.y());
+                if (QWidget* picture = seenLeavingPicture(*pane); picture && between(drawnOpacity(*picture)))
+                    goneSeen = drawnOpacity(*picture);
+                if (QWidget* coming = projects.row(40); coming && coming->isVisible() && between(drawnOpacity(*coming)))
+                    comingSeen = drawnOpacity(*coming);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(first && below) << "the rows that stay are kept";
+        EXPECT_EQ(projects.row(10), first.data());
+        EXPECT_EQ(projects.row(30), below.data());
+        EXPECT_FALSE(projects.row(20));
+        EXPECT_GT(goneSeen, 0) << "the Project gone is seen fading";
+        EXPECT_GT(comingSeen, 0) << "the Project that joins is seen fading in";
+        ASSERT_GE(belowAt.size(), 3U);
+        EXPECT_EQ(belowAt.front() - belowAt.back(), 44) << "the row below takes the room of the one gone";
+        int longest = 0;
+        for (std::size_t frame = 1; frame < belowAt.size(); ++frame)
+            longest = std::max(longest, std::abs(belowAt[frame] - belowAt[frame - 1]));
+        if (reduced)
+            EXPECT_EQ(belowAt[2], belowAt.front()) << "it stands still while the one gone fades";
+        else
+            EXPECT_LE(longest * 2, 44) << "it glides there, never more than half its way in a frame";
+        pane.reset();
+    }
 }
 
 } // namespace

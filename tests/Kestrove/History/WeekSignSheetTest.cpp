@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/History/WeekSignView.h"
 #include "Kestrove/Platform/Announcements.h"
@@ -12,6 +13,7 @@
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/History/WeekSignTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -22,6 +24,8 @@
 #include <QMimeData>
 #include <QEasingCurve>
 #include <QTest>
+
+#include <functional>
 #include <QVariantAnimation>
 
 namespace kestrove::test {
@@ -395,6 +399,123 @@ TEST_F(WeekSignSheetTest, WithoutSplitFlapMotionThePreviewShowsItsCountsAtOnce)
             EXPECT_DOUBLE_EQ(*revealed, 0);
         else
             EXPECT_GT(*revealed, 1);
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// Another week, or a step the server refuses, changes the stepper's words: the old ones fade out
+// where they stood as the new ones fade in, and the warning glyph fades in before the problem as
+// the problem glides aside for it (under Reduce Motion it takes its place as the glyph has come).
+TEST_F(WeekSignSheetTest, TheStepperCrossFadesItsWordsAndTheWarningComesInItsRoom)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        open();
+        answer({});
+        QCoreApplication::processEvents();
+        auto* title = child<QLabel>("stepperTitle");
+        auto* note = child<QLabel>("stepperNote");
+        QWidget* warning = child("warning");
+        struct Seen {
+            bool titleFades = false;
+            bool noteFades = false;
+            bool warningBetween = false;
+            std::vector<int> noteAt;
+        };
+        const auto watch = [&](const std::function<void()>& change) {
+            Seen seen;
+            const auto found = watchChange(
+                *sheet, *executor, change,
+                [&] {
+                    seen.titleFades = seen.titleFades || app::fadingTextOf(*title);
+                    seen.noteFades = seen.noteFades || app::fadingTextOf(*note);
+                    const double glyph = warning->isVisible() ? drawnOpacity(*warning) : 0;
+                    seen.warningBetween = seen.warningBetween || (glyph > 0.1 && glyph < 0.9);
+                    seen.noteAt.push_back(drawnPart(*note).drawn.x());
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            return seen;
+        };
+
+        sheet->stepEarlier();
+        run();
+        const Seen refused = watch([&] { refuse(); });
+        EXPECT_EQ(text("stepperNote"), "Your week could not be loaded.");
+        EXPECT_TRUE(refused.noteFades) << "the note's old words fade out";
+        EXPECT_TRUE(refused.warningBetween) << "the glyph fades in";
+        ASSERT_GE(refused.noteAt.size(), 3U);
+        const int aside = refused.noteAt.back() - refused.noteAt.front();
+        EXPECT_GT(aside, 0) << "the problem stands after the glyph";
+        int longest = 0;
+        for (std::size_t frame = 1; frame < refused.noteAt.size(); ++frame)
+            longest = std::max(longest, std::abs(refused.noteAt[frame] - refused.noteAt[frame - 1]));
+        if (reduced)
+            EXPECT_EQ(refused.noteAt[1], refused.noteAt.front()) << "it stands while the glyph fades in";
+        else
+            EXPECT_LE(longest * 2, aside) << "it glides aside, never more than half its way in a frame";
+
+        sheet->stepEarlier();
+        run();
+        WeekFixture last;
+        last.from = "2026-02-23";
+        last.to = "2026-03-01";
+        last.today = "2026-03-06";
+        last.completedOn = "2026-02-24";
+        last.weeksAgo = 1;
+        const Seen stepped = watch([&] { answer(last); });
+        EXPECT_EQ(text("stepperNote"), "Last week");
+        EXPECT_TRUE(stepped.titleFades) << "the week's dates cross-fade";
+        EXPECT_TRUE(stepped.noteFades);
+        sheet.reset();
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
+
+namespace kestrove::test {
+namespace {
+
+// The placeholder gives way to what comes in its place by a fade: "Loading your week" to the problem
+// and its Try again, and the placeholder to the sign once the week has come, each fading out where
+// it stood as the other fades in, with Reduce Motion on as well.
+TEST_F(WeekSignSheetTest, ThePlaceholderFadesToTheProblemAndToTheSign)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        open();
+        QCoreApplication::processEvents();
+        const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+        const auto watch = [&](const std::function<void()>& change, const char* coming) {
+            bool goneSeen = false;
+            bool comingSeen = false;
+            const auto found = watchChange(
+                *sheet, *executor, change,
+                [&] {
+                    if (QWidget* picture = seenLeavingPicture(*sheet)) goneSeen = goneSeen || between(drawnOpacity(*picture));
+                    if (QWidget* view = child(coming); view && view->isVisible())
+                        comingSeen = comingSeen || between(drawnOpacity(*view));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(goneSeen) << "what stood there fades out";
+            EXPECT_TRUE(comingSeen) << coming << " fades in";
+        };
+        watch([&] { refuse(); }, "problemText");
+        EXPECT_TRUE(shows("tryAgain"));
+        sheet->tryAgain();
+        run();
+        watch([&] { answer({}); }, "weekSignView");
+        EXPECT_TRUE(shows("weekSignView"));
+        sheet.reset();
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -647,6 +648,37 @@ TEST_F(TimelineControlsTest, MenusFollowThePageAndWriteTheChoices)
     controls->setDivider(false);
     EXPECT_FALSE(controls->divider()->isVisibleTo(controls.get()));
     EXPECT_EQ(controls->widthFor(true), controls->widthFor(false) + 1 + app::TimelineControls::spacing);
+}
+
+// The menus beside the copy pill wash in and out under the pointer as the pill does, over 0.12 s,
+// where theirs came and went in one frame.
+TEST_F(TimelineControlsTest, TheMenusAndThePillWashInAndOutOnTheSameHoverCurve)
+{
+    makeControls();
+    hold(twoPages());
+    QApplication::processEvents();
+    QWidget* const controlsShown[] = {controls->statusMenu(), controls->personMenu(), controls->copyButton()};
+    for (QWidget* control : controlsShown) {
+        SCOPED_TRACE(control->metaObject()->className());
+        const auto wash = [control] { return control->grab().toImage().pixelColor(4, control->height() / 2); };
+        const QColor rest = wash();
+        QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), control->mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(control, &enter);
+        EXPECT_EQ(runningDurations(*control), std::vector<int>{120});
+        stepMotions(*control, 0.25);
+        const QColor between = wash();
+        stepMotions(*control, 1);
+        const QColor hovered = wash();
+        EXPECT_NE(hovered, rest);
+        EXPECT_NE(between, rest) << "the wash comes over a few frames";
+        EXPECT_NE(between, hovered);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        EXPECT_EQ(runningDurations(*control), std::vector<int>{120});
+        EXPECT_EQ(wash(), hovered) << "it goes from where it is";
+        stepMotions(*control, 1);
+        EXPECT_EQ(wash(), rest);
+    }
 }
 
 TEST_F(TimelineControlsTest, CopyPutsTheShownDaysOnTheClipboardWithAToastAndNothingChangesNothing)

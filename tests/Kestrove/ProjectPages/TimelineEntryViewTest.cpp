@@ -256,6 +256,43 @@ TEST_F(TimelineEntryViewTest, StopSharingSendsOnceDisablesWhileRunningAndARefusa
     EXPECT_EQ(QApplication::focusWidget(), view->shareControls()->shareButton());
 }
 
+// A share that ends, or one that begins, changes the entry's sharing controls by a fade: the marker
+// and its "Stop sharing" fade out where they stood as the share button fades in, and back, with
+// Reduce Motion on as well, where one took the other's place in a frame.
+TEST_F(TimelineEntryViewTest, TheSharingControlsFadeFromOneFormToTheOther)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto shared = bareTimelineEntry();
+        shared.credit = timelineCredit(1);
+        shared.share = timelineShare(true, at("2026-03-05T09:07:00Z"));
+        auto unshared = shared;
+        unshared.share = timelineShare(false);
+        const QPointer<TimelineEntryView> view = shown(inputsFor(shared, harbourSharing()));
+        const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+        for (const auto* to : {&unshared, &shared}) {
+            bool goneSeen = false;
+            bool comingSeen = false;
+            const auto found = watchChange(
+                window, *executor, [&] { view->setInputs(inputsFor(*to, harbourSharing())); },
+                [&] {
+                    if (QWidget* picture = seenLeavingPicture(window)) goneSeen = goneSeen || between(drawnOpacity(*picture));
+                    app::TimelineShareControls& controls = *view->shareControls();
+                    QWidget* coming = controls.shareButton();
+                    if (!coming) coming = controls.marker();
+                    if (coming && coming->isVisible()) comingSeen = comingSeen || between(drawnOpacity(*coming));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(goneSeen) << "the form that goes fades out";
+            EXPECT_TRUE(comingSeen) << "the form that comes fades in";
+        }
+        EXPECT_NE(view->shareControls()->marker(), nullptr);
+        delete view.data();
+    }
+}
+
 TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTask)
 {
     auto sixty = bareTimelineEntry(60, "KV-60");
