@@ -86,6 +86,8 @@ CompanyEntrySheet::CompanyEntrySheet(AppModel& model, CompanyEntry entry, QWidge
     cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(Copy::Company::cancel));
     buttons->addWidget(cancel_);
     action_ = sheetActionButton(*this, "action");
+    // Cancel beside it stays put as the words turn busy and back.
+    keepWidestWordsWidth(*action_, {texts.action, texts.busyAction});
     connect(action_, &QAbstractButton::clicked, this, &CompanyEntrySheet::submit);
     buttons->addWidget(action_);
     column_->addLayout(buttons);

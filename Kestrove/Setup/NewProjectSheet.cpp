@@ -232,6 +232,8 @@ NewProjectSheet::NewProjectSheet(AppModel& model, std::optional<std::int64_t> ca
     cancel_ = sheetCancelButton(*this, GhostButtonStyle{ControlSize::regular}.body(), qt(NewProjectWords::cancel));
     footer->addWidget(cancel_, 0, Qt::AlignVCenter);
     create_ = sheetActionButton(*this, "create");
+    // Cancel beside it stays put as "Create Project" turns into "Creating Project" and back.
+    keepWidestWordsWidth(*create_, {NewProjectWords::create, NewProjectWords::creating});
     connect(create_, &QAbstractButton::clicked, this, &NewProjectSheet::create);
     footer->addWidget(create_, 0, Qt::AlignVCenter);
     column_->addLayout(footer);

@@ -1,4 +1,5 @@
 #include "Kestrove/Setup/JoinCompanySheet.h"
+#include "Kestrove/Setup/StartCompanySheet.h"
 
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -8,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <utility>
 
 namespace kestrove::test {
 namespace {
@@ -101,6 +104,30 @@ TEST_F(JoinCompanySheetTest, TheSampleDataRefusesInPlace)
     EXPECT_FALSE(sheet.busy());
     EXPECT_EQ(sheet.field()->text(), QStringLiteral("ABCD-EFGH"));
     EXPECT_TRUE(sheet.actionButton()->isEnabled());
+}
+
+// Turning busy changes the main button's words, never where it or Cancel stands.
+TEST_F(JoinCompanySheetTest, TheMainButtonKeepsItsWidthAsItTurnsBusy)
+{
+    enterWorkspace();
+    const auto turnBusy = [this](app::CompanyEntrySheet& sheet, const QString& typed) {
+        QTest::keyClicks(sheet.field()->lineEdit(), typed);
+        auto* cancel = sheet.findChild<QWidget*>(QStringLiteral("cancel"));
+        ASSERT_NE(cancel, nullptr);
+        QApplication::processEvents();
+        const auto places = [&] { return std::pair(sheet.actionButton()->geometry(), cancel->geometry()); };
+        const auto idle = places();
+        const QString idleWords = sheet.actionButton()->text();
+        sheet.submit();
+        run();
+        QApplication::processEvents();
+        ASSERT_TRUE(sheet.busy());
+        EXPECT_NE(sheet.actionButton()->text(), idleWords);
+        EXPECT_EQ(places(), idle) << idleWords.toStdString() << " turning busy";
+    };
+    turnBusy(open<JoinCompanySheet>(), QStringLiteral("ABCD-EFGH"));
+    delete shown.data();
+    turnBusy(open<app::StartCompanySheet>(), QStringLiteral("Harbour Hotels"));
 }
 
 } // namespace

@@ -139,6 +139,22 @@ TEST(RouteColourPickerLayout, TheSwatchesStandEightApartAndEachCircleIsPaddedByT
     EXPECT_EQ(orange->x() - (red->x() + red->width()), 8);
 }
 
+TEST_F(NewProjectSheetTest, CreateKeepsItsWidthSoCancelStaysAsItTurnsBusy)
+{
+    auto& sheet = open<NewProjectSheet>(std::nullopt);
+    typeName(sheet, QStringLiteral("Website relaunch"));
+    auto* cancel = sheet.findChild<QWidget*>(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    QApplication::processEvents();
+    const auto places = [&] { return std::pair(sheet.createButton()->geometry(), cancel->geometry()); };
+    const auto idle = places();
+    sheet.create();
+    run();
+    QApplication::processEvents();
+    ASSERT_EQ(sheet.createButton()->text(), QStringLiteral("Creating Project"));
+    EXPECT_EQ(places(), idle);
+}
+
 TEST_F(NewProjectSheetTest, ARefusalKeepsEverythingTypedForAnotherTry)
 {
     auto& sheet = open<NewProjectSheet>(std::nullopt);
