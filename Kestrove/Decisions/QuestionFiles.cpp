@@ -244,11 +244,20 @@ void QuestionFileThumbnail::fadePictureIn()
         pictureOpacity_ = opacity;
         update();
     });
+    // The two layers cross: the spinner fades where it turns as what takes its place fades in.
+    if (spinner_->isHidden() || spinnerLeaves_) return;
+    spinnerLeaves_ = true;
+    ShiftFade{}.remove(*spinner_, Animation::quick(), [self = QPointer<QuestionFileThumbnail>(this)] {
+        if (self) self->spinnerLeaves_ = false;
+    });
 }
 
 void QuestionFileThumbnail::refresh()
 {
-    spinner_->setVisible(state() == QuestionThumbnailState::loading);
+    if (state() == QuestionThumbnailState::loading)
+        spinner_->show();
+    else if (!spinnerLeaves_)
+        spinner_->hide();
     update();
 }
 
