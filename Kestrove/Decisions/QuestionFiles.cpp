@@ -240,22 +240,28 @@ void QuestionFileThumbnail::showFailure(bool fades)
 void QuestionFileThumbnail::fadePictureIn()
 {
     pictureOpacity_ = 0;
-    animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double opacity) {
-        pictureOpacity_ = opacity;
-        update();
-    });
     // The two layers cross: the spinner fades where it turns as what takes its place fades in.
-    if (spinner_->isHidden() || spinnerLeaves_) return;
-    spinnerLeaves_ = true;
-    ShiftFade{}.remove(*spinner_, Animation::quick(), [self = QPointer<QuestionFileThumbnail>(this)] {
-        if (self) self->spinnerLeaves_ = false;
-    });
+    spinnerLeaves_ = !spinner_->isHidden();
+    stopAnimations(*this);
+    animate(
+        this, motion(Animation::quick(), reducesMotion()), 0, 0, 1,
+        [this](double opacity) {
+            pictureOpacity_ = opacity;
+            if (spinnerLeaves_) spinner_->setOpacity(1 - opacity);
+            update();
+        },
+        [this] {
+            spinnerLeaves_ = false;
+            refresh();
+        });
 }
 
 void QuestionFileThumbnail::refresh()
 {
-    if (state() == QuestionThumbnailState::loading)
+    if (state() == QuestionThumbnailState::loading) {
+        spinner_->setOpacity(1);
         spinner_->show();
+    }
     else if (!spinnerLeaves_)
         spinner_->hide();
     update();

@@ -317,9 +317,9 @@ TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceCrossesWithItUnlessTheFetchFa
                     fades.push_back(animation->totalDuration());
             EXPECT_EQ(fades, c.fades ? std::vector<int>{fade} : std::vector<int>{});
 
-            QWidget* spinner = nullptr;
+            app::ProgressSpinner* spinner = nullptr;
             for (QWidget* child : thumbnail->findChildren<QWidget*>())
-                if (dynamic_cast<app::ProgressSpinner*>(child)) spinner = child;
+                if (auto* found = dynamic_cast<app::ProgressSpinner*>(child)) spinner = found;
             ASSERT_NE(spinner, nullptr);
             if (!c.fades) {
                 EXPECT_TRUE(spinner->isHidden());
@@ -328,7 +328,7 @@ TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceCrossesWithItUnlessTheFetchFa
             // Half way, both are seen, neither whole; at the end the spinner has gone.
             for (int elapsed = 0; elapsed < fade / 2; elapsed += 16) playFrame(*executor, clock, std::chrono::milliseconds(16));
             EXPECT_TRUE(spinner->isVisible()) << "the spinner went in one frame as the picture faded in";
-            const double left = app::motionLookOf(*spinner).opacity;
+            const double left = spinner->opacity();
             EXPECT_GT(left, 0);
             EXPECT_LT(left, 1);
             for (int elapsed = 0; elapsed < fade; elapsed += 16) playFrame(*executor, clock, std::chrono::milliseconds(16));
