@@ -81,7 +81,9 @@ public:
         AccessibleActions::on(*this)
             .oneElement(QAccessible::Button)
             .pressable([this] { pick(); })
-            .selectable([this] { return selected_; });
+            // An item of the list the arrows move through, told selected and nothing otherwise: as
+            // radio buttons every other row was heard "not checked".
+            .selectable([this] { return selected_; }, AccessibleActions::Choice::amongSeveral);
         QWidget* mark = nullptr;
         if (candidate_.agentName)
             mark = new AgentMark(*candidate_.agentName, markSize, this);

@@ -52,6 +52,13 @@ void ProgressSpinner::setInk(ThemedColor ink, double opacity)
     update();
 }
 
+void ProgressSpinner::setOpacity(double opacity)
+{
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
 QSize ProgressSpinner::sizeHint() const
 {
     const int side = static_cast<int>(std::ceil(size_));

@@ -33,6 +33,10 @@ public:
     // Turns in `ink` (its track a quarter of it) drawn at `opacity`, as a control that holds it
     // draws its own ink; without, in the secondary text colour.
     void setInk(ThemedColor ink, double opacity = 1);
+    // Drawn at `opacity` in the ink it has: it fades in its own drawing, as the layer beside it
+    // that takes its place fades in its owner's.
+    void setOpacity(double opacity);
+    double opacity() const noexcept { return opacity_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -240,15 +240,30 @@ void QuestionFileThumbnail::showFailure(bool fades)
 void QuestionFileThumbnail::fadePictureIn()
 {
     pictureOpacity_ = 0;
-    animate(this, motion(Animation::quick(), reducesMotion()), 0, 0, 1, [this](double opacity) {
-        pictureOpacity_ = opacity;
-        update();
-    });
+    // The two layers cross: the spinner fades where it turns as what takes its place fades in.
+    spinnerLeaves_ = !spinner_->isHidden();
+    stopAnimations(*this);
+    animate(
+        this, motion(Animation::quick(), reducesMotion()), 0, 0, 1,
+        [this](double opacity) {
+            pictureOpacity_ = opacity;
+            if (spinnerLeaves_) spinner_->setOpacity(1 - opacity);
+            update();
+        },
+        [this] {
+            spinnerLeaves_ = false;
+            refresh();
+        });
 }
 
 void QuestionFileThumbnail::refresh()
 {
-    spinner_->setVisible(state() == QuestionThumbnailState::loading);
+    if (state() == QuestionThumbnailState::loading) {
+        spinner_->setOpacity(1);
+        spinner_->show();
+    }
+    else if (!spinnerLeaves_)
+        spinner_->hide();
     update();
 }
 

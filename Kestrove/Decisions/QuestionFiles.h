@@ -114,6 +114,8 @@ private:
     // How much of the picture, or of the symbol that stands for it, is drawn as it fades in.
     double pictureOpacity_ = 1;
     ProgressSpinner* spinner_;
+    // The spinner still fades out under the picture coming in.
+    bool spinnerLeaves_ = false;
 };
 
 // One other file of the full form: its symbol, name and size on a small raised plate.

@@ -298,18 +298,24 @@ TEST(MentionPickerSectionsTest, ARowSaysForWhomAnAgentActsAndTheRole)
     EXPECT_EQ(accessibleRead(*picker.row(2)).name, "Linus, Reviewer");
 }
 
-TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsButtonsThatPickAndHeadersAsHeadingsButNotTheKeys)
+TEST(MentionPickerSectionsTest, AScreenReaderHearsRowsAsItemsThatPickAndHeadersAsHeadingsButNotTheKeys)
 {
     std::vector<std::string> chosen;
     app::MentionPicker picker(people(1, 1), people(2, 5), 1, nullptr,
                               [&chosen](const MentionCandidate& candidate) { chosen.push_back(candidate.name); });
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(picker.row(2));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->role(), QAccessible::RadioButton);
+    // Items of the list, the selected one told so: radio buttons had every other row "not checked".
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Person 6"));
     EXPECT_EQ(row->childCount(), 0);
     EXPECT_FALSE(row->state().selected);
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(picker.row(1))->state().selected);
+    EXPECT_FALSE(row->state().checkable);
+    EXPECT_FALSE(row->state().checked);
+    EXPECT_TRUE(row->state().selectable);
+    QAccessibleInterface* selected = QAccessible::queryAccessibleInterface(picker.row(1));
+    EXPECT_TRUE(selected->state().selected);
+    EXPECT_FALSE(selected->state().checked);
     ASSERT_NE(row->actionInterface(), nullptr);
     row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(chosen, (std::vector<std::string>{"Person 6"}));

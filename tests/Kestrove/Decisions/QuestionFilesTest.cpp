@@ -5,6 +5,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/Files.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
@@ -272,8 +273,9 @@ TEST_F(QuestionFilesTest, TheFullFormLoadsEachThumbnailAndShowsAFailureQuietly)
 }
 
 // What takes the spinner's place fades in on the release curve (the short ease-in-out under Reduce
-// Motion) whether a picture or its "photo" symbol; a fetch that failed shows the symbol at once.
-TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceFadesInUnlessTheFetchFailed)
+// Motion) whether a picture or its "photo" symbol, the spinner fading out under it meanwhile; a
+// fetch that failed shows the symbol at once, and the spinner goes at once.
+TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceCrossesWithItUnlessTheFetchFailed)
 {
     struct Case {
         const char* answer;
@@ -309,11 +311,28 @@ TEST_F(QuestionFilesTest, WhatTakesTheSpinnersPlaceFadesInUnlessTheFetchFailed)
             ASSERT_TRUE(executor->runUntil([&] { return thumbnail->state() != QuestionThumbnailState::loading; }));
             EXPECT_EQ(thumbnail->state(), c.lands);
             std::vector<int> fades;
-            for (auto* animation : thumbnail->findChildren<QAbstractAnimation*>())
+            for (auto* animation : thumbnail->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
                 if (!animation->group() && animation->state() == QAbstractAnimation::Running &&
                     animation->totalDuration() > 0)
                     fades.push_back(animation->totalDuration());
             EXPECT_EQ(fades, c.fades ? std::vector<int>{fade} : std::vector<int>{});
+
+            app::ProgressSpinner* spinner = nullptr;
+            for (QWidget* child : thumbnail->findChildren<QWidget*>())
+                if (auto* found = dynamic_cast<app::ProgressSpinner*>(child)) spinner = found;
+            ASSERT_NE(spinner, nullptr);
+            if (!c.fades) {
+                EXPECT_TRUE(spinner->isHidden());
+                continue;
+            }
+            // Half way, both are seen, neither whole; at the end the spinner has gone.
+            for (int elapsed = 0; elapsed < fade / 2; elapsed += 16) playFrame(*executor, clock, std::chrono::milliseconds(16));
+            EXPECT_TRUE(spinner->isVisible()) << "the spinner went in one frame as the picture faded in";
+            const double left = spinner->opacity();
+            EXPECT_GT(left, 0);
+            EXPECT_LT(left, 1);
+            for (int elapsed = 0; elapsed < fade; elapsed += 16) playFrame(*executor, clock, std::chrono::milliseconds(16));
+            EXPECT_TRUE(spinner->isHidden());
         }
     }
 }
