@@ -107,8 +107,11 @@ public:
             else
                 label.setText(text);
         };
+        const bool moves = animation && title_->text() != qt(look.title) && count_->text() == qt(look.count);
         words(*title_, qt(look.title));
         words(*count_, qt(look.count));
+        // Moved by the title's new width, the count fades from where it stood to its new place.
+        if (moves) crossFadeWords(*count_, [] {}, *animation);
         look_ = look;
     }
 

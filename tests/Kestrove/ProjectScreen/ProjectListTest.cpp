@@ -722,6 +722,29 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
     EXPECT_EQ(app::motionLookOf(*count), app::MotionLook{});
 }
 
+// A Deliverable renamed: its header's title cross-fades to the new words, and its count, which the
+// title's new width moves, fades out where it stood and in at its new place instead of jumping there.
+TEST_F(ProjectListTest, ARenamedDeliverablesHeaderFadesItsWordsToTheirNewPlaces)
+{
+    show({listTask(1, 2), listTask(2, 1)});
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    QWidget* header = list->headerView("d2");
+    ASSERT_NE(header, nullptr);
+    auto* count = header->findChild<QLabel*>("listSectionCount");
+    ASSERT_NE(count, nullptr);
+    const int stood = count->x();
+    auto renamed = project;
+    renamed.deliverables[0].title = "Wayfinding on every platform";
+    bool countFaded = false;
+    const auto found = watchChange(host, *executor, [&] { list->setInputs(renamed, tasks); },
+                                   [&] { countFaded = countFaded || app::fadingTextOf(*count) != nullptr; });
+    EXPECT_EQ(list->headerView("d2"), header) << "kept";
+    EXPECT_GT(count->x(), stood + 20);
+    EXPECT_TRUE(countFaded);
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 // A header kept while its count changes is heard by its new words, and a screen reader that keeps
 // what it read is told they changed.
 TEST_F(ScreenshotBusProjectList, AHeaderWhoseCountChangesInPlaceTellsItsNewName)
