@@ -4,6 +4,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/CascadingTiles.h"
 #include "Kestrove/Controls/ControlButton.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/Tones.h"
 #include "KestroveKit/Copy/CopyBoardChanges.h"
@@ -152,9 +154,15 @@ BoardChangesStrip::BoardChangesStrip(const Input& input, Actions actions,
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(12);
+    counted_ = new QWidget(this);
+    counted_->setObjectName(QStringLiteral("changesCounted"));
+    countRow_ = new QHBoxLayout(counted_);
+    countRow_->setContentsMargins(0, 0, 0, 0);
+    countRow_->setSpacing(12);
     replaceTiles();
-    sentence_ = new Sentence(*this, this);
-    row_->addWidget(sentence_, 1);
+    sentence_ = new Sentence(*this, counted_);
+    countRow_->addWidget(sentence_, 1);
+    row_->addWidget(counted_, 1, Qt::AlignVCenter);
     // At least 12 points before the buttons, besides the row's spacing.
     row_->addSpacing(12);
     auto* brief = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
@@ -188,29 +196,35 @@ BoardChangesStripLook BoardChangesStrip::look() const
 void BoardChangesStrip::apply(const Input& input)
 {
     const bool recount = input.count != input_.count;
-    input_ = input;
-    // A new count is a new set of tiles: nothing of the old ones' own state carries over.
-    if (recount) replaceTiles();
-    const auto shown = look();
-    brief_->setVisible(shown.showsBrief);
-    sentence_->setAccessibleName(qt(shown.accessibleLabel));
-    sentence_->updateGeometry();
-    sentence_->update();
+    const auto change = [this, &input, recount] {
+        input_ = input;
+        // A new count is a new set of tiles: nothing of the old ones' own state carries over.
+        if (recount) replaceTiles();
+        sentence_->setAccessibleName(qt(look().accessibleLabel));
+        sentence_->updateGeometry();
+        sentence_->update();
+    };
+    // The old count goes before the new one shows: more digits move the words beside them.
+    if (recount)
+        fadeWordsThrough(*counted_, change, motion(Animation::standard(), reducesMotion()));
+    else
+        change();
+    brief_->setVisible(look().showsBrief);
 }
 
 void BoardChangesStrip::replaceTiles()
 {
-    auto* tiles = new CascadingTiles(std::to_string(input_.count), false, TileSize::mark, false, {}, this);
+    auto* tiles = new CascadingTiles(std::to_string(input_.count), false, TileSize::mark, false, {}, counted_);
     tiles->setObjectName(QStringLiteral("changesCount"));
     AccessibleActions::on(*tiles).hidden();
     tiles->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (tiles_ != nullptr) {
         // The old item is ours to delete.
-        delete row_->replaceWidget(tiles_, tiles);
+        delete countRow_->replaceWidget(tiles_, tiles);
         tiles_->hide();
         tiles_->deleteLater();
     } else {
-        row_->addWidget(tiles, 0, Qt::AlignVCenter);
+        countRow_->addWidget(tiles, 0, Qt::AlignVCenter);
     }
     tiles_ = tiles;
 }

@@ -89,6 +89,9 @@ private:
     std::shared_ptr<const platform::WallClock> clock_;
     std::function<platform::Calendar()> calendar_;
     QHBoxLayout* row_ = nullptr;
+    // The count, on its tiles and in words: what a new count changes, as one.
+    QWidget* counted_ = nullptr;
+    QHBoxLayout* countRow_ = nullptr;
     CascadingTiles* tiles_ = nullptr;
     Sentence* sentence_ = nullptr;
     QAbstractButton* brief_ = nullptr;

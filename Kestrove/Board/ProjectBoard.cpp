@@ -1505,7 +1505,6 @@ void ProjectBoard::applyColumns()
     {
         // The line follows the stops as the columns come, go or widen: from where it is drawn, on
         // their curve, its ends with the first and last stops from the change's first frame.
-        delete views.routeMotion.data();
         QPointer<RouteLine> line(views.routeLine);
         const RouteLineGeometry drawn = line->shown();
         line->apply(route);
@@ -1538,7 +1537,12 @@ void ProjectBoard::applyColumns()
                              changed && !reducesMotion();
         views.routeRowWidth = rowWidth;
         views.routeRunsOn = route.runsOn;
+        // A pass that leaves the line where it is going (the row laid out again as its width
+        // follows the columns) lets it go on there: placed at its end, it would jump ahead of the
+        // stops still gliding.
+        const bool goesOn = !changed && views.routeMotion && !resizing_;
         if (follows) {
+            delete views.routeMotion.data();
             views.routeMotion = new QObject(views.routeLine);
             QPointer<LineReachesColumn> reaches = last ? new LineReachesColumn(*last, *line, views.routeMotion) : nullptr;
             // Drawn from where it stood until the curve's first step.
@@ -1548,7 +1552,8 @@ void ProjectBoard::applyColumns()
                 views.routeMotion, Animation::standard(), 0, 0, 1,
                 [place, drawn, fromExtent, toExtent](double t) { place(drawn, fromExtent + (toExtent - fromExtent) * t, t); },
                 [reaches] { delete reaches.data(); });
-        } else {
+        } else if (!goesOn) {
+            delete views.routeMotion.data();
             place({}, toExtent, 1);
         }
     }

@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Board/ListRow.h"
 #include "Kestrove/ProjectScreen/RowDrop.h"
@@ -96,10 +97,21 @@ public:
     const ProjectListHeaderLook& look() const noexcept { return look_; }
     // Whether it can show `look` in place: only its words differ.
     bool takes(const ProjectListHeaderLook& look) const { return look.letter == look_.letter && look.route == look_.route; }
-    void setWords(const ProjectListHeaderLook& look)
+    // With `animation`, the words that change cross-fade in place as the list glides.
+    void setWords(const ProjectListHeaderLook& look, const Animation* animation)
     {
-        title_->setText(qt(look.title));
-        count_->setText(qt(look.count));
+        const auto words = [animation](QLabel& label, const QString& text) {
+            if (label.text() == text) return;
+            if (animation)
+                crossFadeText(label, text, *animation);
+            else
+                label.setText(text);
+        };
+        const bool moves = animation && title_->text() != qt(look.title) && count_->text() == qt(look.count);
+        words(*title_, qt(look.title));
+        words(*count_, qt(look.count));
+        // Moved by the title's new width, the count fades from where it stood to its new place.
+        if (moves) crossFadeWords(*count_, [] {}, *animation);
         look_ = look;
     }
 
@@ -250,7 +262,7 @@ ProjectList::ProjectList(AppModel& model, ProjectDetail project, std::vector<Tas
     scroll_->installEventFilter(this);
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        applyHeaders();
+        applyHeaders(false);
         applyRows(false, 0);
     });
     connect(drag_.get(), &PriorityDrag::targetChanged, this, [this] { applyLine(); });
@@ -323,7 +335,7 @@ void ProjectList::layOut(bool animated)
     canvas_->resize(width, height);
     applyEmpty(animated);
     applyRows(false, allRows);
-    applyHeaders();
+    applyHeaders(animated);
     applyLine();
 }
 
@@ -361,8 +373,9 @@ void ProjectList::applyEmpty(bool animated)
     }
 }
 
-void ProjectList::applyHeaders()
+void ProjectList::applyHeaders(bool animated)
 {
+    const Animation& words = motion(Animation::gentle(), reducesMotion());
     const double scrollTop = scroll_->verticalScrollBar()->value();
     std::map<std::string, QPointer<ProjectListHeader>> kept;
     for (std::size_t i = 0; i < sections_.size(); ++i) {
@@ -374,7 +387,7 @@ void ProjectList::applyHeaders()
             header = found->second;
             views_->headers.erase(found);
             if (header->takes(look)) {
-                header->setWords(look);
+                header->setWords(look, animated ? &words : nullptr);
             } else {
                 delete header.data();
                 header = nullptr;

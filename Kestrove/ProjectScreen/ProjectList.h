@@ -104,7 +104,7 @@ private:
     void layOut(bool animated);
     // The rows' width: the view's, less the side padding on either side.
     int rowWidth() const;
-    void applyHeaders();
+    void applyHeaders(bool animated);
     void raiseHeaders();
     // Builds the rows in view, and up to `marginRows` of those in the margin about it.
     void applyRows(bool animated, std::size_t marginRows);

@@ -1,12 +1,16 @@
 #include "Kestrove/Board/BoardChangesStrip.h"
 
 #include "Kestrove/Controls/CascadingTiles.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/Tones.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/support/TestTime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -94,6 +98,42 @@ TEST(BoardChangesStrip, ButtonsActAGuestHasNoBriefAndANewCountIsANewSetOfTiles)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tiles.isNull());
     EXPECT_EQ(strip.tiles().shown().size(), 2u);
+    EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
+}
+
+// A new count is seen coming, with either motion setting: the old tiles and words fade out where
+// they stood as the new ones, which may stand wider, fade in; nothing else moves.
+TEST(BoardChangesStrip, ANewCountFadesFromTheOneShown)
+{
+    QtMessageGuard qtMessages;
+    auto executor = std::make_shared<ManualExecutor>();
+    auto clock = std::make_shared<platform::FixedWallClock>(at(changesStripNow));
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        QWidget window;
+        app::setMotionExecutor(window, executor);
+        app::BoardChangesStrip::Input input{3, at("2026-03-04T09:05:00Z"), true};
+        auto* strip = new app::BoardChangesStrip(input, {}, clock, changesCalendar, &window);
+        strip->resize(900, app::BoardChangesStrip::stripHeight);
+        window.resize(strip->size());
+        window.show();
+        QApplication::processEvents();
+        std::vector<QImage> frames;
+        input.count = 12;
+        const auto found = watchChange(window, *executor, [&] { strip->apply(input); },
+                                       [&] { frames.push_back(window.grab().toImage()); }, reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_GE(frames.size(), 2u);
+        const QImage& before = frames.front();
+        const QImage& after = frames.back();
+        ASSERT_NE(before, after);
+        std::size_t between = 0;
+        for (std::size_t at = 1; at + 1 < frames.size(); ++at)
+            if (frames[at] != before && frames[at] != after) ++between;
+        EXPECT_GT(between, 1u) << "the new count is seen on its way in";
+        EXPECT_EQ(strip->tiles().shown().size(), 2u);
+    }
     EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
 }
 

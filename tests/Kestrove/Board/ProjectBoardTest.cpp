@@ -781,7 +781,8 @@ TEST_F(ProjectBoardTest, TheColumnsThatStayGlideAsOthersAreHiddenOrShownAndTheRo
 
 // On a board too narrow for its columns, hiding one gives the hidden stages' strip a little more
 // room than the column had, and showing it again takes that back: the row's width, and the board's
-// scroll range with it, follows the columns on their curve, never changing in one frame.
+// scroll range with it, follows the columns on their curve, never changing in one frame; so does
+// the route's line, which the row laid out again at its new width does not put at its end at once.
 TEST_F(ProjectBoardTest, TheRowsWidthFollowsTheColumnsAsOneIsHiddenOrShown)
 {
     board->resize(800, 700);
@@ -789,21 +790,35 @@ TEST_F(ProjectBoardTest, TheRowsWidthFollowsTheColumnsAsOneIsHiddenOrShown)
     stepMotions(*board, 1);
     QApplication::processEvents();
     QWidget* row = board->canvas();
+    auto* route = row->findChild<app::RouteLine*>();
+    ASSERT_NE(route, nullptr);
+    const auto follows = [](const std::vector<double>& seen, double from, double to) {
+        int between = 0;
+        for (std::size_t at = 1; at < seen.size(); ++at) {
+            EXPECT_LE(std::abs(seen[at] - seen[at - 1]), std::abs(to - from) / 2 + 1) << "frame " << at;
+            if (std::abs(seen[at] - from) > 0.5 && std::abs(seen[at] - to) > 0.5) ++between;
+        }
+        EXPECT_GT(between, 1) << "seen on its way";
+    };
     for (const auto& change : {app::HiddenColumnsChange::hide(boardReview.id), app::HiddenColumnsChange::replace({})}) {
-        const int from = row->width();
-        std::vector<int> widths;
-        const auto found = watchChange(*board, *executor, [&] { model->setHiddenColumns(project, change); },
-                                       [&] { widths.push_back(row->width()); });
-        const int to = row->width();
+        const double from = row->width();
+        const double lineFrom = route->shown().length;
+        std::vector<double> widths;
+        std::vector<double> lengths;
+        const auto found = watchChange(*board, *executor, [&] { model->setHiddenColumns(project, change); }, [&] {
+            widths.push_back(row->width());
+            lengths.push_back(route->shown().length);
+        });
+        const double to = row->width();
         ASSERT_NE(from, to) << "the strip's room differs from the column's";
         SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
-        int between = 0;
-        for (std::size_t at = 1; at < widths.size(); ++at) {
-            EXPECT_LE(std::abs(widths[at] - widths[at - 1]), std::abs(to - from) / 2 + 1) << "frame " << at;
-            if (widths[at] != from && widths[at] != to) ++between;
+        follows(widths, from, to);
+        ASSERT_GT(std::abs(route->shown().length - lineFrom), 20);
+        follows(lengths, lineFrom, route->shown().length);
+        for (const auto& finding : found) {
+            EXPECT_EQ(finding.find("#boardRow ("), std::string::npos) << finding;
+            EXPECT_EQ(finding.find("RouteLine"), std::string::npos) << finding;
         }
-        EXPECT_GT(between, 1) << "the row is seen on its way";
-        for (const auto& finding : found) EXPECT_EQ(finding.find("#boardRow ("), std::string::npos) << finding;
     }
 }
 

@@ -682,7 +682,8 @@ TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
 }
 
 // A Task that joins the first section moves what follows it: the next section's header and rows
-// glide down, the section's own header shows its new count in place, and the new row rises in.
+// glide down, the section's own header shows its new count in place, the old one fading out where
+// it stood as the new one fades in, and the new row rises in.
 TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheListsMotion)
 {
     show({listTask(1, 2), listTask(2, 1)});
@@ -697,6 +698,11 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
     list->setInputs(project, more);
     EXPECT_EQ(list->headerView("d1"), below.data()) << "kept";
     EXPECT_EQ(list->headerView("d2"), own.data()) << "its count changes in place";
+    auto* count = own->findChild<QLabel*>("listSectionCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "2");
+    const QPointer<QWidget> oldCount = app::fadingTextOf(*count);
+    EXPECT_NE(oldCount, nullptr) << "the count's old words fade out where they stood";
     const double placed = below->y();
     ASSERT_GT(placed, stood);
     stepMotions(host, 0);
@@ -706,9 +712,37 @@ TEST_F(ProjectListTest, ATaskThatJoinsASectionMovesTheSectionsBelowAlongTheLists
     stepMotions(host, 0.1);
     EXPECT_GT(drawnTop(*below), stood);
     EXPECT_LT(drawnTop(*below), placed);
+    EXPECT_GT(app::motionLookOf(*count).opacity, 0);
+    EXPECT_LT(app::motionLookOf(*count).opacity, 1) << "the new count fades in";
     stepMotions(host, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(drawnTop(*below), placed);
     EXPECT_EQ(app::motionLookOf(*list->rowView(3)), app::MotionLook{});
+    EXPECT_TRUE(oldCount.isNull());
+    EXPECT_EQ(app::motionLookOf(*count), app::MotionLook{});
+}
+
+// A Deliverable renamed: its header's title cross-fades to the new words, and its count, which the
+// title's new width moves, fades out where it stood and in at its new place instead of jumping there.
+TEST_F(ProjectListTest, ARenamedDeliverablesHeaderFadesItsWordsToTheirNewPlaces)
+{
+    show({listTask(1, 2), listTask(2, 1)});
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    QWidget* header = list->headerView("d2");
+    ASSERT_NE(header, nullptr);
+    auto* count = header->findChild<QLabel*>("listSectionCount");
+    ASSERT_NE(count, nullptr);
+    const int stood = count->x();
+    auto renamed = project;
+    renamed.deliverables[0].title = "Wayfinding on every platform";
+    bool countFaded = false;
+    const auto found = watchChange(host, *executor, [&] { list->setInputs(renamed, tasks); },
+                                   [&] { countFaded = countFaded || app::fadingTextOf(*count) != nullptr; });
+    EXPECT_EQ(list->headerView("d2"), header) << "kept";
+    EXPECT_GT(count->x(), stood + 20);
+    EXPECT_TRUE(countFaded);
+    EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 // A header kept while its count changes is heard by its new words, and a screen reader that keeps

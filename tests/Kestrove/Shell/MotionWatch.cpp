@@ -500,10 +500,12 @@ void MotionWatch::judgeJumps()
             const bool cutOff = qobject_cast<const QAbstractScrollArea*>(seen.widget.data()) &&
                                 stepLength(run_[at - 1].at(address).boxed, run_[at].at(address).boxed) <= 1;
             // Nor is one wholly clear after its step that was clear before it too, or was left
-            // where it stood as a picture of it fading there: nothing of it is seen to move.
+            // where it stood as a picture of it, or of a box around it, fading there: nothing of
+            // it is seen to move.
             const bool clear = run_[at].at(address).opacity < watchedFadeLow &&
                                (run_[at - 1].at(address).opacity < watchedFadeLow ||
-                                pictureLeavesAt(run_[at], run_[at - 1].at(address).drawn));
+                                pictureLeavesAt(run_[at], run_[at - 1].at(address).drawn) ||
+                                pictureHolds(run_[at], run_[at - 1].at(address).drawn));
             const bool unseen = (placeKept && (run_[at].at(address).bare || cutOff)) || clear;
             jumps.emplace(address, Jump{&seen, at, path[at - 1], path[at], unseen, run_[at - 1].at(address).drawn,
                                         run_[at].at(address).drawn, run_[at - 1].at(address).opacity});
@@ -890,6 +892,16 @@ std::set<QString> MotionWatch::chromeOf(const Frame& frame, const std::type_info
 std::vector<QString> MotionWatch::wordsWithin(const Frame& frame, const QWidget* root)
 {
     return wordsHeld(frame, heldIn(frame), root);
+}
+
+bool MotionWatch::pictureHolds(const Frame& now, const QRectF& drawn)
+{
+    if (area(drawn) <= 0) return false;
+    return std::any_of(now.begin(), now.end(), [&drawn](const auto& entry) {
+        const Seen& seen = entry.second;
+        return (seen.leaving || *seen.type == typeid(app::ScreenSnapshot)) &&
+               area(seen.drawn & drawn) / area(drawn) >= 0.9;
+    });
 }
 
 bool MotionWatch::pictureLeavesAt(const Frame& now, const QRectF& drawn)

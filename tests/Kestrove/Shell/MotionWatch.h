@@ -160,6 +160,9 @@ private:
     static std::vector<QString> wordsWithin(const Frame& frame, const QWidget* root);
     // Whether a leaving picture (of a part or of a screen) stands over `drawn` in `now`.
     static bool pictureLeavesAt(const Frame& now, const QRectF& drawn);
+    // Whether a leaving picture in `now` holds most of `drawn`: one of a box around it, whose words
+    // it shows there as they fade (a label that takes another width keeps its old words in it).
+    static bool pictureHolds(const Frame& now, const QRectF& drawn);
     // The view a leaving picture that came in `now` pictures: one of its size that `before` showed and
     // `now` does not, the nearest; none where no such one went.
     static const Seen* viewPictured(const Frame& before, const Frame& now, const Seen& picture);
