@@ -7,7 +7,6 @@
 #include "Kestrove/Navigation/SearchField.h"
 #include "Kestrove/Navigation/SidebarFooter.h"
 #include "Kestrove/Navigation/AppUpdater.h"
-#include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/FakeUpdateFramework.h"
@@ -352,7 +351,6 @@ TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
 // open in it go at once, none leaving a picture to fade, in either motion setting.
 TEST_F(SidebarViewTest, AnotherCompanysWorkspaceTakesTheListWithoutMotion)
 {
-    app::StoreReactions reactions(*model, nullptr);
     auto account = *model->store()->account();
     CompanyRef other;
     other.id = 4;
@@ -380,11 +378,14 @@ TEST_F(SidebarViewTest, AnotherCompanysWorkspaceTakesTheListWithoutMotion)
             for (QWidget* picture : sidebar->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
                 if (picture->isVisible() && drawnOpacity(*picture) > 0) ++picturesSeen;
         };
-        std::optional<TaskHandle<void>> switching;
+        // As in the app: the sidebar takes the store's new company in the event loop's turn, before
+        // the workspace is reset for it.
+        std::optional<TaskHandle<void>> choosing;
         watchChange(*sidebar, *executor, [&] {
-            switching = start(model->switchCompany(company));
-            settle();
+            choosing = start(model->store()->chooseCompany(company));
             run();
+            QApplication::processEvents();
+            model->companyChanged();
             settle();
         }, look, reduced);
         EXPECT_EQ(model->store()->currentCompany()->id, company);
