@@ -396,6 +396,8 @@ public:
     // After every change of the store's current company: resets what belonged to the old one and
     // goes to the company overview, also for a first company started or joined in the workspace.
     void companyChanged();
+    // True while companyChanged resets the workspace: what it changes changes without motion.
+    bool isChangingCompany() const;
     Task<bool> startCompany(std::string name);
     Task<bool> joinCompany(std::string code);
     Task<void> leaveCompany(std::int64_t membershipId);

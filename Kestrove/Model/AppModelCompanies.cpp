@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace kestrove::app {
 
 namespace {
@@ -69,6 +71,7 @@ void AppModel::companyChanged()
 {
     State& s = *state_;
     if (s.phase != Phase::workspace) return;
+    const bool wasChanging = std::exchange(s.changingCompany, true);
     if (s.sheet && closesOnCompanyChange(*s.sheet)) setSheet(std::nullopt);
     setShareRequest(std::nullopt);
     setFocusedInboxKey(std::nullopt);
@@ -85,6 +88,12 @@ void AppModel::companyChanged()
     loadRecordingMemory();
     askForCatchUp(true);
     navigate(Destination::overview());
+    s.changingCompany = wasChanging;
+}
+
+bool AppModel::isChangingCompany() const
+{
+    return state_->changingCompany;
 }
 
 Task<bool> AppModel::startCompany(std::string name)

@@ -40,6 +40,8 @@ struct AppModel::State {
     bool readsSnapshotsOffMain = false;
     // A move to a place is being made: the Task pages it closes go on the quick motion.
     bool navigating = false;
+    // The workspace is being reset for another company: nothing it changes moves.
+    bool changingCompany = false;
 
     // Session: what the launch asks of the app shell.
     LaunchSeams launchSeams;

@@ -156,6 +156,7 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
     buildStatic();
 
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
+        if (model_.isChangingCompany()) refreshStill_ = true;
         switch (property) {
         case AppProperty::destination:
             // A Project the app goes to shows its Deliverables; none is ever folded away by itself.
@@ -180,9 +181,13 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
     });
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         switch (property) {
+        case StoreProperty::currentCompany:
+            // The old company's rows and fields go at once: the new one's arrive as they load.
+            if (currentCompanyId() != companyPlaced_) refreshStill_ = true;
+            scheduleRefresh();
+            break;
         case StoreProperty::connection:
         case StoreProperty::account:
-        case StoreProperty::currentCompany:
         case StoreProperty::overview:
         case StoreProperty::projects:
         case StoreProperty::categories:
@@ -372,6 +377,8 @@ void Sidebar::refresh()
     // What a drag started from stays in place until the drag ends.
     if (DragRun::instance().running()) return;
     const Animation* motion = std::exchange(refreshMotion_, nullptr);
+    if (std::exchange(refreshStill_, false)) motion = nullptr;
+    companyPlaced_ = currentCompanyId();
     auto next = sidebarLayout(sidebarInputs(model_, expanded_));
     // A change of the selection alone moves no row: the highlight slides by itself, and a motion
     // still playing plays on.
@@ -387,6 +394,13 @@ void Sidebar::refresh()
     else
         motion_->play(motion ? *motion : Animation::standard(), [this] { place(); }, motion != nullptr);
     presentDeleteConfirmation();
+}
+
+std::optional<std::int64_t> Sidebar::currentCompanyId() const
+{
+    const auto& store = model_.store();
+    if (!store || !store->currentCompany()) return std::nullopt;
+    return store->currentCompany()->id;
 }
 
 void Sidebar::place()

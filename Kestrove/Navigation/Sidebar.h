@@ -79,6 +79,7 @@ private:
     // The refresh plays on `motion`, or without motion when no cause asked for any.
     void scheduleRefresh(const Animation* motion = &Animation::standard());
     void refresh();
+    std::optional<std::int64_t> currentCompanyId() const;
     void place();
     void buildStatic();
     void placeNavigation();
@@ -107,6 +108,10 @@ private:
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
     const Animation* refreshMotion_ = nullptr;
+    // The refresh asked for shows another company's workspace: it plays without motion, whatever
+    // else in the same turn asked for some.
+    bool refreshStill_ = false;
+    std::optional<std::int64_t> companyPlaced_;
     // What the change being placed plays on.
     const Animation* placing_ = &Animation::standard();
     // What a row's own highlight fades on as the selection moves: none when the change plays

@@ -347,6 +347,55 @@ TEST_F(SidebarViewTest, TheCompanySwitcherShowsWithOrWithoutACompany)
     EXPECT_TRUE(sidebar->footer().isVisibleTo(sidebar.get()));
 }
 
+// Another company resets the workspace without motion: the rows of the one left and a name field
+// open in it go at once, none leaving a picture to fade, in either motion setting.
+TEST_F(SidebarViewTest, AnotherCompanysWorkspaceTakesTheListWithoutMotion)
+{
+    auto account = *model->store()->account();
+    CompanyRef other;
+    other.id = 4;
+    other.name = "Other";
+    other.role = CompanyRole::admin;
+    account.companies.push_back(other);
+    model->store()->setAccount(account);
+    for (const std::int64_t company : {4, 3}) {
+        const bool reduced = company == 3;
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        // What the company left shows, loaded.
+        model->store()->setCategories(categories);
+        model->store()->setProjects({sidebarSummary(5, "Atlas", 1, true), sidebarSummary(6, "Beacon", 2)});
+        model->store()->setOverview(sidebarOverview({sidebarOverviewProject(5, "Atlas", 1), sidebarOverviewProject(6, "Beacon", 2)}));
+        model->startNewCategory(std::nullopt);
+        settle();
+        stepMotions(*sidebar, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(shown("field-category-new"), nullptr);
+        ASSERT_NE(shown("row-project-5"), nullptr);
+
+        int picturesSeen = 0;
+        const auto look = [&] {
+            for (QWidget* picture : sidebar->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                if (picture->isVisible() && drawnOpacity(*picture) > 0) ++picturesSeen;
+        };
+        // As in the app: the sidebar takes the store's new company in the event loop's turn, before
+        // the workspace is reset for it.
+        std::optional<TaskHandle<void>> choosing;
+        watchChange(*sidebar, *executor, [&] {
+            choosing = start(model->store()->chooseCompany(company));
+            run();
+            QApplication::processEvents();
+            model->companyChanged();
+            settle();
+        }, look, reduced);
+        EXPECT_EQ(model->store()->currentCompany()->id, company);
+        EXPECT_EQ(model->categoryDraft(), std::nullopt);
+        EXPECT_EQ(shown("field-category-new"), nullptr);
+        EXPECT_EQ(shown("row-project-5"), nullptr);
+        EXPECT_EQ(picturesSeen, 0);
+    }
+}
+
 TEST_F(SidebarViewTest, TheHeaderFoldsAndTheSearchFieldOpensTheCommandBar)
 {
     auto* header = shown<app::CategoryHeader>("header-category-1");
@@ -1093,3 +1142,4 @@ TEST_F(SidebarUpdateCardTest, AnUpdateCardIsDrawnWholeWhileItsRoomOpens)
 
 } // namespace
 } // namespace kestrove::test
+

@@ -21,6 +21,9 @@ const std::vector<KnownMotion>& knownMotion()
     static const std::vector<KnownMotion> known = {
         {"replaced", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
          "entering the sample company as its guest shows another workspace"},
+        {"jumps", "kestrove::app::Sidebar#sidebar", true, "23-guests-of-a-project-",
+         "entering the sample company as its guest resets the workspace, which changes without motion: the "
+         "sidebar takes the guest's rows at once while the overview comes in beside it"},
         {"jumps", "QMainWindow#main > QMenuBar", false, "after start",
          "the screenshot mode gives the window its picture size as the first screen fades in"},
         {"jumps", "QMainWindow#main > kestrove::app::RootView", false, "after start",
