@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 
 #include <map>
+#include <set>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -136,8 +137,10 @@ std::vector<ProjectOverview> yourProjectsList(const std::optional<Overview>& ove
 {
     std::vector<ProjectOverview> projects;
     if (!overview) return projects;
+    // A Project the server lists twice is one row, counted once: a row is kept by its Project.
+    std::set<std::int64_t> listed;
     for (const auto& project : overview->projects)
-        if (!project.archivedAt) projects.push_back(project);
+        if (!project.archivedAt && listed.insert(project.id).second) projects.push_back(project);
     return projects;
 }
 

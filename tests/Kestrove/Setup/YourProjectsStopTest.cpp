@@ -256,6 +256,33 @@ TEST_F(YourProjectsStopTest, ALoadedProjectsLeadAndCountJoinItsRowInPlace)
     }
 }
 
+// A Project listed twice is one row and counted once, and it goes whole when the list drops it.
+TEST_F(YourProjectsStopTest, AProjectListedTwiceIsOneRowThatGoesWhole)
+{
+    Overview overview = yourProjectsTestOverview(2);
+    overview.projects.insert(overview.projects.begin() + 1, overview.projects.front());
+    model->store()->setOverview(overview);
+    EXPECT_EQ(content().rows.size(), 2u);
+    EXPECT_EQ(content().answer, "2 Projects");
+    show();
+    const auto shownRows = [this] {
+        int shown = 0;
+        for (auto* row : stop->findChildren<QWidget*>(QStringLiteral("yourProjectsRow")))
+            if (row->isVisibleTo(stop.get())) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(shownRows(), 2);
+    Overview second;
+    second.projects.push_back(yourProjectsTestProject(2, "P2"));
+    model->store()->setOverview(second);
+    QApplication::processEvents();
+    stepMotions(*stop, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownRows(), 1);
+    stop.reset();
+    for (int round = 0; round < 4; ++round) answerHeldReads(503);
+}
+
 TEST_F(YourProjectsStopTest, ContinueRemembersTheFirstProjectOnlyWhenNoneIsAndMovesOn)
 {
     model->store()->setOverview(yourProjectsTestOverview(2, 1));
