@@ -70,6 +70,7 @@ public:
         lead_ = yourProjectsLabel(row.lead.value_or(std::string()), systemFont(12), yourProjectsPalette::text3, namesBox);
         lead_->setObjectName(QStringLiteral("yourProjectsLead"));
         lead_->setVisible(row.lead.has_value());
+        LayoutMotion::setTransition(*lead_, ShiftFade{});
         names->addWidget(lead_);
         line->addWidget(namesBox, 1, Qt::AlignVCenter);
         count_ = yourProjectsLabel(row.count, systemFont(13), yourProjectsPalette::text3, this);
@@ -97,7 +98,6 @@ public:
             else
                 lead_->setText(qt(*row.lead));
         }
-        LayoutMotion::setTransition(*lead_, ShiftFade{});
         lead_->setVisible(row.lead.has_value());
         if (row.count != shown_.count || row.assigned != shown_.assigned) {
             const auto change = [this, &row] {

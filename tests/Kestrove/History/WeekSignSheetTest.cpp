@@ -402,11 +402,6 @@ TEST_F(WeekSignSheetTest, WithoutSplitFlapMotionThePreviewShowsItsCountsAtOnce)
     }
 }
 
-} // namespace
-} // namespace kestrove::test
-
-namespace kestrove::test {
-namespace {
 
 // Another week, or a step the server refuses, changes the stepper's words: the old ones fade out
 // where they stood as the new ones fade in, and the warning glyph fades in before the problem as
@@ -477,11 +472,6 @@ TEST_F(WeekSignSheetTest, TheStepperCrossFadesItsWordsAndTheWarningComesInItsRoo
     }
 }
 
-} // namespace
-} // namespace kestrove::test
-
-namespace kestrove::test {
-namespace {
 
 // The placeholder gives way to what comes in its place by a fade: "Loading your week" to the problem
 // and its Try again, and the placeholder to the sign once the week has come, each fading out where
