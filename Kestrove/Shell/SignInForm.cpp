@@ -612,6 +612,14 @@ std::vector<std::pair<QWidget*, bool>> SignInForm::shownParts(SignInMode mode) c
     return parts;
 }
 
+bool SignInForm::isMessagePart(const QWidget& part) const
+{
+    if (&part == error_ || &part == note_) return true;
+    return std::any_of(fields_.begin(), fields_.end(), [&part](const auto& field) {
+        return &part == field->message || &part == field->hint;
+    });
+}
+
 const std::string* SignInForm::messageOf(const Field& field, SignInMode mode) const
 {
     const auto key = shownKey(field.field, mode);
@@ -620,7 +628,7 @@ const std::string* SignInForm::messageOf(const Field& field, SignInMode mode) co
 }
 
 void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<const QWidget*>& hiddenBefore,
-                            bool animated)
+                            bool animated, const Animation& animation)
 {
     // The boxes inside first: each closes or opens its room before its holder measures its own change,
     // so that a box that moves with the holder's change carries what it holds along.
@@ -636,7 +644,7 @@ void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<
         auto* box = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
         if (box && box != subtitle_ && box->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) &&
             !goes(*box))
-            placeParts(*box, parts, hiddenBefore, animated);
+            placeParts(*box, parts, hiddenBefore, animated, animation);
     }
     auto* holderMotion = holder.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);
     const auto own = [&holder](const auto& part) { return part.first->parentWidget() == &holder; };
@@ -648,7 +656,7 @@ void SignInForm::placeParts(QWidget& holder, const Parts& parts, const std::set<
     const auto shows = std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part.first == &holder; });
     const bool stays = !hiddenBefore.count(&holder) && (shows == parts.end() || shows->second);
     holderMotion->play(
-        Animation::standard(),
+        animation,
         [&] {
             for (const auto& part : parts)
                 if (own(part)) part.first->setVisible(part.second);
@@ -698,8 +706,16 @@ void SignInForm::render()
     const bool wordsChange = std::any_of(messages.begin(), messages.end(), [](const auto& shown) {
         return shown.first->isVisible() && shown.first->message() != qt(*shown.second);
     });
+    // The messages keep the form's curve under Reduce Motion as well: they only fade, the room they
+    // take following them. A change of face, or of the fields shown, eases as the face does.
+    const auto parts = shownParts(mode);
+    const bool onlyMessages = !faceChanged && std::all_of(parts.begin(), parts.end(), [this](const auto& part) {
+        return part.first->isHidden() != part.second || isMessagePart(*part.first);
+    });
+    const Animation messageMotion = Animation::standard().keepingCurve();
+    const Animation& partsMotion = onlyMessages ? messageMotion : Animation::standard();
     if (wordsChange && !firstFrame)
-        motion_->play(Animation::standard(), setMessages);
+        motion_->play(partsMotion, setMessages);
     else
         setMessages();
 
@@ -707,11 +723,16 @@ void SignInForm::render()
     // would have Qt throw it on through the form's switches first, as Tab does, marked and told.
     if (faceChanged) letGoOfFocus(*this);
     // Only what changes the form's layout plays: a keystroke or the countdown leaves a glide alone.
-    const auto parts = shownParts(mode);
     std::set<const QWidget*> hiddenBefore;
     for (const auto& [part, shows] : parts)
         if (part->isHidden()) hiddenBefore.insert(part);
-    placeParts(*content_, parts, hiddenBefore, !firstFrame);
+    // Under Reduce Motion the spinner that stops fades where it stood on screen, not carried as the
+    // button takes its new place under a message that comes or goes: its picture is made before.
+    const bool spinnerTurns = state_.working == submitSpinner_->isHidden() && !firstFrame && submit_->isVisible();
+    if (spinnerTurns && !state_.working)
+        fadeOutWhereItStood(*submitSpinner_, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()),
+                            reducesMotion() ? content_ : submit_);
+    placeParts(*content_, parts, hiddenBefore, !firstFrame, partsMotion);
     // After the parts: a subtitle taking fewer lines at once lays the form out anew, and a box
     // changed after it would take where that put what it holds for where it was drawn.
     const auto subtitle = qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email)));
@@ -740,13 +761,12 @@ void SignInForm::render()
     // A face the request opened takes its own words, not its busy ones: the request was the old
     // face's, and ends in the same turn.
     const QString submitWords = qt(submitTitle(mode, state_.working && !faceChanged));
-    if (state_.working == submitSpinner_->isHidden() && !firstFrame && submit_->isVisible()) {
+    if (spinnerTurns) {
         const Animation& busy = motion(Animation::standard(), reducesMotion());
         if (submit_->text() != submitWords) crossFadeLabel(*static_cast<StyledButton*>(submit_), submitWords, busy);
         if (state_.working) {
             ShiftFade{}.insert(*submitSpinner_, busy);
         } else {
-            fadeOutWhereItStood(*submitSpinner_, QSizeF(0, 0), busy, submit_);
             submitSpinner_->hide();
         }
     } else {

@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class LayoutMotion;
 class ProgressSpinner;
 class RefusalLine;
@@ -70,7 +71,10 @@ private:
     Parts shownParts(SignInMode mode) const;
     // Shows and hides the parts `holder` holds, each box in it playing its own change first;
     // `hiddenBefore` are the parts hidden before the change.
-    void placeParts(QWidget& holder, const Parts& parts, const std::set<const QWidget*>& hiddenBefore, bool animated);
+    void placeParts(QWidget& holder, const Parts& parts, const std::set<const QWidget*>& hiddenBefore, bool animated,
+                    const Animation& animation);
+    // An error, note, field message or hint line.
+    bool isMessagePart(const QWidget& part) const;
     // The message `field` shows on the face of `mode`; none without one.
     const std::string* messageOf(const Field& field, SignInMode mode) const;
     void render();

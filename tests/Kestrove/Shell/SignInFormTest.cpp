@@ -287,6 +287,44 @@ TEST_F(SignInFormTest, AFailedSignInShowsTheServersMessageAndAnUnreachableServer
     EXPECT_TRUE(find<QPushButton>("submit")->isEnabled());
 }
 
+// The message lines keep the form's own curve whatever Reduce Motion says: a refusal fades in over
+// 0.18 s on (0.16, 1, 0.3, 1), most of the way there within three frames and not yet whole after
+// nine, where the short ease-in-out would be a third of the way and done; the line itself only fades.
+TEST_F(SignInFormTest, ARefusalFadesInOnTheFormsCurveUnderReduceMotionToo)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        makeForm();
+        type("email", "ada@example.com");
+        type("password", "secret");
+        click("submit");
+        stepMotions(*form, 1);
+        QWidget* line = find("error")->parentWidget();
+        std::vector<double> opacities;
+        std::vector<int> tops;
+        const auto found = watchChange(
+            *form, *executor,
+            [&] {
+                ASSERT_TRUE(transport->respond(HTTPMethod::post, "session", 401, errorBody("invalid_credentials", "Wrong.")));
+                run();
+            },
+            [&] {
+                if (!line->isVisible()) return;
+                opacities.push_back(drawnOpacity(*line));
+                tops.push_back(app::LayoutMotion::drawnAt(*line).y());
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_GT(opacities.size(), 10u);
+        EXPECT_GT(opacities[3], 0.6) << ::testing::PrintToString(opacities);
+        EXPECT_LT(opacities[9], 1) << ::testing::PrintToString(opacities);
+        EXPECT_EQ(opacities.back(), 1);
+        EXPECT_EQ(std::count(tops.begin(), tops.end(), tops.back()), static_cast<long>(tops.size()))
+            << "the line stands where it ends: " << ::testing::PrintToString(tops);
+    }
+}
+
 // While signing in, the button turns the app's spinner before its words: the spinner fades in as
 // the words cross-fade, the old ones standing where they stood and the new ones where the row,
 // spinner and words, centres them; when the answer comes both go back the same way.
