@@ -321,7 +321,9 @@ QString ownDescription(const QWidget& view, const QString& name)
     const auto saidByName = [&nameWords](const QString& part) { return saysWords(nameWords, wordsAlone(part)); };
     if (!view.accessibleDescription().isEmpty())
         return partsLeft(withoutLinesReadInPlace(view, view.accessibleDescription()), saidByName);
-    if (const auto* traits = AccessibleActions::of(view); traits && traits->tellsHelpInside()) return {};
+    if (const auto* traits = AccessibleActions::of(view);
+        traits && (traits->tellsHelpInside() || traits->leavesHelpUntold()))
+        return {};
     // The key a tooltip shows in brackets ("Refresh (Ctrl+R)") is told as the view's key.
     const QString key = toldKey(view).toString(QKeySequence::NativeText);
     QString shownTip = view.toolTip();
@@ -1906,6 +1908,12 @@ AccessibleActions& AccessibleActions::group(std::initializer_list<QWidget*> said
 AccessibleActions& AccessibleActions::helpToldInside()
 {
     helpToldInside_ = true;
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::helpUntoldWhile(std::function<bool()> untold)
+{
+    helpUntoldWhile_ = std::move(untold);
     return *this;
 }
 
