@@ -336,6 +336,11 @@ QString ownDescription(const QWidget& view, const QString& name)
     if (std::all_of(tipWords.begin(), tipWords.end(), [&nameWords](const QString& word) { return saysWords(nameWords, word); }))
         return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
+    // A tip that leads with words the name says, set off by a colon ("Open on GitHub: <address>"
+    // beside "Pull request 42, Open on GitHub"), is heard from after the colon.
+    if (const qsizetype colon = tip.indexOf(QStringLiteral(": "));
+        colon > 0 && saysWords(nameWords, wordsAlone(tip.left(colon))))
+        return partsLeft(tip.mid(colon + 2), saidByName);
     // A tip that opens with the name as a sentence of its own ("New Task. It starts in Backlog …")
     // is heard from its next sentence: the name was heard just before it.
     if (const QString lead = spokenWords(name) + QStringLiteral(". ");
