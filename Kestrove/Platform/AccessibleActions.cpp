@@ -321,7 +321,9 @@ QString ownDescription(const QWidget& view, const QString& name)
     const auto saidByName = [&nameWords](const QString& part) { return saysWords(nameWords, wordsAlone(part)); };
     if (!view.accessibleDescription().isEmpty())
         return partsLeft(withoutLinesReadInPlace(view, view.accessibleDescription()), saidByName);
-    if (const auto* traits = AccessibleActions::of(view); traits && traits->tellsHelpInside()) return {};
+    if (const auto* traits = AccessibleActions::of(view);
+        traits && (traits->tellsHelpInside() || traits->leavesHelpUntold()))
+        return {};
     // The key a tooltip shows in brackets ("Refresh (Ctrl+R)") is told as the view's key.
     const QString key = toldKey(view).toString(QKeySequence::NativeText);
     QString shownTip = view.toolTip();
@@ -334,6 +336,11 @@ QString ownDescription(const QWidget& view, const QString& name)
     if (std::all_of(tipWords.begin(), tipWords.end(), [&nameWords](const QString& word) { return saysWords(nameWords, word); }))
         return {};
     if (labelBeside(view, [&tip](const QString& text) { return saysWords(spokenWords(text), tip); })) return {};
+    // A tip that leads with words the name says, set off by a colon ("Open on GitHub: <address>"
+    // beside "Pull request 42, Open on GitHub"), is heard from after the colon.
+    if (const qsizetype colon = tip.indexOf(QStringLiteral(": "));
+        colon > 0 && saysWords(nameWords, wordsAlone(tip.left(colon))))
+        return partsLeft(tip.mid(colon + 2), saidByName);
     // A tip that opens with the name as a sentence of its own ("New Task. It starts in Backlog …")
     // is heard from its next sentence: the name was heard just before it.
     if (const QString lead = spokenWords(name) + QStringLiteral(". ");
@@ -1906,6 +1913,12 @@ AccessibleActions& AccessibleActions::group(std::initializer_list<QWidget*> said
 AccessibleActions& AccessibleActions::helpToldInside()
 {
     helpToldInside_ = true;
+    return *this;
+}
+
+AccessibleActions& AccessibleActions::helpUntoldWhile(std::function<bool()> untold)
+{
+    helpUntoldWhile_ = std::move(untold);
     return *this;
 }
 

@@ -90,6 +90,10 @@ public:
     // caption tells, after the name the row has just read).
     AccessibleActions& helpToldInside();
     bool tellsHelpInside() const noexcept { return helpToldInside_; }
+    // Its tooltip is not told as its description while `untold` says so: a help that names the
+    // press ("Copy") beside a name that says the press is done ("Copied") would tell two states.
+    AccessibleActions& helpUntoldWhile(std::function<bool()> untold);
+    bool leavesHelpUntold() const { return helpUntoldWhile_ && helpUntoldWhile_(); }
     // Not read at all.
     AccessibleActions& hidden();
     // Not read while `hidden` says so (a page under an overlay that covers it).
@@ -166,6 +170,7 @@ private:
     bool hidden_ = false;
     bool helpToldInside_ = false;
     std::function<bool()> hiddenWhile_;
+    std::function<bool()> helpUntoldWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
     std::function<bool()> busyWhile_;

@@ -297,6 +297,8 @@ SetupCopyButton::SetupCopyButton(std::string text, std::optional<std::string> la
     setObjectName(QStringLiteral("setupCopy"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(qt(Copy::Setup::copy));
+    // While copied its name says so; "Copy" after it would be a second state.
+    AccessibleActions::on(*this).helpUntoldWhile([this] { return copied_; });
     setAccessibleName(label_ && !label_->empty() ? qt(*label_) : qt(Copy::Setup::copy));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { copy(); });

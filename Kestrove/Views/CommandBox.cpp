@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Async/TaskHandle.h"
@@ -61,6 +62,8 @@ CommandBox::CommandBox(std::string text, bool copyable, std::shared_ptr<Executor
     auto* button = new IconButton(IconButtonStyle{buttonSide}, this);
     button->setObjectName(QStringLiteral("commandCopy"));
     button->setToolTip(qt(Copy::AgentContext::copy));
+    // While copied its name says so; "Copy" after it would be a second state.
+    AccessibleActions::on(*button).helpUntoldWhile([this] { return copied_; });
     button->setGlyph([this](QPainter& painter, const QRectF& box, const QColor&) {
         const QRectF glyph(box.center().x() - 5.5, box.center().y() - 5.5, 11, 11);
         const auto drawFace = [&](bool copied, double opacity) {

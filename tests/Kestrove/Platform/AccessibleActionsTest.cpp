@@ -1138,6 +1138,10 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* branch = new QPushButton(&page);
     branch->setAccessibleName(QStringLiteral("Copy branch name, kes-41-signs"));
     branch->setToolTip(QStringLiteral("Copy branch name: kes-41-signs"));
+    // A tip that leads with words the name says, before a colon, is told from after it.
+    auto* pull = new QPushButton(&page);
+    pull->setAccessibleName(QStringLiteral("Pull request 42, Open on GitHub"));
+    pull->setToolTip(QStringLiteral("Open on GitHub: https://github.com/tovra/kestrove/pull/42"));
     // Of a line in parts set apart by dots, the parts the name says are not told again.
     auto* source = new QPushButton(&page);
     source->setAccessibleName(QStringLiteral("Pricing thoughts, Note, excluded from AI"));
@@ -1172,8 +1176,8 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     auto* told = filler("Ana Ruiz is away until Monday.");
     AccessibleActions::on(*told).group().helpToldInside();
     for (QWidget* view :
-         std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, source, chip, age, reading, bar,
-                                         waiting, away, told})
+         std::initializer_list<QWidget*>{remove, refresh, holding, cut, avatar, marked, branch, pull, source, chip, age, reading,
+                                         bar, waiting, away, told})
         column->addWidget(view);
     page.show();
     EXPECT_EQ(traitsReadOf(*age)->text(QAccessible::Description), "Mon, Mar 9, 7:40 AM");
@@ -1181,6 +1185,7 @@ TEST(AccessibleTraits, ATooltipThatSaysTheNameIsNotToldAgain)
     EXPECT_EQ(traitsReadOf(*away)->text(QAccessible::Description), "Ana Ruiz is away until Monday.");
     EXPECT_EQ(traitsReadOf(*source)->text(QAccessible::Description), "Feb 27");
     EXPECT_EQ(traitsReadOf(*chip)->text(QAccessible::Description), "\u201CShip it weekly\u201D");
+    EXPECT_EQ(traitsReadOf(*pull)->text(QAccessible::Description), "https://github.com/tovra/kestrove/pull/42");
 
     for (QWidget* view : std::initializer_list<QWidget*>{remove, holding, cut, avatar, marked, branch, bar, waiting, told})
         EXPECT_EQ(traitsReadOf(*view)->text(QAccessible::Description), "") << traitsReadOf(*view)->text(QAccessible::Name).toStdString();

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace kestrove::test {
 namespace {
 
@@ -65,6 +68,33 @@ TEST_F(SetupPageTest, CopyButtonShowsCopiedForItsOwnWaitEachTime)
     EXPECT_GE(bare->sizeHint().width(), 30);
     EXPECT_EQ(bare->sizeHint().height(), 26);
     EXPECT_EQ(bare->accessibleName(), "Copy");
+}
+
+// While copied, a screen reader hears "Copied" alone: the help that names the press is not told
+// after it as a second state; once the look goes, the help is told again where the name leaves it.
+TEST_F(SetupPageTest, ACopiedButtonIsHeardInOneState)
+{
+    struct Case {
+        std::optional<std::string> label;
+        std::string name;
+        std::string description;
+    };
+    for (const Case& button : {Case{std::nullopt, "Copy", ""}, Case{std::string("Copy command"), "Copy command", ""},
+                               Case{std::string("KV-ABC123"), "KV-ABC123", "Copy"}}) {
+        SCOPED_TRACE(button.name);
+        QWidget host;
+        app::setMotionExecutor(host, executor);
+        auto* copy = new app::SetupCopyButton("KV-ABC123", button.label, &host);
+        const auto heard = [copy] {
+            const test::AccessibleRead read = test::accessibleRead(*copy);
+            return std::pair{read.name.toStdString(), read.description.toStdString()};
+        };
+        EXPECT_EQ(heard(), std::pair(button.name, button.description));
+        copy->click();
+        EXPECT_EQ(heard(), std::pair(std::string("Copied"), std::string()));
+        advance(1600ms);
+        EXPECT_EQ(heard(), std::pair(button.name, button.description));
+    }
 }
 
 TEST_F(SetupPageTest, TheCopiedLookComesBriskGoesQuickAndEasesInOutUnderReduceMotion)

@@ -7,6 +7,7 @@
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QApplication>
 #include <QGuiApplication>
@@ -133,6 +134,32 @@ TEST_F(CommandBoxTest, ANamedCopyKeepsItsNameAroundTheCheckMark)
     EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copied"));
     advance(2s);
     EXPECT_EQ(box.copyButton()->accessibleName(), QStringLiteral("Copy"));
+}
+
+// While copied, a screen reader hears "Copied" alone, not the "Copy" help after it as a second
+// state; a named copy whose name leaves the help out tells it again once the check mark goes.
+TEST_F(CommandBoxTest, TheCopyButtonIsHeardInOneState)
+{
+    struct Case {
+        std::string copyName;
+        std::string name;
+        std::string description;
+    };
+    for (const Case& button : {Case{"", "Copy command", ""}, Case{"Project context", "Project context", "Copy"}}) {
+        SCOPED_TRACE(button.name);
+        CommandBox box("ls", true, executor);
+        if (!button.copyName.empty()) box.setCopyName(button.copyName);
+        ASSERT_NE(box.copyButton(), nullptr);
+        const auto heard = [&box] {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box.copyButton());
+            return std::pair{face->text(QAccessible::Name).toStdString(), face->text(QAccessible::Description).toStdString()};
+        };
+        EXPECT_EQ(heard(), std::pair(button.name, button.description));
+        box.copy();
+        EXPECT_EQ(heard(), std::pair(std::string("Copied"), std::string()));
+        advance(1600ms);
+        EXPECT_EQ(heard(), std::pair(button.name, button.description));
+    }
 }
 
 TEST_F(CommandBoxTest, ABoxThatGoesBeforeItsResetIsLeftAlone)
