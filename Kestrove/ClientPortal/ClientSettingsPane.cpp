@@ -5,6 +5,7 @@
 #include "Kestrove/ClientPortal/ClientForm.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -163,6 +164,8 @@ ClientSettingsPane::ClientSettingsPane(AppModel& model, ProjectDetail project, b
             refresh();
     });
     refresh();
+    // What shows instead fades in as what it replaces fades out where it stood.
+    motion_ = new LayoutMotion(*this);
 }
 
 ClientForm* ClientSettingsPane::form() const
@@ -204,14 +207,27 @@ void ClientSettingsPane::finishRetry()
     refresh();
 }
 
+const ProjectConcourse* ClientSettingsPane::record() const
+{
+    if (!model_ || !model_->store()) return nullptr;
+    const auto& table = model_->store()->projectConcourse();
+    const auto found = table.find(project_.id);
+    return found == table.end() ? nullptr : &found->second;
+}
+
 void ClientSettingsPane::refresh()
 {
-    const ProjectConcourse* record = nullptr;
-    if (model_ && model_->store()) {
-        const auto& table = model_->store()->projectConcourse();
-        if (const auto found = table.find(project_.id); found != table.end()) record = &found->second;
-    }
-    face_ = clientPaneFace(record, read_);
+    const ClientPaneFace face = clientPaneFace(record(), read_);
+    if (motion_ && face != face_)
+        motion_->play(Animation::standard(), [&] { showFace(face); });
+    else
+        showFace(face);
+}
+
+void ClientSettingsPane::showFace(ClientPaneFace face)
+{
+    const ProjectConcourse* record = this->record();
+    face_ = face;
     // "Try again" pressed from the keyboard, and what it loaded takes its row away: the keyboard
     // goes on to what shows in its place, not to whatever follows in the window.
     const bool failureLeft = face_ != ClientPaneFace::notLoaded && letGoOfFocus(*failure_);

@@ -17,6 +17,7 @@ namespace kestrove::app {
 
 class AppModel;
 class ClientForm;
+class LayoutMotion;
 class StyledButton;
 class ThemedLabel;
 
@@ -64,7 +65,9 @@ public:
     StyledButton* tryAgainButton() const noexcept { return tryAgain_; }
 
 private:
+    const ProjectConcourse* record() const;
     void refresh();
+    void showFace(ClientPaneFace face);
 
     QPointer<AppModel> model_;
     ProjectDetail project_;
@@ -78,6 +81,7 @@ private:
     StyledButton* tryAgain_ = nullptr;
     ConcourseOffNotice* notice_ = nullptr;
     QPointer<ClientForm> form_;
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

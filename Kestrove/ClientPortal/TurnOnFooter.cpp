@@ -6,6 +6,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -106,7 +107,10 @@ TurnOnFooter::TurnOnFooter(AppModel& model, ColourDraft& draft, CompanyConcourse
 
     connect(button_, &QAbstractButton::clicked, this, [this] { turnOn(); });
     connect(&draft, &ColourDraft::changed, this, [this] { refresh(); });
-    refresh();
+    showFace();
+    // The note or refusal that comes or goes opens or closes its line on the curve of the colour
+    // field's ring, as the colour row's own lines do, and the address glides along.
+    motion_ = new LayoutMotion(*this, {2});
 }
 
 void TurnOnFooter::paintEvent(QPaintEvent*)
@@ -129,6 +133,11 @@ void TurnOnFooter::reset()
 }
 
 void TurnOnFooter::refresh()
+{
+    motion_->play(Animation::quick(), [this] { showFace(); });
+}
+
+void TurnOnFooter::showFace()
 {
     const TurnOnFace face = turnOnFace(concourse_.brand, draft_ ? draft_->text() : std::string());
     setBusy(*button_, turning_, face.canTurnOn);

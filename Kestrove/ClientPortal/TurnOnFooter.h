@@ -16,6 +16,7 @@ namespace kestrove::app {
 
 class AppModel;
 class ColourDraft;
+class LayoutMotion;
 class RefusalLine;
 class StyledButton;
 class ThemedLabel;
@@ -42,6 +43,7 @@ protected:
 
 private:
     void refresh();
+    void showFace();
 
     QPointer<AppModel> model_;
     QPointer<ColourDraft> draft_;
@@ -53,6 +55,7 @@ private:
     ThemedLabel* note_ = nullptr;
     RefusalLine* refusalLine_ = nullptr;
     ThemedLabel* address_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class TurnOffButton final : public QWidget {

@@ -104,7 +104,8 @@ std::vector<std::vector<CodeTileFace>> codeTileFaces(const std::vector<CountRiff
             CodeTileFace sign;
             sign.character = row && !row->empty() ? row->front() : *count.sign;
             sign.sign = true;
-            sign.flipDuration = CountRiffle::flipDuration;
+            // Not a digit: it lands in the quick flip of the passing letters.
+            sign.flipDuration = CountRiffle::signFlipDuration;
             sign.tint = *count.sign == plusSign ? CodeInk::added : CodeInk::removed;
             tiles.push_back(std::move(sign));
             first = 1;

@@ -2,11 +2,16 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/ClientPortal/ClientPaneTestSupport.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,57 @@ TEST_F(ClientPaneTest, ConcourseOffShowsTheNoticeWhateverTheProjectSaysAndSwitch
     model->store()->markProjectConcourseUnavailable(12);
     run();
     EXPECT_EQ(pane->face(), ClientPaneFace::notLoaded);
+}
+
+// What the pane shows instead takes its place in a fade: what goes leaves its picture fading where it
+// stood, what comes fades in; nothing is swapped in one frame.
+TEST_F(ClientPaneTest, WhatThePaneShowsInsteadFadesInAsWhatItReplacesFadesOut)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    showPane(ProjectRole::lead, std::nullopt, false);
+    AnimationClock animations{*executor};
+    auto record = clientTestConcourse();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<QWidget*()> comes;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"the host's load ends without a record", [this] { pane->setRead(true); },
+         [this] { return pane->failureRow(); }, false},
+        {"the retry loads the record",
+         [&] {
+             pane->tryAgainButton()->click();
+             run();
+             answer(HTTPMethod::get, settingsPath, record);
+         },
+         [this] { return static_cast<QWidget*>(form()); }, true},
+        {"Concourse is turned off elsewhere",
+         [&] {
+             record.concourseOn = false;
+             model->store()->applyProjectConcourse(record, 12);
+             run();
+         },
+         [this] { return static_cast<QWidget*>(pane->notice()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+        c.change();
+        playFrame(*executor, animations, 16ms);
+        playFrame(*executor, animations, 16ms);
+        QWidget* comes = c.comes();
+        ASSERT_TRUE(comes && comes->isVisible());
+        const double opacity = drawnOpacity(*comes);
+        EXPECT_GT(opacity, 0);
+        EXPECT_LT(opacity, 1) << "it fades in";
+        EXPECT_EQ(seenLeavingPicture(*pane) != nullptr, c.leaves) << "what it replaces fades where it stood";
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+        EXPECT_EQ(drawnOpacity(*comes), 1);
+        EXPECT_EQ(seenLeavingPicture(*pane), nullptr);
+    }
 }
 
 TEST_F(ClientPaneTest, OpenSettingsClosesTheSheetFirstAndOpensTheConcoursePane)

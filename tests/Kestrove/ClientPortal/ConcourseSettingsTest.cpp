@@ -652,6 +652,58 @@ TEST_F(ConcourseSettingsTest, TurningOnRoutesEachRefusalToItsPlace)
     EXPECT_FALSE(pane->turnOnFooter()->isVisibleTo(pane.get()));
 }
 
+// The footer's first line comes and goes with its room: the note a usable colour takes away fades
+// where it stood, a refusal fades in, and the address under them glides to its new place.
+TEST_F(ConcourseSettingsTest, TheFootersNoteAndRefusalComeAndGoWithTheirLinesAndTheAddressGlides)
+{
+    auto settings = concourseJSON(false, false, "#F2C43A");
+    settings["brand"]["logo_url"] = "https://harbour.example/logo.png";
+    showLoadedPane(settings);
+    app::TurnOnFooter& footer = *pane->turnOnFooter();
+    AnimationClock animations{*executor};
+    // The address against the button beside it: the page around may move the footer meanwhile.
+    const auto addressAt = [&footer] {
+        return drawnPart(*footer.address()).drawn.y() - drawnPart(*footer.button()).drawn.y();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> fadingLineSeen;
+    };
+    const Case cases[] = {
+        {"a usable colour takes the note away", [this] { pane->colourDraft().setText("#2D66B8"); },
+         [&footer] { return seenLeavingPicture(footer) != nullptr; }},
+        {"the server refuses to turn it on",
+         [&] {
+             footer.turnOn();
+             run();
+             transport->respond(HTTPMethod::patch, path, 422, refusalJSON("brand_incomplete", "Add a logo first."));
+             run();
+         },
+         [&footer] {
+             const double opacity = drawnOpacity(*footer.refusalLine());
+             return footer.refusalLine()->isVisible() && opacity > 0 && opacity < 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+        std::vector<int> places{addressAt()};
+        c.change();
+        bool faded = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            places.push_back(addressAt());
+            if (frame == 1) faded = c.fadingLineSeen();
+        }
+        const int path = std::abs(places.back() - places.front());
+        ASSERT_GT(path, 0) << "the address takes another place";
+        for (std::size_t i = 1; i < places.size(); ++i)
+            EXPECT_LE(std::abs(places[i] - places[i - 1]) * 2, path) << "frame " << i;
+        EXPECT_TRUE(faded) << "the line that comes or goes is seen fading";
+    }
+}
+
 // "Turn on" pressed from the keyboard goes with its footer once the portal is on: the keyboard goes
 // on to the address the portal now has, not round to wherever Qt would throw it.
 TEST_F(ConcourseSettingsTest, TurningOnFromTheKeyboardLeavesItOnThePortalsAddress)

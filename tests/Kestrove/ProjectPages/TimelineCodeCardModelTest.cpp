@@ -114,7 +114,7 @@ TEST(TimelineCodeCardModel, TilesShowTheRowsGivenWhereTheyReachAndTheirOwnCharac
     }
 }
 
-TEST(TimelineCodeCardModel, SignTilesKeepTheirTintAndDigitTilesDimAndFlipQuickerWhileNotOnANumber)
+TEST(TimelineCodeCardModel, SignTilesKeepTheirTintAndFlipQuickAsDigitTilesDoWhileNotOnANumber)
 {
     const std::vector<CountRiffle::Count> counts{{Character("+"), 12}, {Character(minus), 3}};
     const CodeTileRows frame{{Character(" "), Character("K"), Character("1")}, {Character(" "), Character(" ")}};
@@ -124,7 +124,7 @@ TEST(TimelineCodeCardModel, SignTilesKeepTheirTintAndDigitTilesDimAndFlipQuicker
     EXPECT_EQ(plus.character, Character(" ")) << "the sign tile shows the row's first character";
     EXPECT_EQ(plus.tint, CodeInk::added) << "the tint follows the count's sign, not what it shows";
     EXPECT_FALSE(plus.dimmed);
-    EXPECT_DOUBLE_EQ(plus.flipDuration, 0.24);
+    EXPECT_DOUBLE_EQ(plus.flipDuration, 0.08) << "a sign is not a digit";
     EXPECT_EQ(faces[1][0].tint, CodeInk::removed);
 
     const CodeTileFace& letter = faces[0][1];

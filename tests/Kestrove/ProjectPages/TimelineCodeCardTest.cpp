@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace kestrove::test {
@@ -417,6 +418,46 @@ TEST_F(TimelineCodeCardTest, ATurningDigitLandsBrightWithoutBrighteningTheLetter
     }
     EXPECT_EQ(card->turn().turnedAt(), std::nullopt) << "the riffle ran out";
     EXPECT_GE(landings, 4) << "every digit tile lands from a letter";
+    EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
+}
+
+// A sign is not a digit: it lands on its own tile in the quick flip the passing letters take, while
+// the digits beside it still riffle, and not in the long flip of a landing digit.
+TEST_F(TimelineCodeCardTest, ASignTileFlipsInTheQuickFlipWhileTheDigitsBesideItRiffle)
+{
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    Page page = this->page();
+    auto* card = addCard(page, 41, true);
+    page.column->addStretch(1);
+    page.area->show();
+    measure();
+    page.scrollTo(*card);
+    measure();
+    ASSERT_TRUE(card->turn().turnedAt().has_value());
+    for (const char* label : {"Lines added", "Lines removed"}) {
+        SCOPED_TRACE(label);
+        QWidget* column = countColumn(*card, label);
+        ASSERT_NE(column, nullptr);
+        ASSERT_GE(countTiles(*column).size(), 2u);
+    }
+    const auto signOf = [card](const char* label) { return countTiles(*countColumn(*card, label)).front(); };
+    // Frames each sign flips in, from its first to its last.
+    std::map<std::string, std::pair<int, int>> flipping;
+    for (int frame = 0; frame < 60 && card->turn().turnedAt(); ++frame) {
+        playFrame(*executor, animations, 16ms);
+        for (const char* label : {"Lines added", "Lines removed"}) {
+            if (!signOf(label)->isFlipping()) continue;
+            auto [at, added] = flipping.try_emplace(label, frame, frame);
+            at->second.second = frame;
+        }
+    }
+    // 0.08 s and the landing's fifth: six frames of 16 ms, one more where a frame straddles it.
+    for (const char* label : {"Lines added", "Lines removed"}) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(flipping.contains(label)) << "the sign flips on";
+        EXPECT_LE(flipping[label].second - flipping[label].first + 1, 7);
+    }
     EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
 }
 
