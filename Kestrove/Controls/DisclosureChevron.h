@@ -1,10 +1,10 @@
 #pragma once
 
 // The chevron of a fold: it points right while folded and turns a quarter down as the fold opens
-// (or, given a sweep, from its own symbol by its own angle), and back as it closes, with the fold's
-// animation; under Reduce Motion it cross-fades between the two instead. It stays the same widget both ways, so the
-// turn is seen and the button around it keeps the keyboard. Drawn for the eye only: the fold's
-// button says whether it is open.
+// (or, given a sweep, turns its own symbol by its own angle), and back as it closes, with the
+// fold's animation; under Reduce Motion it cross-fades between the two instead. It stays the same
+// widget both ways, so the turn is seen and the button around it keeps the keyboard. Drawn for the
+// eye only: the fold's button says whether it is open.
 
 #ifndef Q_MOC_RUN
 #include "Kestrove/Controls/Motion.h"
