@@ -14,7 +14,12 @@
 namespace kestrove::app {
 
 DisclosureChevron::DisclosureChevron(double side, ThemedColor colour, double weight, QWidget* parent)
-    : QWidget(parent), side_(side), colour_(colour), weight_(weight)
+    : DisclosureChevron(side, colour, weight, Sweep{}, parent)
+{
+}
+
+DisclosureChevron::DisclosureChevron(double side, ThemedColor colour, double weight, Sweep sweep, QWidget* parent)
+    : QWidget(parent), side_(side), colour_(colour), weight_(weight), sweep_(sweep)
 {
     setObjectName(QStringLiteral("disclosureChevron"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -36,6 +41,14 @@ void DisclosureChevron::setUnfolded(bool unfolded, const Animation& animation)
     }
     // From where it stands: a fold pressed again mid-turn turns back from there.
     turnTo(to, animation);
+}
+
+void DisclosureChevron::setUnfoldedAtOnce(bool unfolded)
+{
+    unfolded_ = unfolded;
+    stopAnimations(*this);
+    turn_ = unfolded ? 1 : 0;
+    update();
 }
 
 void DisclosureChevron::turnOnFrom(const DisclosureChevron& before, const Animation& animation)
@@ -85,14 +98,14 @@ void DisclosureChevron::paintEvent(QPaintEvent*)
     // Under Reduce Motion nothing turns: the two ends cross-fade where they stand.
     if (crosses_ && turn_ > 0 && turn_ < 1) {
         painter.setOpacity(1 - turn_);
-        drawSymbol(painter, "chevron.right", symbol, ink, weight_);
-        painter.rotate(90);
+        drawSymbol(painter, sweep_.symbol, symbol, ink, weight_);
+        painter.rotate(sweep_.degrees);
         painter.setOpacity(turn_);
-        drawSymbol(painter, "chevron.right", symbol, ink, weight_);
+        drawSymbol(painter, sweep_.symbol, symbol, ink, weight_);
         return;
     }
-    painter.rotate(90 * turn_);
-    drawSymbol(painter, "chevron.right", symbol, ink, weight_);
+    painter.rotate(sweep_.degrees * turn_);
+    drawSymbol(painter, sweep_.symbol, symbol, ink, weight_);
 }
 
 } // namespace kestrove::app

@@ -4,6 +4,7 @@
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -129,51 +130,6 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-// The fold's chevron: pointing down while folded, turned by half a turn while open.
-class FoldChevron final : public QWidget {
-public:
-    FoldChevron(double points, QWidget* parent) : QWidget(parent), points_(points)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        const int side = static_cast<int>(std::ceil(points));
-        setFixedSize(side, side);
-    }
-
-    double turn() const noexcept { return turn_; }
-    // Turns to `turn` (0 or 1) on the standard motion, or at once.
-    void turnTo(double turn, bool animated)
-    {
-        stopAnimations(*this);
-        if (!animated) {
-            turn_ = turn;
-            update();
-            return;
-        }
-        QPointer<FoldChevron> self(this);
-        animate(this, motion(Animation::standard(), reducesMotion()), 0, turn_, turn, [self](double value) {
-            if (!self) return;
-            self->turn_ = value;
-            self->update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre = QRectF(rect()).center();
-        painter.translate(centre);
-        painter.rotate(180 * turn_);
-        drawSymbol(painter, "chevron.down", QRectF(-points_ / 2, -points_ / 2, points_, points_), resolve(P::text1, *this),
-                   1.3);
-    }
-
-private:
-    double points_;
-    double turn_ = 0;
-};
-
 StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool open, RouteColour route,
                          std::function<void()> toggle, QWidget* parent)
     : QWidget(parent), model_(model), toggle_(std::move(toggle))
@@ -264,7 +220,8 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, const Anima
         foldWords_ = stepText(text, 13, P::text1, fold, QFont::Medium);
         foldWords_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(foldWords_);
-        chevron_ = new FoldChevron(9.5, fold);
+        // Pointing down while folded, turned by half a turn while open.
+        chevron_ = new DisclosureChevron(9.5, P::text1, 1.3, {"chevron.down", 180}, fold);
         label->addWidget(chevron_, 0, Qt::AlignVCenter);
         connect(fold, &QAbstractButton::clicked, this, [this] {
             if (toggle_) toggle_();
@@ -278,13 +235,18 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, const Anima
         fold_ = fold;
         LayoutMotion::setSizeFollows(*fold_);
         LayoutMotion::setSizeFollows(*foldWords_);
-        chevron_->turnTo(open ? 1 : 0, false);
+        chevron_->setUnfoldedAtOnce(open);
     } else {
         if (change)
             crossFadeText(*foldWords_, qt(text), motion(*change, reducesMotion()));
         else
             foldWords_->setText(qt(text));
-        if (open_ != open) chevron_->turnTo(open ? 1 : 0, change != nullptr);
+        if (open_ != open) {
+            if (change)
+                chevron_->setUnfolded(open, Animation::standard());
+            else
+                chevron_->setUnfoldedAtOnce(open);
+        }
     }
     fold_->setFixedSize(fold_->layout()->sizeHint());
     fold_->setAccessibleName(qt(text));

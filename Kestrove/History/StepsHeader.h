@@ -35,7 +35,7 @@ public:
 
 };
 
-class FoldChevron;
+class DisclosureChevron;
 class HistoryAvatar;
 class LayoutMotion;
 class ThemedLabel;
@@ -75,7 +75,7 @@ private:
     ThemedLabel* headline_ = nullptr;
     QAbstractButton* fold_ = nullptr;
     ThemedLabel* foldWords_ = nullptr;
-    FoldChevron* chevron_ = nullptr;
+    DisclosureChevron* chevron_ = nullptr;
     std::optional<bool> open_;
     RouteStops* stops_ = nullptr;
     std::vector<TaskHistoryStory::Stop> shownStops_;

@@ -3,6 +3,7 @@
 #include "KestroveKit/Async/ManualExecutor.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/TurnFrames.h"
 
 #include <QApplication>
 #include <QImage>
@@ -20,21 +21,6 @@
 namespace kestrove {
 namespace {
 
-// Where the chevron's ink lies in `image`, drawn over a plain ground.
-QImage inkOf(const QImage& image)
-{
-    const QRgb ground = image.pixel(0, 0);
-    QImage ink(image.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb at = image.pixel(x, y);
-            const int off = std::max({std::abs(qRed(at) - qRed(ground)), std::abs(qGreen(at) - qGreen(ground)),
-                                      std::abs(qBlue(at) - qBlue(ground))});
-            ink.setPixel(x, y, qRgb(off, off, off));
-        }
-    return ink;
-}
-
 // Folding and unfolding, frame by frame: with motion the chevron turns through the angles between
 // its two ends; under Reduce Motion nothing turns, and every frame draws only where one of the ends
 // draws, the one fading out as the other fades in.
@@ -50,7 +36,7 @@ TEST(DisclosureChevronTest, UnderReduceMotionItCrossFadesBetweenItsEndsInsteadOf
         chevron->setGeometry(4, 4, 32, 32);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const auto drawn = [chevron] { return inkOf(chevron->grab().toImage()); };
+        const auto drawn = [chevron] { return test::inkOf(chevron->grab().toImage()); };
         const QImage right = drawn();
         chevron->setUnfolded(true, app::Animation::standard());
         ManualExecutor executor;
@@ -63,26 +49,12 @@ TEST(DisclosureChevronTest, UnderReduceMotionItCrossFadesBetweenItsEndsInsteadOf
         }
         ASSERT_EQ(chevron->turn(), 1);
         down = drawn();
-        // Ink drawn where neither end draws: the chevron caught at an angle between them.
-        int between = 0;
-        bool bothSeen = false;
-        for (const QImage& frame : frames) {
-            bool rightSeen = false, downSeen = false;
-            for (int y = 0; y < frame.height(); ++y)
-                for (int x = 0; x < frame.width(); ++x) {
-                    const int ink = qGray(frame.pixel(x, y));
-                    const int ends = std::max(qGray(right.pixel(x, y)), qGray(down.pixel(x, y)));
-                    if (ink > ends + 24) ++between;
-                    if (ink > 24 && qGray(right.pixel(x, y)) > 96 && qGray(down.pixel(x, y)) < 8) rightSeen = true;
-                    if (ink > 24 && qGray(down.pixel(x, y)) > 96 && qGray(right.pixel(x, y)) < 8) downSeen = true;
-                }
-            bothSeen = bothSeen || (rightSeen && downSeen);
-        }
+        const test::TurnSeen seen = test::turnSeen(right, down, frames);
         if (reduce) {
-            EXPECT_EQ(between, 0) << "nothing turns";
-            EXPECT_TRUE(bothSeen) << "the two ends cross-fade";
+            EXPECT_EQ(seen.between, 0) << "nothing turns";
+            EXPECT_TRUE(seen.bothEnds) << "the two ends cross-fade";
         } else {
-            EXPECT_GT(between, 0) << "it turns";
+            EXPECT_GT(seen.between, 0) << "it turns";
         }
         chevron->setUnfolded(false);
         for (int frame = 0; frame < 40 && chevron->turn() > 0; ++frame) test::playFrame(executor, clock, 16ms);

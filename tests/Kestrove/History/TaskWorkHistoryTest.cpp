@@ -24,6 +24,7 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
+#include "tests/Kestrove/Controls/TurnFrames.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
@@ -1854,6 +1855,51 @@ TEST_F(TaskWorkHistoryTest, TheStepsHeadersLineStaysPutAsTheStepsOpenAndFold)
             }
         }
         EXPECT_NEAR(drawnTop(*fold), folds.back(), 1) << "at rest where the last frame drew it";
+    }
+}
+
+// The fold's chevron turns half a turn as the steps open and back as they fold; under Reduce Motion
+// nothing turns: it cross-fades between its ends where it stands, as every fold's chevron does.
+TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheFoldsChevronCrossFadesInsteadOfTurning)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto& history = showTwoStageSteps();
+        // The first page's lines at rest.
+        for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, 16ms);
+        QAbstractButton* fold = history.stepsHeader()->foldButton();
+        ASSERT_TRUE(fold);
+        QLayout* label = fold->layout();
+        QWidget* chevron = label->itemAt(label->count() - 1)->widget();
+        ASSERT_TRUE(chevron);
+        // As the window draws it where it is drawn: the boxes holding it may carry it by an offset.
+        const auto drawn = [&] {
+            QPointF at = chevron->mapTo(&history, QPoint(0, 0));
+            for (const QWidget* box = chevron; box && box != &history; box = box->parentWidget())
+                at += app::motionLookOf(*box).offset;
+            return inkOf(history.grab(QRect(at.toPoint(), chevron->size())).toImage());
+        };
+        for (const bool opens : {true, false}) {
+            SCOPED_TRACE(opens ? "opens" : "folds");
+            const QImage from = drawn();
+            fold->click();
+            std::vector<QImage> frames;
+            for (int frame = 0; frame < 40; ++frame) {
+                playFrame(*executor, animations, 16ms);
+                frames.push_back(drawn());
+            }
+            ASSERT_EQ(history.stepsHeader()->chevronTurn(), opens ? 1 : 0);
+            const TurnSeen seen = turnSeen(from, drawn(), frames);
+            if (reduced) {
+                EXPECT_EQ(seen.between, 0) << "nothing turns";
+                EXPECT_TRUE(seen.bothEnds) << "its ends cross-fade";
+            } else {
+                EXPECT_GT(seen.between, 0) << "it turns";
+            }
+        }
     }
 }
 
