@@ -274,6 +274,7 @@ void ClientFormPeople::refresh()
     invite_->setVisible(face.inviteShown);
     footnote_->setVisible(face.footnote.has_value());
     if (face.footnote) footnote_->setText(qt(*face.footnote));
+    const bool emptyComes = face.emptyText && emptyBox_->isHidden();
     emptyBox_->setVisible(face.emptyText.has_value());
     if (face.emptyText) empty_->setText(qt(*face.emptyText));
     box_->setVisible(!face.rows.empty());
@@ -291,6 +292,16 @@ void ClientFormPeople::refresh()
             },
             false);
     });
+    // The empty row comes where the last person's row goes: drawn through that row's fading
+    // picture, the two rows' words would be seen over one another. It waits once the form's change
+    // has begun its fades, which is when what lies across its room is known.
+    if (emptyComes)
+        QMetaObject::invokeMethod(
+            this,
+            [empty = QPointer<QWidget>(emptyBox_)] {
+                if (empty) LayoutMotion::comeWhenClear(*empty);
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace kestrove::app

@@ -535,6 +535,7 @@ TaskImagesSection::TaskImagesSection(AppModel& model, TaskDetail task, QWidget* 
     dropHint_ = hint;
     topColumn->addWidget(dropHint_);
     stack->addWidget(top);
+    briefMotion_ = new LayoutMotion(*top, {3});
 
     design_ = new QWidget(this);
     design_->setObjectName(QStringLiteral("taskImagesDesign"));
@@ -614,10 +615,14 @@ void TaskImagesSection::recompute()
     const auto paste = [self] {
         if (self) self->pasteFromPasteboard();
     };
-    if (briefHeader_ && briefMenuChanged) {
+    // The Brief's menu is a little taller than its header's title: the header takes its height on
+    // the change's curve with the images' room, and what follows it in the Brief glides. Under
+    // Reduce Motion it changes at once, keeping an upload's tile from waiting on its fade.
+    const auto takeBriefMenu = [this, &choose, &paste] {
         briefAdd_ = face_.briefAccessory ? new TaskImagesAddMenu(qt(*face_.briefAccessory), choose, paste) : nullptr;
         briefHeader_->setAccessory(briefAdd_);
-    }
+    };
+    const bool briefMenuTaken = briefHeader_ && briefMenuChanged;
     if (imagesMenuChanged) {
         imagesAdd_ = face_.imagesAccessory ? new TaskImagesAddMenu(qt(*face_.imagesAccessory), choose, paste) : nullptr;
         imagesHeader_->setAccessory(imagesAdd_);
@@ -640,12 +645,14 @@ void TaskImagesSection::recompute()
     shownImageIds_ = std::move(imageIds);
     const Animation& change = imagesChange ? Animation::gentle() : Animation::standard();
     const bool animated = built_ && !(imagesChange && reducesMotion());
-    const auto showBlocks = [this] {
+    const bool plays = animated && isVisible();
+    const auto showBlocks = [&] {
         applyDesign();
         images_->setVisible(face_.showsImages);
+        if (briefMenuTaken) briefMotion_->play(change, takeBriefMenu, plays && !reducesMotion());
     };
     if (images_->isHidden() == face_.showsImages || design_->isHidden() == face_.design.has_value())
-        hintMotion_->play(change, showBlocks, animated && isVisible());
+        hintMotion_->play(change, showBlocks, plays);
     else
         showBlocks();
     imagesHeader_->setCount(face_.count);

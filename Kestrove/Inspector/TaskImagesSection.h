@@ -205,6 +205,8 @@ private:
     std::vector<std::int64_t> shownImageIds_;
     // Plays the drop hint's coming and going: its room opens and closes with its fade.
     LayoutMotion* hintMotion_ = nullptr;
+    // The Brief's header down to its accessory, and what follows the header in the Brief.
+    LayoutMotion* briefMotion_ = nullptr;
     QPointer<QWidget> confirmation_;
     QPointer<QWidget> outline_;
     // Tiles animate in only once the grid has been shown.

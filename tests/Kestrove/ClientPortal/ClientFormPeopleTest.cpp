@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Controls/CrossFadeFrames.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -178,6 +179,45 @@ TEST_F(ClientFormPeopleTest, APersonGoneFadesAsTheRowsBelowGlideUpAndTheOthersSt
             EXPECT_EQ(lastAt[lastAt.size() / 2], lastAt.front()) << "it stands still while the one gone fades";
         else
             EXPECT_LE(longest * 2, 48) << "it glides there, never more than half its way in a frame";
+        pane.reset();
+    }
+}
+
+// The last person gone: the row's words fade out where they stood, and the empty row's come in
+// there once they have gone, never drawn through them.
+TEST_F(ClientFormPeopleTest, TheEmptyRowComesInOnceTheLastPersonHasGone)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        auto reduce = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        auto one = withPeople();
+        one.clientPeople.pop_back();
+        showPane(ProjectRole::lead, one);
+        ASSERT_EQ(people()->rows().size(), 1U);
+        auto none = one;
+        none.clientPeople.clear();
+        std::vector<QImage> frames;
+        const auto found = watchChange(
+            *pane, *executor, [&] { model->store()->applyProjectConcourse(none, 12); },
+            [&] { frames.push_back(pane->grab().toImage()); }, reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(people()->rows().empty());
+        ASSERT_TRUE(people()->emptyRow()->isVisible());
+        ASSERT_GE(frames.size(), 4U);
+        // Where the empty row's words stand at the end.
+        const QRect words(people()->emptyRow()->mapTo(pane.get(), QPoint(0, 0)), people()->emptyRow()->size());
+        const double ratio = frames.front().devicePixelRatio();
+        const QRect pixels(QPoint(int(words.x() * ratio), int(words.y() * ratio)),
+                           QSize(int(words.width() * ratio), int(words.height() * ratio)));
+        const QImage before = frames.front().copy(pixels);
+        const QImage after = frames.back().copy(pixels);
+        std::vector<InkSeen> seen;
+        for (const QImage& frame : frames) seen.push_back(inkSeen(before, after, frame.copy(pixels)));
+        EXPECT_GT(seen.front().before, 0.8) << "the person's row stood there";
+        EXPECT_GT(seen.back().after, 0.8);
+        EXPECT_TRUE(std::none_of(seen.begin(), seen.end(),
+                                 [](const InkSeen& frame) { return frame.before > 0.2 && frame.after > 0.2; }))
+            << "old/new words seen: " << describeInk(seen);
         pane.reset();
     }
 }

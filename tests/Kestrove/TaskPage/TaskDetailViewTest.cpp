@@ -901,6 +901,65 @@ TEST_F(TaskDetailViewTest, NewWordsOfTheBriefTakeTheirHeightAsWhatFollowsGlides)
         }
 }
 
+// The last image gone, the Brief's header takes the add menu, a little taller than its title: the
+// header grows on the change's curve and what follows it in the Brief glides, never jumping.
+TEST_F(TaskDetailViewTest, TheBriefsHeaderTakesTheAddMenuAsWhatFollowsGlides)
+{
+    loadSampleProject();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto page = showPage(17);
+        page->resize(1240, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        ASSERT_NE(page->detail(), nullptr);
+        TaskDetail before = *page->detail();
+        before.permissions.canEdit = true;
+        before.permissions.canRevise = true;
+        before.designPreview.reset();
+        TaskImage image;
+        image.id = 9101;
+        image.filename = "lobby.png";
+        image.contentType = "image/png";
+        before.images = std::vector<TaskImage>{image};
+        AIAdjustment adjustment;
+        adjustment.adjustedAt = at("2026-03-03T10:00:00Z");
+        adjustment.originalTitle = "lobby board";
+        adjustment.originalDescription = "make the lobby show the board";
+        adjustment.canRestore = true;
+        before.aiAdjustment = adjustment;
+        model->store()->storeServerTask(before);
+        watchChange(*page, *executor, [] {});
+        ASSERT_EQ(page->imagesSection()->briefAddMenu(), nullptr);
+        TaskDetail bare = before;
+        bare.images = std::vector<TaskImage>{};
+        app::SectionHeader* header = nullptr;
+        for (auto* child : page->briefBlock()->findChildren<QWidget*>())
+            if ((header = dynamic_cast<app::SectionHeader*>(child))) break;
+        const auto* note = page->briefBlock()->findChild<app::AIAdjustmentNote*>();
+        ASSERT_TRUE(header && note);
+        std::vector<double> tall, below;
+        const auto found = watchChange(
+            *page, *executor, [&] { model->store()->storeServerTask(bare); },
+            [&] {
+                tall.push_back(header->height());
+                below.push_back(app::LayoutMotion::drawnAt(*note).y());
+            },
+            reduced);
+        EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>{});
+        ASSERT_NE(page->imagesSection()->briefAddMenu(), nullptr);
+        ASSERT_GE(below.size(), 2U);
+        EXPECT_GT(tall.back(), tall.front()) << "the menu is taller than the title";
+        EXPECT_EQ(below.back() - below.front(), tall.back() - tall.front());
+        if (!reduced) {
+            EXPECT_TRUE(glidesAlong(below)) << ::testing::PrintToString(below);
+            EXPECT_TRUE(glidesAlong(tall)) << ::testing::PrintToString(tall);
+        }
+        page.reset();
+    }
+}
+
 TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
 {
     loadSampleProject();
