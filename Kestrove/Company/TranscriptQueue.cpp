@@ -171,9 +171,15 @@ void TranscriptQueueRow::showTranscript(CallTranscript transcript, bool selected
     transcript_ = std::move(transcript);
     shown_ = transcriptQueueRowModel(transcript_, selected, now, platform::userLocale());
     if (title_->text() != qt(shown_.title)) title_->setText(qt(shown_.title));
-    title_->setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
-    button_->setSelected(selected);
+    setSelected(selected);
     showAge();
+}
+
+void TranscriptQueueRow::setSelected(bool selected, const Animation* change)
+{
+    shown_.selected = selected;
+    title_->setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
+    button_->setSelected(selected, change);
 }
 
 void TranscriptQueueRow::setNow(platform::Instant now)

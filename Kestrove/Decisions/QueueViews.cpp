@@ -376,13 +376,13 @@ void QueueRow::showItem(InboxItem item, bool selected)
     setSelected(selected);
 }
 
-void QueueRow::setSelected(bool selected)
+void QueueRow::setSelected(bool selected, const Animation* change)
 {
     if (selected == button_->selected()) return;
     // In place: the title keeps its lines, so the row keeps its height.
     title_->setFont(queueRowTitleFont(selected));
     meta_->setColour(selected ? P::text2 : P::text3);
-    button_->setSelected(selected);
+    button_->setSelected(selected, change);
 }
 
 void QueueRow::showWords()

@@ -2309,3 +2309,90 @@ TEST_F(DecisionsViewTest, TheHighlightGlidesToTheFirstEntryOfTheBucketSwitchedTo
 
 } // namespace
 } // namespace kestrove::test
+namespace kestrove::test {
+namespace {
+
+// How strongly `row` shows the selection's yellow where it holds no words: the red over the blue
+// of its ground near its trailing edge, as the window shows it.
+int decisionsTintOf(const QImage& shot, const QWidget& window, const QWidget& row)
+{
+    const QColor pixel = shot.pixelColor(row.mapTo(&window, QPoint(row.width() - 8, row.height() / 2)));
+    return pixel.red() - pixel.blue();
+}
+
+// Under Reduce Motion a click moves the selection without moving the highlight: it fades out of
+// the row it leaves as it fades into the one clicked, on the short ease-in-out, a transcript's row
+// as a question's; the transcript's title takes the selected weight, the one left the plain.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightFadesFromTheRowLeftToTheRowClicked)
+{
+    app::ManualReduceMotion reduced(true, QApplication::instance());
+    const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
+                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
+                                     {waitingTranscript(41), waitingTranscript(42)});
+    const struct {
+        const char* what;
+        std::string from;
+        std::string to;
+        std::function<std::pair<app::RowButton*, app::RowButton*>()> rows;
+    } cases[] = {
+        {"transcripts", "transcript-41", "transcript-42",
+         [this] { return std::pair{view->transcriptRows().at(0)->button(), view->transcriptRows().at(1)->button()}; }},
+        {"questions", "q1", "q2",
+         [this] { return std::pair{view->queueRows().at(0)->button(), view->queueRows().at(1)->button()}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showSettledOn(inbox, c.from);
+        {
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+        }
+        const auto rows = c.rows();
+        app::RowButton* left = rows.first;
+        app::RowButton* clicked = rows.second;
+        std::vector<std::pair<int, int>> tints;
+        watchChange(
+            *view, *executor, [&] { clicked->click(); },
+            [&] {
+                const QImage shot = view->grab().toImage();
+                tints.emplace_back(decisionsTintOf(shot, *view, *left), decisionsTintOf(shot, *view, *clicked));
+            },
+            true);
+        ASSERT_EQ(selected(), c.to);
+        ASSERT_GE(tints.size(), 2u);
+        const auto [leftWas, clickedWas] = tints.front();
+        const auto [leftIs, clickedIs] = tints.back();
+        ASSERT_GT(leftWas - leftIs, 8) << "the row left shows the highlight before, not after";
+        ASSERT_GT(clickedIs - clickedWas, 8) << "the row clicked shows it after, not before";
+        bool bothPartWay = false;
+        for (const auto& [leftTint, clickedTint] : tints)
+            bothPartWay = bothPartWay || (leftTint < leftWas - 2 && leftTint > leftIs + 2 && clickedTint > clickedWas + 2 &&
+                                          clickedTint < clickedIs - 2);
+        EXPECT_TRUE(bothPartWay) << "a frame shows both rows part way through their fades";
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The title of a transcript's row is semibold while its row is the selected one, medium otherwise,
+// however the selection came to it.
+TEST_F(DecisionsViewTest, ATranscriptsTitleTakesTheSelectedWeightWithItsRow)
+{
+    showSettledOn(waitingInbox({}, {waitingTranscript(41), waitingTranscript(42)}), "transcript-41");
+    const auto weights = [this] {
+        std::vector<int> shown;
+        for (auto* row : view->transcriptRows())
+            shown.push_back(row->findChild<QWidget*>(QStringLiteral("transcriptTitle"))->font().weight());
+        return shown;
+    };
+    ASSERT_EQ(weights(), (std::vector<int>{QFont::DemiBold, QFont::Medium}));
+    view->transcriptRows().at(1)->button()->click();
+    ASSERT_EQ(selected(), "transcript-42");
+    EXPECT_EQ(weights(), (std::vector<int>{QFont::Medium, QFont::DemiBold}));
+    QTest::keyClick(view->queueColumn(), Qt::Key_Up);
+    ASSERT_EQ(selected(), "transcript-41");
+    EXPECT_EQ(weights(), (std::vector<int>{QFont::DemiBold, QFont::Medium}));
+}
+
+} // namespace
+} // namespace kestrove::test
