@@ -565,7 +565,9 @@ void BatchCard::showRows()
             auto& button = static_cast<RowButton&>(row);
             const bool selected = selectedKey_ == item.key;
             showRow(button, item, selected);
-            button.setSelected(selected);
+            // Under Reduce Motion the highlight fades between the rows, with their titles' weights,
+            // where it would glide; in a card not drawn yet it is simply there.
+            button.setSelected(selected, drawn_ && reducesMotion() ? &Animation::reducedMotion() : nullptr);
             return true;
         });
     std::erase_if(shownRows_, [this](const auto& shown) { return !rows_->row(RowKey(shown.first)); });

@@ -2322,27 +2322,33 @@ int decisionsTintOf(const QImage& shot, const QWidget& window, const QWidget& ro
 
 // Under Reduce Motion a click moves the selection without moving the highlight: it fades out of
 // the row it leaves as it fades into the one clicked, on the short ease-in-out, a transcript's row
-// as a question's; the transcript's title takes the selected weight, the one left the plain.
+// as a question's and a batch card's; the transcript's title takes the selected weight, the one left the plain.
 TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightFadesFromTheRowLeftToTheRowClicked)
 {
     app::ManualReduceMotion reduced(true, QApplication::instance());
     const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
                                       waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
                                      {waitingTranscript(41), waitingTranscript(42)});
+    const Inbox batch = waitingInbox({waitingProposal("proposal-21", 21, 17, "2026-03-05T09:00:00Z"),
+                                      waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z")});
+    const auto cardRow = [this](const char* key) { return view->batchCards().at(0)->row(key); };
     const struct {
         const char* what;
+        const Inbox& inbox;
         std::string from;
         std::string to;
         std::function<std::pair<app::RowButton*, app::RowButton*>()> rows;
     } cases[] = {
-        {"transcripts", "transcript-41", "transcript-42",
+        {"transcripts", inbox, "transcript-41", "transcript-42",
          [this] { return std::pair{view->transcriptRows().at(0)->button(), view->transcriptRows().at(1)->button()}; }},
-        {"questions", "q1", "q2",
+        {"questions", inbox, "q1", "q2",
          [this] { return std::pair{view->queueRows().at(0)->button(), view->queueRows().at(1)->button()}; }},
+        {"a batch card's rows", batch, "proposal-21", "proposal-22",
+         [&cardRow] { return std::pair{cardRow("proposal-21"), cardRow("proposal-22")}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        showSettledOn(inbox, c.from);
+        showSettledOn(c.inbox, c.from);
         {
             AnimationClock animations{*executor};
             playFrames(animations, 40);
