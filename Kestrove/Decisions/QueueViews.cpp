@@ -379,8 +379,14 @@ void QueueRow::showItem(InboxItem item, bool selected)
 void QueueRow::setSelected(bool selected, const Animation* change)
 {
     if (selected == button_->selected()) return;
-    // In place: the title keeps its lines, so the row keeps its height.
-    title_->setFont(queueRowTitleFont(selected));
+    // In place: the title keeps its lines, so the row keeps its height. Its weight crosses over
+    // with the highlight.
+    const QFont font = queueRowTitleFont(selected);
+    if (isVisible() && title_->font() != font)
+        crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
+                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+    else
+        title_->setFont(font);
     meta_->setColour(selected ? P::text2 : P::text3);
     button_->setSelected(selected, change);
 }

@@ -2400,5 +2400,62 @@ TEST_F(DecisionsViewTest, ATranscriptsTitleTakesTheSelectedWeightWithItsRow)
     EXPECT_EQ(weights(), (std::vector<int>{QFont::DemiBold, QFont::Medium}));
 }
 
+// With the highlight, a click crosses the titles' weights over, the row left's to the plain and
+// the one clicked to the heavier, in both motion settings, a transcript's row as a question's.
+TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
+{
+    const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
+                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
+                                     {waitingTranscript(41), waitingTranscript(42)});
+    const struct {
+        const char* what;
+        std::string from;
+        std::function<std::vector<QWidget*>()> titles;
+        std::function<void()> clickSecond;
+    } cases[] = {
+        {"transcripts", "transcript-41",
+         [this] {
+             std::vector<QWidget*> titles;
+             for (auto* row : view->transcriptRows()) titles.push_back(row->titleView());
+             return titles;
+         },
+         [this] { view->transcriptRows().at(1)->button()->click(); }},
+        {"questions", "q1",
+         [this] {
+             std::vector<QWidget*> titles;
+             for (auto* row : view->queueRows()) titles.push_back(row->titleView());
+             return titles;
+         },
+         [this] { view->queueRows().at(1)->button()->click(); }},
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduce ? " under Reduce Motion" : ""));
+            showSettledOn(inbox, c.from);
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+            const auto titles = c.titles();
+            ASSERT_EQ(titles.size(), 2u);
+            const int heavier = titles[0]->font().weight();
+            const int plain = titles[1]->font().weight();
+            ASSERT_GT(heavier, plain);
+            const int heights[] = {titles[0]->height(), titles[1]->height()};
+            c.clickSecond();
+            QCoreApplication::processEvents();
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            EXPECT_NE(app::fadingTextOf(*titles[0]), nullptr) << "the row left's words cross over";
+            EXPECT_NE(app::fadingTextOf(*titles[1]), nullptr) << "the clicked row's words cross over";
+            playFrames(animations, 30);
+            EXPECT_EQ(titles[0]->font().weight(), plain);
+            EXPECT_EQ(titles[1]->font().weight(), heavier);
+            EXPECT_EQ(titles[0]->height(), heights[0]) << "a row keeps its height";
+            EXPECT_EQ(titles[1]->height(), heights[1]) << "a row keeps its height";
+            view.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 } // namespace
 } // namespace kestrove::test
