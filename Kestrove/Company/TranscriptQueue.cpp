@@ -3,15 +3,18 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/LeadingPage.h"
 #include "KestroveKit/Copy/CopyClarify.h"
 #include "KestroveKit/Copy/CopyTopLevel.h"
@@ -149,6 +152,8 @@ TranscriptQueueRow::TranscriptQueueRow(CallTranscript transcript, bool selected,
     title_ = new LimitedLines(qt(shown_.title), systemFont(13, selected ? QFont::DemiBold : QFont::Medium), P::text1, 2,
                               label);
     title_->setObjectName(QStringLiteral("transcriptTitle"));
+    // Wrapped as the selected weight, so that a selection never changes the row's height.
+    title_->setWrapsLike(systemFont(13, QFont::DemiBold));
     lines->addWidget(title_);
     auto* prompt = new QHBoxLayout;
     prompt->setSpacing(5);
@@ -171,9 +176,21 @@ void TranscriptQueueRow::showTranscript(CallTranscript transcript, bool selected
     transcript_ = std::move(transcript);
     shown_ = transcriptQueueRowModel(transcript_, selected, now, platform::userLocale());
     if (title_->text() != qt(shown_.title)) title_->setText(qt(shown_.title));
-    title_->setFont(systemFont(13, selected ? QFont::DemiBold : QFont::Medium));
-    button_->setSelected(selected);
+    setSelected(selected);
     showAge();
+}
+
+void TranscriptQueueRow::setSelected(bool selected, const Animation* change)
+{
+    shown_.selected = selected;
+    const QFont font = systemFont(13, selected ? QFont::DemiBold : QFont::Medium);
+    // The weight crosses over with the highlight, the words never seen jumping to their new widths.
+    if (isVisible() && title_->font() != font)
+        crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
+                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+    else
+        title_->setFont(font);
+    button_->setSelected(selected, change);
 }
 
 void TranscriptQueueRow::setNow(platform::Instant now)

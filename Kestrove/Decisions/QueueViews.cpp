@@ -376,13 +376,19 @@ void QueueRow::showItem(InboxItem item, bool selected)
     setSelected(selected);
 }
 
-void QueueRow::setSelected(bool selected)
+void QueueRow::setSelected(bool selected, const Animation* change)
 {
     if (selected == button_->selected()) return;
-    // In place: the title keeps its lines, so the row keeps its height.
-    title_->setFont(queueRowTitleFont(selected));
+    // In place: the title keeps its lines, so the row keeps its height. Its weight crosses over
+    // with the highlight.
+    const QFont font = queueRowTitleFont(selected);
+    if (isVisible() && title_->font() != font)
+        crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
+                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+    else
+        title_->setFont(font);
     meta_->setColour(selected ? P::text2 : P::text3);
-    button_->setSelected(selected);
+    button_->setSelected(selected, change);
 }
 
 void QueueRow::showWords()
@@ -565,7 +571,9 @@ void BatchCard::showRows()
             auto& button = static_cast<RowButton&>(row);
             const bool selected = selectedKey_ == item.key;
             showRow(button, item, selected);
-            button.setSelected(selected);
+            // Under Reduce Motion the highlight fades between the rows, with their titles' weights,
+            // where it would glide; in a card not drawn yet it is simply there.
+            button.setSelected(selected, drawn_ && reducesMotion() ? &Animation::reducedMotion() : nullptr);
             return true;
         });
     std::erase_if(shownRows_, [this](const auto& shown) { return !rows_->row(RowKey(shown.first)); });

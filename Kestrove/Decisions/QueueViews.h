@@ -114,7 +114,8 @@ public:
     // A newer record of the item, in the same row (its hover and the click on its way stay).
     void showItem(InboxItem item, bool selected);
     bool selected() const noexcept;
-    void setSelected(bool selected);
+    // `change` fades the highlight in or out.
+    void setSelected(bool selected, const Animation* change = nullptr);
     RowButton* button() const noexcept { return button_; }
     LimitedLines* titleView() const noexcept { return title_; }
     ThemedLabel* metaLabel() const noexcept { return meta_; }

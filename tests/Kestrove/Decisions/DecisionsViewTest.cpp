@@ -2309,3 +2309,153 @@ TEST_F(DecisionsViewTest, TheHighlightGlidesToTheFirstEntryOfTheBucketSwitchedTo
 
 } // namespace
 } // namespace kestrove::test
+namespace kestrove::test {
+namespace {
+
+// How strongly `row` shows the selection's yellow where it holds no words: the red over the blue
+// of its ground near its trailing edge, as the window shows it.
+int decisionsTintOf(const QImage& shot, const QWidget& window, const QWidget& row)
+{
+    const QColor pixel = shot.pixelColor(row.mapTo(&window, QPoint(row.width() - 8, row.height() / 2)));
+    return pixel.red() - pixel.blue();
+}
+
+// Under Reduce Motion a click moves the selection without moving the highlight: it fades out of
+// the row it leaves as it fades into the one clicked, on the short ease-in-out, a transcript's row
+// as a question's and a batch card's; the transcript's title takes the selected weight, the one left the plain.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightFadesFromTheRowLeftToTheRowClicked)
+{
+    app::ManualReduceMotion reduced(true, QApplication::instance());
+    const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
+                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
+                                     {waitingTranscript(41), waitingTranscript(42)});
+    const Inbox batch = waitingInbox({waitingProposal("proposal-21", 21, 17, "2026-03-05T09:00:00Z"),
+                                      waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z")});
+    const auto cardRow = [this](const char* key) { return view->batchCards().at(0)->row(key); };
+    const struct {
+        const char* what;
+        const Inbox& inbox;
+        std::string from;
+        std::string to;
+        std::function<std::pair<app::RowButton*, app::RowButton*>()> rows;
+    } cases[] = {
+        {"transcripts", inbox, "transcript-41", "transcript-42",
+         [this] { return std::pair{view->transcriptRows().at(0)->button(), view->transcriptRows().at(1)->button()}; }},
+        {"questions", inbox, "q1", "q2",
+         [this] { return std::pair{view->queueRows().at(0)->button(), view->queueRows().at(1)->button()}; }},
+        {"a batch card's rows", batch, "proposal-21", "proposal-22",
+         [&cardRow] { return std::pair{cardRow("proposal-21"), cardRow("proposal-22")}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showSettledOn(c.inbox, c.from);
+        {
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+        }
+        const auto rows = c.rows();
+        app::RowButton* left = rows.first;
+        app::RowButton* clicked = rows.second;
+        std::vector<std::pair<int, int>> tints;
+        watchChange(
+            *view, *executor, [&] { clicked->click(); },
+            [&] {
+                const QImage shot = view->grab().toImage();
+                tints.emplace_back(decisionsTintOf(shot, *view, *left), decisionsTintOf(shot, *view, *clicked));
+            },
+            true);
+        ASSERT_EQ(selected(), c.to);
+        ASSERT_GE(tints.size(), 2u);
+        const auto [leftWas, clickedWas] = tints.front();
+        const auto [leftIs, clickedIs] = tints.back();
+        ASSERT_GT(leftWas - leftIs, 8) << "the row left shows the highlight before, not after";
+        ASSERT_GT(clickedIs - clickedWas, 8) << "the row clicked shows it after, not before";
+        bool bothPartWay = false;
+        for (const auto& [leftTint, clickedTint] : tints)
+            bothPartWay = bothPartWay || (leftTint < leftWas - 2 && leftTint > leftIs + 2 && clickedTint > clickedWas + 2 &&
+                                          clickedTint < clickedIs - 2);
+        EXPECT_TRUE(bothPartWay) << "a frame shows both rows part way through their fades";
+        view.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The title of a transcript's row is semibold while its row is the selected one, medium otherwise,
+// however the selection came to it.
+TEST_F(DecisionsViewTest, ATranscriptsTitleTakesTheSelectedWeightWithItsRow)
+{
+    showSettledOn(waitingInbox({}, {waitingTranscript(41), waitingTranscript(42)}), "transcript-41");
+    const auto weights = [this] {
+        std::vector<int> shown;
+        for (auto* row : view->transcriptRows())
+            shown.push_back(row->findChild<QWidget*>(QStringLiteral("transcriptTitle"))->font().weight());
+        return shown;
+    };
+    ASSERT_EQ(weights(), (std::vector<int>{QFont::DemiBold, QFont::Medium}));
+    view->transcriptRows().at(1)->button()->click();
+    ASSERT_EQ(selected(), "transcript-42");
+    EXPECT_EQ(weights(), (std::vector<int>{QFont::Medium, QFont::DemiBold}));
+    QTest::keyClick(view->queueColumn(), Qt::Key_Up);
+    ASSERT_EQ(selected(), "transcript-41");
+    EXPECT_EQ(weights(), (std::vector<int>{QFont::DemiBold, QFont::Medium}));
+}
+
+// With the highlight, a click crosses the titles' weights over, the row left's to the plain and
+// the one clicked to the heavier, in both motion settings, a transcript's row as a question's.
+TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
+{
+    const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
+                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
+                                     {waitingTranscript(41), waitingTranscript(42)});
+    const struct {
+        const char* what;
+        std::string from;
+        std::function<std::vector<QWidget*>()> titles;
+        std::function<void()> clickSecond;
+    } cases[] = {
+        {"transcripts", "transcript-41",
+         [this] {
+             std::vector<QWidget*> titles;
+             for (auto* row : view->transcriptRows()) titles.push_back(row->titleView());
+             return titles;
+         },
+         [this] { view->transcriptRows().at(1)->button()->click(); }},
+        {"questions", "q1",
+         [this] {
+             std::vector<QWidget*> titles;
+             for (auto* row : view->queueRows()) titles.push_back(row->titleView());
+             return titles;
+         },
+         [this] { view->queueRows().at(1)->button()->click(); }},
+    };
+    for (const bool reduce : {false, true}) {
+        app::ManualReduceMotion setting(reduce, QApplication::instance());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduce ? " under Reduce Motion" : ""));
+            showSettledOn(inbox, c.from);
+            AnimationClock animations{*executor};
+            playFrames(animations, 40);
+            const auto titles = c.titles();
+            ASSERT_EQ(titles.size(), 2u);
+            const int heavier = titles[0]->font().weight();
+            const int plain = titles[1]->font().weight();
+            ASSERT_GT(heavier, plain);
+            const int heights[] = {titles[0]->height(), titles[1]->height()};
+            c.clickSecond();
+            QCoreApplication::processEvents();
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            EXPECT_NE(app::fadingTextOf(*titles[0]), nullptr) << "the row left's words cross over";
+            EXPECT_NE(app::fadingTextOf(*titles[1]), nullptr) << "the clicked row's words cross over";
+            playFrames(animations, 30);
+            EXPECT_EQ(titles[0]->font().weight(), plain);
+            EXPECT_EQ(titles[1]->font().weight(), heavier);
+            EXPECT_EQ(titles[0]->height(), heights[0]) << "a row keeps its height";
+            EXPECT_EQ(titles[1]->height(), heights[1]) << "a row keeps its height";
+            view.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrove::test
