@@ -1191,12 +1191,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const bool moves = animated && container_.isVisible() && (!justShown_ || options_.movesOnceShown);
     const int depth = std::max(1, options_.depth);
     // This change may lay out what holds the container at once (a size taken without the curve):
-    // a change later in this turn of a container around, or of one beside it there, moves from
-    // where everything is drawn now, whatever order the turn's changes are made in.
+    // a change of a container around later in this turn moves from where everything is drawn now.
+    QWidget* around = nullptr;
     if (moves)
-        for (auto* other : container_.window()->findChildren<LayoutMotion*>())
-            if (&other->container_ != &container_ && !container_.isAncestorOf(&other->container_))
+        for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
+             at = at->isWindow() ? nullptr : at->parentWidget())
+            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
                 other->rememberDrawn();
+                if (!around) around = at;
+            }
 
     // Where everything is drawn now, mid-motion included: as the turn's first change found it.
     const bool again = moves && turn_;
@@ -1433,6 +1436,22 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
+    // So does one beside it in the nearest container around, whatever order the turn's changes are
+    // made in: where this one takes another size at once, it lays that one out too. The outermost
+    // only: one within another plays as part of that one's change.
+    std::vector<QPointer<LayoutMotion>> besides;
+    const auto outermost = [around](const QWidget& inner) {
+        for (const QWidget* at = inner.parentWidget(); at && at != around; at = at->parentWidget())
+            if (at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+        return true;
+    };
+    if (around)
+        for (auto* other : around->findChildren<LayoutMotion*>())
+            if (&other->container_ != &container_ && !container_.isAncestorOf(&other->container_) &&
+                !other->container_.isAncestorOf(&container_) && !other->turn_ && outermost(other->container_)) {
+                other->rememberDrawn();
+                if (other->turn_) besides.emplace_back(other);
+            }
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
@@ -1636,6 +1655,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // box above would give it a place it is not drawn at.
         layoutMotionLayOutAround(container_);
     }
+    // Its size on the curve, or the same, it laid nothing beside it out.
+    if (follows || container_.size() == drawnSize)
+        for (const auto& other : besides)
+            if (other && !other->changing_ && !other->running_) other->endTurn();
     // A card whose edge would come up over what goes fading at it (what glides in below it taking
     // the room), or one inside, or the window, that closes past it while it is seen, stands at the
     // size it was drawn with until that has faded, and what glides waits with it; then it closes:
@@ -1776,24 +1799,6 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         waiting_.emplace_back(&widget);
         moved = true;
     };
-    // The rooms what goes and what stays but moves were drawn in.
-    QRegion given;
-    if (holds) {
-        for (const Picture& picture : pictures) given += picture.frame.toAlignedRect();
-        for (QWidget* widget : after)
-            if (kept(widget)) {
-                const QRectF& was = before.at(widget).frame;
-                if (layoutMotionMoved(was.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_)))
-                    given += was.toAlignedRect();
-            }
-    }
-    const auto takesGivenRoom = [this, &given, &before](const QWidget& widget) {
-        const QRectF& was = before.at(const_cast<QWidget*>(&widget)).frame;
-        const QRect ends = QRectF(layoutMotionDrawnAt(widget, nullptr, container_), QSizeF(widget.size()))
-                               .toRect()
-                               .marginsRemoved({1, 1, 1, 1});
-        return (QRegion(ends) - given - QRegion(was.toAlignedRect())).isEmpty();
-    };
     // Clear of where it was drawn: faded out there and in at its new place, it is never seen twice
     // over itself.
     const auto leavesItsRoom = [this, &before](const QWidget& widget) {
@@ -1888,11 +1893,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 if (!now.offset.isNull()) settleLook(*widget);
                 continue;
             }
-            // Taking only room given back by what goes or moves (a row closing up), or nudged over
-            // its own room, it waits where it was drawn and takes its new place as that room
-            // closes; going across, or off to where nothing was drawn, it would be seen to jump.
-            if (leavesItsRoom(*widget) &&
-                ((std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) || !takesGivenRoom(*widget))) {
+            // Along one axis (a row closing up), or nudged over its own room, it waits where it was
+            // drawn and takes its new place as that room closes; going across to another line, it
+            // would be seen to jump.
+            if (leavesItsRoom(*widget) && std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) {
                 crossFade(*widget);
                 continue;
             }

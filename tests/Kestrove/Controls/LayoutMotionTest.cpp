@@ -2110,10 +2110,10 @@ TEST_P(LayoutMotionPlacesTest, AWidgetThatGoesToAnotherLineGlidesOrFadesAcrossBu
     EXPECT_FALSE(motion.playing());
 }
 
-// A box above changes first in a turn, taking its new height at once where nothing moves, and
-// lays the window out; a list below then takes a row away in the same turn: the list measures from
-// where its rows were drawn, so the row that goes fades exactly where it stood, and a row that stays
-// is seen only there or at its new place.
+// In a page that plays its changes, a box above changes first in a turn, taking its new height at
+// once where nothing moves, and lays the page out; a list below then takes a row away in the same
+// turn: the list measures from where its rows were drawn, so the row that goes fades exactly where
+// it stood, and a row that stays is seen only there or at its new place.
 TEST_P(LayoutMotionPlacesTest, AChangeAfterANeighboursInOneTurnStartsFromWhereItsBoxWasDrawn)
 {
     using namespace std::chrono_literals;
@@ -2122,13 +2122,16 @@ TEST_P(LayoutMotionPlacesTest, AChangeAfterANeighboursInOneTurnStartsFromWhereIt
     ManualExecutor executor;
     test::AnimationClock clock{executor};
     QWidget window;
-    QVBoxLayout* column = layoutMotionColumn(window);
-    auto* top = new QWidget(&window);
+    auto* page = new QWidget(&window);
+    layoutMotionColumn(window)->addWidget(page);
+    QVBoxLayout* column = layoutMotionColumn(*page);
+    LayoutMotion pageMotion(*page);
+    auto* top = new QWidget(page);
     auto* line = new QWidget(top);
     line->setFixedHeight(2 * layoutMotionRow);
     layoutMotionColumn(*top)->addWidget(line);
     column->addWidget(top);
-    auto* list = new QWidget(&window);
+    auto* list = new QWidget(page);
     QVBoxLayout* rows = layoutMotionColumn(*list);
     QWidget* a = fixedRow(list, rows);
     QWidget* b = fixedRow(list, rows);

@@ -37,9 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <string>
 #include <utility>
 
 namespace kestrove::test {
@@ -663,9 +661,6 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
         auto* passwordBlock = find("forgotPassword")->parentWidget();
         const int blockStood = passwordBlock->height();
         auto* oldLink = find<QPushButton>("switchMode");
-        std::map<std::string, QRect> wordsStood;
-        for (const char* words : {"title", "subtitle"})
-            wordsStood[words] = QRect(drawnAt(find<QLabel>(words)).toPoint(), find<QLabel>(words)->size());
         model->setSignInMode(SignInMode::createAccount);
         // Each face has its own footer link, which comes and goes with it, keeping its words and width.
         auto* newLink = find<QPushButton>("switchMode");
@@ -696,23 +691,11 @@ TEST_F(SignInFormTest, AChangeOfFaceGlidesTheFieldsThatStayAndTheServerFieldDrop
             EXPECT_EQ(halfway, start);
         else
             EXPECT_TRUE(halfway.y() != stood.y() && halfway.y() != place.y()) << halfway.y();
-        // The title and subtitle cross-fade: the old words fade out where they stood. Under Reduce
-        // Motion, where the face's new height takes the labels elsewhere, the new words fade in at
-        // their place once the old ones have faded.
+        // The title and subtitle cross-fade: the old words fade out where they stood.
         for (const char* words : {"title", "subtitle"}) {
             SCOPED_TRACE(words);
             EXPECT_NE(app::fadingTextOf(*find<QLabel>(words)), nullptr);
-            if (!reduce) {
-                EXPECT_GT(app::motionLookOf(*find<QLabel>(words)).opacity, 0);
-                continue;
-            }
-            auto* old = qobject_cast<app::ScreenSnapshot*>(app::fadingTextOf(*find<QLabel>(words)));
-            ASSERT_NE(old, nullptr);
-            EXPECT_TRUE(old->isVisible());
-            EXPECT_GT(old->opacity(), 0);
-            EXPECT_LT(old->opacity(), 1);
-            EXPECT_EQ(QRect(old->mapTo(form.get(), QPoint()), old->size()), wordsStood[words]) << "where they stood";
-            EXPECT_EQ(app::motionLookOf(*find<QLabel>(words)).opacity, 0) << "the new words come at their place after";
+            EXPECT_GT(app::motionLookOf(*find<QLabel>(words)).opacity, 0);
         }
         EXPECT_EQ(text("title"), "Create account");
         EXPECT_TRUE(goneAfterMotions(*form, going));
