@@ -1436,9 +1436,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
-    // So does one beside it in the nearest container around, whatever order the turn's changes are
-    // made in: where this one takes another size at once, it lays that one out too. The outermost
-    // only: one within another plays as part of that one's change.
+    // A change later in this turn of a container beside this one, in the nearest that plays around
+    // it, moves from where it was drawn too, whatever order the turn's changes are made in: taking
+    // another size at once, this one lays that one out. The outermost only: one within another
+    // plays as part of that one's change.
     std::vector<QPointer<LayoutMotion>> besides;
     const auto outermost = [around](const QWidget& inner) {
         for (const QWidget* at = inner.parentWidget(); at && at != around; at = at->parentWidget())
