@@ -1192,11 +1192,14 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     const int depth = std::max(1, options_.depth);
     // This change may lay out what holds the container at once (a size taken without the curve):
     // a change of a container around later in this turn moves from where everything is drawn now.
+    QWidget* around = nullptr;
     if (moves)
         for (QWidget* at = container_.isWindow() ? nullptr : container_.parentWidget(); at;
              at = at->isWindow() ? nullptr : at->parentWidget())
-            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
                 other->rememberDrawn();
+                if (!around) around = at;
+            }
 
     // Where everything is drawn now, mid-motion included: as the turn's first change found it.
     const bool again = moves && turn_;
@@ -1433,6 +1436,23 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         turnFrameAt_ = frameWas;
         QMetaObject::invokeMethod(this, [this] { endTurn(); }, Qt::QueuedConnection);
     }
+    // A change later in this turn of a container beside this one, in the nearest that plays around
+    // it, moves from where it was drawn too, whatever order the turn's changes are made in: taking
+    // another size at once, this one lays that one out. The outermost only: one within another
+    // plays as part of that one's change.
+    std::vector<QPointer<LayoutMotion>> besides;
+    const auto outermost = [around](const QWidget& inner) {
+        for (const QWidget* at = inner.parentWidget(); at && at != around; at = at->parentWidget())
+            if (at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+        return true;
+    };
+    if (around)
+        for (auto* other : around->findChildren<LayoutMotion*>())
+            if (&other->container_ != &container_ && !container_.isAncestorOf(&other->container_) &&
+                !other->container_.isAncestorOf(&container_) && !other->turn_ && outermost(other->container_)) {
+                other->rememberDrawn();
+                if (other->turn_) besides.emplace_back(other);
+            }
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
@@ -1636,6 +1656,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // box above would give it a place it is not drawn at.
         layoutMotionLayOutAround(container_);
     }
+    // Its size on the curve, or the same, it laid nothing beside it out.
+    if (follows || container_.size() == drawnSize)
+        for (const auto& other : besides)
+            if (other && !other->changing_ && !other->running_) other->endTurn();
     // A card whose edge would come up over what goes fading at it (what glides in below it taking
     // the room), or one inside, or the window, that closes past it while it is seen, stands at the
     // size it was drawn with until that has faded, and what glides waits with it; then it closes:
@@ -1733,6 +1757,57 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     }
 
     bool moved = false;
+    // Standing still, what stays but goes to another line fades out where it was drawn, and fades
+    // in at its new place once that has faded, as what goes and what comes do: held there, it would
+    // jump across the box. What it holds goes with it.
+    std::set<const QWidget*> crossed;
+    const auto crossesWhole = [&crossed](const QWidget& widget) {
+        for (const QWidget* at = widget.parentWidget(); at; at = at->parentWidget())
+            if (crossed.count(at)) return true;
+        return false;
+    };
+    const auto crossFade = [&](QWidget& widget) {
+        const Drawn& drawn = before.at(&widget);
+        double seen = 1;
+        for (const QWidget* at = &widget; at && at != &container_; at = at->parentWidget())
+            seen *= motionLookOf(*at).opacity;
+        // As its window last showed it: the change has already given it its new words and size.
+        QPixmap look = shownArea(*window, drawn.frame.toAlignedRect());
+        if (look.isNull()) look = plainPicture(widget);
+        if (seen > 0 && !look.isNull() && !drawn.frame.isEmpty()) {
+            QPoint hostMoved;
+            QWidget& host = layoutMotionPictureHost(placesWere, drawn.frame, carried, hostMoved);
+            auto* picture = new QLabel(&host);
+            layoutMotionMark(*picture).picture = true;
+            picture->setObjectName(QStringLiteral("leavingPicture"));
+            picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+            AccessibleActions::on(*picture).hidden();
+            picture->setPixmap(look);
+            const QPointF hostAt = &host == &container_ ? origin : layoutMotionDrawnAt(host, &host, host);
+            picture->setGeometry(drawn.frame.translated(QPointF(hostMoved) - hostAt).toRect());
+            layoutMotionStackAbove(*picture, host, *widget.parentWidget());
+            picture->show();
+            fading_.emplace_back(picture);
+            QPointer<QLabel> gone(picture);
+            changeLook(*picture, {seen, {}, 1}, {0, {}, 1}, moving, [gone] {
+                if (!gone) return;
+                gone->hide();
+                gone->deleteLater();
+            });
+        }
+        crossed.insert(&widget);
+        holdLook(widget, {0, {}});
+        waiting_.emplace_back(&widget);
+        moved = true;
+    };
+    // Clear of where it was drawn: faded out there and in at its new place, it is never seen twice
+    // over itself.
+    const auto leavesItsRoom = [this, &before](const QWidget& widget) {
+        const QRectF& was = before.at(const_cast<QWidget*>(&widget)).frame;
+        return !QRectF(layoutMotionDrawnAt(widget, nullptr, container_), QSizeF(widget.size()))
+                    .toRect()
+                    .intersects(was.toAlignedRect().marginsRemoved({1, 1, 1, 1}));
+    };
     std::map<QWidget*, QPointF> shifts;
     if (frameMover && !frameMover->glidesFollowed(*frame)) frame = nullptr;
     if (frame) shifts.emplace(&container_, frameWas - (frame == &container_ ? origin : layoutMotionDrawnAt(*frame, frame, *frame)));
@@ -1777,6 +1852,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             continue;
         }
         QPointF shift = before.at(widget).frame.topLeft() - layoutMotionDrawnAt(*widget, nullptr, container_);
+        if (holds && crossesWhole(*widget)) {
+            shifts.emplace(widget, shift);
+            if (motionLookOf(*widget) != MotionLook{}) settleLook(*widget);
+            continue;
+        }
         // Waiting, one that grows (a button whose words want more room) stands by the edge it keeps
         // where it was drawn: held by the other, it would run past what holds it on that side. One
         // whose new words fade in stands where the old ones were drawn: by its other edge they
@@ -1790,7 +1870,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if ((grew.width() > 0 || grew.height() > 0) && farther(shift.x(), grew.width()) &&
                 farther(shift.y(), grew.height())) {
                 shifts.emplace(widget, shift);
-                if (!motionLookOf(*widget).offset.isNull()) settleLook(*widget);
+                crossFade(*widget);
                 continue;
             }
             if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
@@ -1812,6 +1892,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One drawn off its place by a change before waits at its place.
             if (!layoutMotionMoved(offset)) {
                 if (!now.offset.isNull()) settleLook(*widget);
+                continue;
+            }
+            // Along one axis (a row closing up), or nudged over its own room, it waits where it was
+            // drawn and takes its new place as that room closes; going across to another line, it
+            // would be seen to jump.
+            if (leavesItsRoom(*widget) && std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) {
+                crossFade(*widget);
                 continue;
             }
             moved = true;

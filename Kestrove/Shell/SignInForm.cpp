@@ -686,6 +686,10 @@ void SignInForm::render()
         if (QWidget* words = fadingTextOf(label)) words->move(words->pos() + drawnOffset.toPoint());
     };
     setWords(*title_, qt(formTitle(mode)));
+    const auto subtitle = qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email)));
+    if (auto* subtitleMotion = subtitle_->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);
+        subtitleMotion && subtitle != subtitle_->text())
+        subtitleMotion->play(Animation::standard(), [&] { setWords(*subtitle_, subtitle); }, !firstFrame);
 
     // A line that leaves keeps its words while it fades.
     std::vector<std::pair<RefusalLine*, const std::string*>> messages;
@@ -733,12 +737,6 @@ void SignInForm::render()
         fadeOutWhereItStood(*submitSpinner_, QSizeF(0, 0), motion(Animation::standard(), reducesMotion()),
                             reducesMotion() ? content_ : submit_);
     placeParts(*content_, parts, hiddenBefore, !firstFrame, partsMotion);
-    // After the parts: a subtitle taking fewer lines at once lays the form out anew, and a box
-    // changed after it would take where that put what it holds for where it was drawn.
-    const auto subtitle = qt(formSubtitle(mode, resetEmailAddress(model_.resetRequest(), state_.email)));
-    if (auto* subtitleMotion = subtitle_->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly);
-        subtitleMotion && subtitle != subtitle_->text())
-        subtitleMotion->play(Animation::standard(), [&] { setWords(*subtitle_, subtitle); }, !firstFrame);
 
     for (auto& field : fields_) {
         const auto text = qt(state_.text(field->field));

@@ -2011,5 +2011,169 @@ TEST(LayoutMotionStandingStillTest, WhatComesWaitsForThePictureOfWhatWentInAnoth
     EXPECT_EQ(test::drawnOpacity(*steps), 1) << "it came in";
 }
 
+
+// Where `widget` is drawn in its window, its glide included.
+QRect layoutMotionDrawnRect(const QWidget& widget)
+{
+    return QRect((QPointF(widget.mapTo(widget.window(), QPoint())) + app::motionLookOf(widget).offset).toPoint(),
+                 widget.size());
+}
+
+// How opaque the picture of what went standing at `stood` in `window` is drawn; 0 where none is.
+double layoutMotionPictureAt(QWidget& window, const QRect& stood)
+{
+    double seen = 0;
+    for (QWidget* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+        if (picture->isVisible() && QRect(picture->mapTo(&window, QPoint()), picture->size()) == stood)
+            seen = std::max(seen, test::drawnOpacity(*picture));
+    return seen;
+}
+
+// With and without Reduce Motion, frame by frame on the virtual clock.
+class LayoutMotionPlacesTest : public ::testing::TestWithParam<bool> {};
+
+// A line of three cells loses its first and sends its last to a second line: the middle one, which
+// only takes the room given back, is never faded; the last one glides there, or, where nothing
+// moves, fades out where it stood and then in at its new place, never seen at its old place, between
+// them or over its own picture.
+TEST_P(LayoutMotionPlacesTest, AWidgetThatGoesToAnotherLineGlidesOrFadesAcrossButNeverJumps)
+{
+    using namespace std::chrono_literals;
+    const bool reduce = GetParam();
+    app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    QVBoxLayout* column = layoutMotionColumn(window);
+    auto* box = new QWidget(&window);
+    QVBoxLayout* lines = layoutMotionColumn(*box);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    for (auto* line : {first, second}) {
+        line->setSpacing(0);
+        line->addStretch(1);
+        lines->addLayout(line);
+    }
+    std::map<std::string, QWidget*> cell;
+    for (const char* name : {"a", "b", "c"}) {
+        cell[name] = new QWidget(box);
+        cell[name]->setFixedSize(60, layoutMotionRow);
+        first->insertWidget(first->count() - 1, cell[name]);
+    }
+    column->addWidget(box);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    QWidget* b = cell["b"];
+    QWidget* c = cell["c"];
+    const QRect bStood = layoutMotionDrawnRect(*b);
+    const QRect cStood = layoutMotionDrawnRect(*c);
+
+    motion.play(app::Animation::gentle(), [&] {
+        cell["a"]->hide();
+        first->removeWidget(c);
+        second->insertWidget(0, c);
+    });
+    QApplication::sendPostedEvents();
+    const QRect cEnds(c->mapTo(&window, QPoint()), c->size());
+    ASSERT_EQ(cEnds.topLeft(), QPoint(0, layoutMotionRow));
+    int between = 0;
+    double pictureSeen = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(test::drawnOpacity(*b), 1) << "what only takes the room given back is not faded";
+        const QRect cAt = layoutMotionDrawnRect(*c);
+        const double cSeen = test::drawnOpacity(*c);
+        const double cPicture = layoutMotionPictureAt(window, cStood);
+        pictureSeen = std::max(pictureSeen, cPicture);
+        if (cAt != cStood && cAt != cEnds) ++between;
+        if (!reduce) {
+            EXPECT_EQ(cPicture, 0) << "it glides itself";
+            continue;
+        }
+        if (cSeen > 0) {
+            EXPECT_EQ(cAt, cEnds) << "seen only at its new place";
+            EXPECT_LT(cPicture, 0.05) << "over its own picture";
+        }
+    }
+    EXPECT_EQ(between > 0, !reduce) << "drawn between its places in " << between << " frames";
+    if (reduce) EXPECT_GT(pictureSeen, 0.5) << "it fades out where it stood";
+    EXPECT_EQ(app::motionLookOf(*c), MotionLook{});
+    EXPECT_EQ(layoutMotionDrawnRect(*c), cEnds);
+    EXPECT_EQ(layoutMotionDrawnRect(*b).topLeft(), QPoint(0, 0));
+    EXPECT_NE(bStood, layoutMotionDrawnRect(*b));
+    EXPECT_FALSE(motion.playing());
+}
+
+// In a page that plays its changes, a box above changes first in a turn, taking its new height at
+// once where nothing moves, and lays the page out; a list below then takes a row away in the same
+// turn: the list measures from where its rows were drawn, so the row that goes fades exactly where
+// it stood, and a row that stays is seen only there or at its new place.
+TEST_P(LayoutMotionPlacesTest, AChangeAfterANeighboursInOneTurnStartsFromWhereItsBoxWasDrawn)
+{
+    using namespace std::chrono_literals;
+    const bool reduce = GetParam();
+    app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    auto* page = new QWidget(&window);
+    layoutMotionColumn(window)->addWidget(page);
+    QVBoxLayout* column = layoutMotionColumn(*page);
+    LayoutMotion pageMotion(*page);
+    auto* top = new QWidget(page);
+    auto* line = new QWidget(top);
+    line->setFixedHeight(2 * layoutMotionRow);
+    layoutMotionColumn(*top)->addWidget(line);
+    column->addWidget(top);
+    auto* list = new QWidget(page);
+    QVBoxLayout* rows = layoutMotionColumn(*list);
+    QWidget* a = fixedRow(list, rows);
+    QWidget* b = fixedRow(list, rows);
+    column->addWidget(list);
+    column->addStretch(1);
+    LayoutMotion topMotion(*top);
+    LayoutMotion listMotion(*list);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    const QRect aStood = layoutMotionDrawnRect(*a);
+    const QRect bStood = layoutMotionDrawnRect(*b);
+
+    topMotion.play(app::Animation::gentle(), [line] { line->setFixedHeight(layoutMotionRow); });
+    listMotion.play(app::Animation::gentle(), [a] { a->hide(); });
+    EXPECT_GT(layoutMotionPictureAt(window, aStood), 0) << "the row that went fades where it stood";
+    QApplication::sendPostedEvents();
+    // Under the line, now a row high, where the row that went stood in the list.
+    const QRect bEnds(QPoint(0, layoutMotionRow), b->size());
+    for (int frame = 1; frame <= 40; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SCOPED_TRACE(frame);
+        // Where nothing moves, what is seen stands where it was drawn or at its new place.
+        if (!reduce) continue;
+        for (QWidget* picture : window.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+            if (picture->isVisible() && test::drawnOpacity(*picture) > 0)
+                EXPECT_TRUE(QRect(picture->mapTo(&window, QPoint()), picture->size()) == aStood ||
+                            QRect(picture->mapTo(&window, QPoint()), picture->size()) == bStood)
+                    << "a picture stands off where it was drawn, at " << picture->mapTo(&window, QPoint()).y();
+        if (test::drawnOpacity(*b) > 0)
+            EXPECT_TRUE(layoutMotionDrawnRect(*b) == bStood || layoutMotionDrawnRect(*b) == bEnds)
+                << layoutMotionDrawnRect(*b).top();
+    }
+    EXPECT_EQ(layoutMotionPictureAt(window, aStood), 0);
+    EXPECT_EQ(layoutMotionDrawnRect(*b), bEnds);
+    EXPECT_FALSE(listMotion.playing());
+    EXPECT_FALSE(topMotion.playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionPlacesTest, ::testing::Bool());
+
 } // namespace
 } // namespace kestrove
