@@ -141,12 +141,22 @@ struct AddPeopleSheet::Flows {
         }
         if (!sheet) co_return;
         sheet->inviting_ = false;
-        if (*issued) {
-            sheet->issued_ = **issued;
-            sheet->email_.clear();
-            if (sheet->emailField_) sheet->emailField_->setText({});
+        if (!*issued) {
+            sheet->refresh();
+            co_return;
         }
-        sheet->refresh();
+        sheet->issued_ = **issued;
+        sheet->email_.clear();
+        AddPeopleSheet* shown = sheet.data();
+        if (!shown->invite_ || !shown->emailField_) {
+            shown->refresh();
+            co_return;
+        }
+        shown->emailField_->setText({});
+        placeIssuedPlate(*shown->invite_, *shown->emailField_, [shown] {
+            shown->refresh();
+            return shown->plate_;
+        });
     }
 };
 

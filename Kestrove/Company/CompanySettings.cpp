@@ -172,8 +172,16 @@ struct CompanyForm::Flows {
         if (*issued) {
             form->issued_ = **issued;
             form->email_.clear();
-            if (form->emailField_) form->emailField_->setText({});
-            form->refreshPlate();
+            CompanyForm* shown = form.data();
+            if (shown->invite_ && shown->emailField_) {
+                shown->emailField_->setText({});
+                placeIssuedPlate(*shown->invite_, *shown->emailField_, [shown] {
+                    shown->refreshPlate();
+                    return shown->plate_;
+                });
+            } else {
+                shown->refreshPlate();
+            }
         }
         form->refreshButtons();
     }

@@ -177,22 +177,16 @@ struct GuestsSheet::Flows {
         }
         sheet->issued_ = std::move(invitation);
         GuestsSheet* shown = sheet.data();
-        // Pressed from the keyboard, the button, which cannot invite the emptied field, passes the
-        // keyboard on to the code the plate shows, so that what the invitation made is heard; to
-        // the field for the next one when there is no code to show.
-        const bool keyboard = letGoOfFocus(*shown->invite_);
         // The field empties and the button takes its title in the same change as the plate.
-        shown->plate_ = placeInvitationPlate(*model, *shown->plateSlot_, *shown, shown->plate_, shown->issued_,
-                                             *shown->plateRoom_, [shown](bool) {
-                                                 shown->emailText_.clear();
-                                                 shown->email_->setText(QString());
-                                                 shown->showFace();
-                                                 shown->height_->fit();
-                                             });
-        if (keyboard && shown->plate_ && shown->plate_->codeLabel())
-            shown->plate_->codeLabel()->setFocus(Qt::OtherFocusReason);
-        else if (keyboard)
-            passFocusOn(*shown->invite_, {shown->email_});
+        shown->plate_ = placeIssuedPlate(*shown->invite_, *shown->email_, [shown, &model] {
+            return placeInvitationPlate(*model, *shown->plateSlot_, *shown, shown->plate_, shown->issued_,
+                                        *shown->plateRoom_, [shown](bool) {
+                                            shown->emailText_.clear();
+                                            shown->email_->setText(QString());
+                                            shown->showFace();
+                                            shown->height_->fit();
+                                        });
+        });
     }
 
     static Task<void> perform(QPointer<GuestsSheet> sheet, QPointer<AppModel> model, GuestsRecordId record,

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Copy/CopyInvitations.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -149,6 +150,19 @@ InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWi
         if (within) within(placed != nullptr);
     });
     return placed;
+}
+
+InvitationCodePlate* placeIssuedPlate(QWidget& pressed, QWidget& next,
+                                      const std::function<InvitationCodePlate*()>& place)
+{
+    // Let go before the change, which leaves the button unavailable under the keyboard.
+    const bool keyboard = letGoOfFocus(pressed);
+    InvitationCodePlate* plate = place();
+    if (keyboard && plate && plate->codeLabel())
+        plate->codeLabel()->setFocus(Qt::OtherFocusReason);
+    else if (keyboard)
+        passFocusOn(pressed, {&next});
+    return plate;
 }
 
 } // namespace kestrove::app

@@ -59,4 +59,10 @@ InvitationCodePlate* placeInvitationPlate(AppModel& model, QBoxLayout& slot, QWi
                                           InvitationCodePlate* current, const std::optional<Invitation>& issued,
                                           LayoutMotion& room, const std::function<void(bool)>& within = {});
 
+// Places the plate of an invitation `pressed` just issued through `place`. Where the keyboard was
+// on `pressed`, which cannot issue another until an address is typed, it goes on to the code the
+// plate shows, so that what the invitation made is heard; to `next` when there is no code.
+InvitationCodePlate* placeIssuedPlate(QWidget& pressed, QWidget& next,
+                                      const std::function<InvitationCodePlate*()>& place);
+
 } // namespace kestrove::app

@@ -209,13 +209,14 @@ void InviteSheet::manageInvitations()
 void InviteSheet::issue(Invitation invitation)
 {
     issued_ = std::move(invitation);
-    plate_ = placeInvitationPlate(*model_, *plateSlot_, *this, plate_, issued_, *plateRoom_,
-                                  [this](bool) {
-                                      // The buttons take their new titles, and the sheet its size, in the change.
-                                      emailText_.clear();
-                                      refresh(&motion(Animation::standard(), reducesMotion()));
-                                      height_->fit();
-                                  });
+    plate_ = placeIssuedPlate(*invite_, *email_, [this] {
+        return placeInvitationPlate(*model_, *plateSlot_, *this, plate_, issued_, *plateRoom_, [this](bool) {
+            // The buttons take their new titles, and the sheet its size, in the change.
+            emailText_.clear();
+            refresh(&motion(Animation::standard(), reducesMotion()));
+            height_->fit();
+        });
+    });
     emailText_.clear();
     email_->setText(QString());
 }

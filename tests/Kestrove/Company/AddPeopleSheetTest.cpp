@@ -10,6 +10,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
@@ -268,6 +269,40 @@ TEST_F(AddPeopleSheetTest, AnAdminInvitesSomeoneNewIntoTheProject)
     stepMotions(sheet, 1);
     EXPECT_EQ(drawnOpacity(*plate->codeLabel()), 1);
     EXPECT_EQ(sheet.findChildren<app::InvitationCodePlate*>().size(), 1u);
+}
+
+// Invite pressed from the keyboard: made, the invitation's code takes the keyboard, heard as it shows.
+TEST_F(AddPeopleSheetTest, InvitePressedFromTheKeyboardGoesOnToTheCode)
+{
+    auto& sheet = open(CompanyRole::admin);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.setEmail("ana@example.com");
+    sheet.inviteButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(sheet.inviteButton()->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), sheet.inviteButton());
+    QTest::keyClick(sheet.inviteButton(), Qt::Key_Space);
+    run();
+    ASSERT_TRUE(sheet.inviting());
+    EXPECT_EQ(QApplication::focusWidget(), sheet.inviteButton());
+    Invitation issued;
+    issued.id = 40;
+    issued.emailAddress = "ana@example.com";
+    issued.project = Invitation::InvitedProject{5, "Kestrel Vista", "KV"};
+    issued.code = "K7Q-2MX";
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+    run();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{issued})));
+    run();
+    ASSERT_TRUE(sheet.plate());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget(), sheet.plate()->codeLabel())
+        << QApplication::focusWidget()->metaObject()->className();
+    EXPECT_EQ(accessibleRead(*QApplication::focusWidget()).name, QStringLiteral("Invitation code K7Q-2MX"));
 }
 
 // The address field waits to be chosen: the sheet opens with the keyboard on "Done", which Return

@@ -549,6 +549,46 @@ TEST_F(CompanySettingsTest, InvitesCancelsAndDropsThePlateOfTheCancelledInvitati
     EXPECT_TRUE(form->findChildren<QWidget*>("pendingInvitation").empty());
 }
 
+// Invite pressed from the keyboard: made, the invitation's code takes the keyboard, heard as it
+// shows; without a code to show, the address field does, for the next one.
+TEST_F(CompanySettingsTest, InvitePressedFromTheKeyboardGoesOnToTheCode)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                   bodyOf("invitations", std::vector<Invitation>{})));
+    run();
+    auto* form = page.form();
+    QApplication::sendPostedEvents();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    Invitation uncoded = invitation40();
+    uncoded.id = 41;
+    uncoded.code.reset();
+    for (const Invitation& issued : {invitation40(), uncoded}) {
+        SCOPED_TRACE(issued.id);
+        QTest::keyClicks(form->emailField()->lineEdit(), QStringLiteral("ana@example.com"));
+        form->inviteButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->inviteButton(), Qt::Key_Space);
+        run();
+        ASSERT_EQ(QApplication::focusWidget(), form->inviteButton());
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, "companies/3/invitations", 201, bodyOf("invitation", issued)));
+        run();
+        ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/invitations", 200,
+                                       bodyOf("invitations", std::vector<Invitation>{issued})));
+        run();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        if (issued.code) {
+            ASSERT_TRUE(form->plate());
+            EXPECT_EQ(focused, form->plate()->codeLabel()) << focused->metaObject()->className();
+            EXPECT_EQ(accessibleRead(*focused).name, QStringLiteral("Invitation code ") + QString::fromStdString(*issued.code));
+        } else {
+            EXPECT_EQ(focused, form->emailField()->lineEdit()) << focused->metaObject()->className();
+        }
+    }
+}
+
 // The cancelled invitation's plate fades whole where it stood, its caption with its code, inside
 // the card: the card closes over its room, the note below gliding up, once it is seen no more.
 TEST_F(CompanySettingsTest, TheCancelledInvitationsPlateFadesWholeInsideTheCardBeforeItCloses)

@@ -1,5 +1,6 @@
 #include "Kestrove/Company/AddPeopleSheet.h"
 #include "Kestrove/Company/AddTranscriptSheet.h"
+#include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Company/InviteSheet.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -9,6 +10,7 @@
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -79,11 +81,14 @@ struct CompanySheetPress {
     std::string answer;
     // Whether the button can be pressed again once the answer is in.
     bool availableAfter;
+    // Where the keyboard goes on to once the answer is in, when it leaves the button.
+    std::function<QWidget*()> goesOnTo = {};
 };
 
 // Pressed from the keyboard, the button that sends a sheet keeps it while the request goes, heard
 // busy, and neither it nor the sheet's Return sends again; once the answer is in the keyboard is
-// still there, the button heard available or not as the answer leaves it.
+// still there, the button heard available or not as the answer leaves it, unless what the answer
+// made takes it (an invitation's code, which the button could not invite again without).
 TEST_F(CompanySheetsKeyboardTest, TheButtonThatSendsKeepsTheKeyboardUntilTheAnswerAndAfter)
 {
     const CompanySheetPress presses[] = {
@@ -106,7 +111,11 @@ TEST_F(CompanySheetsKeyboardTest, TheButtonThatSendsKeepsTheKeyboardUntilTheAnsw
              QTest::keyClicks(made->emailField()->lineEdit(), QStringLiteral("ana@example.com"));
              return CompanySheetSender{made->inviteButton(), made->emailField()->lineEdit()};
          },
-         "companies/3/invitations", 201, invitationAnswer(companySheetsInvitation()), false},
+         "companies/3/invitations", 201, invitationAnswer(companySheetsInvitation()), false,
+         [this]() -> QWidget* {
+             auto* made = dynamic_cast<app::InviteSheet*>(sheet.data());
+             return made && made->plate() ? made->plate()->codeLabel() : nullptr;
+         }},
         {"an invitation into the Project made",
          [this] {
              auto* made = new app::AddPeopleSheet(*model, 5, &host);
@@ -119,7 +128,11 @@ TEST_F(CompanySheetsKeyboardTest, TheButtonThatSendsKeepsTheKeyboardUntilTheAnsw
              made->setEmail("ana@example.com");
              return CompanySheetSender{made->inviteButton(), made->emailField()->lineEdit()};
          },
-         "companies/3/invitations", 201, invitationAnswer(companySheetsInvitation()), false},
+         "companies/3/invitations", 201, invitationAnswer(companySheetsInvitation()), false,
+         [this]() -> QWidget* {
+             auto* made = dynamic_cast<app::AddPeopleSheet*>(sheet.data());
+             return made && made->plate() ? made->plate()->codeLabel() : nullptr;
+         }},
     };
     for (const CompanySheetPress& press : presses) {
         SCOPED_TRACE(press.name);
@@ -147,7 +160,14 @@ TEST_F(CompanySheetsKeyboardTest, TheButtonThatSendsKeepsTheKeyboardUntilTheAnsw
         run();
         answerReads();
         ASSERT_TRUE(sheet && sheet->isVisible());
-        EXPECT_TRUE(keyboardKeptOn(*button, false, press.availableAfter));
+        if (press.goesOnTo) {
+            QWidget* next = press.goesOnTo();
+            ASSERT_TRUE(next);
+            EXPECT_EQ(QApplication::focusWidget(), next);
+            EXPECT_FALSE(button->isEnabled()) << "out of the way once the keyboard has left it";
+        } else {
+            EXPECT_TRUE(keyboardKeptOn(*button, false, press.availableAfter));
+        }
         delete sheet.data();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -10,6 +10,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Setup/SetupSheetTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 
@@ -251,6 +252,54 @@ TEST_F(InviteSheetTest, TheButtonsTakeTheirNewTitlesOnThePlatesCurve)
     }
 }
 
+// Invite pressed from the keyboard keeps it while the invitation is made; made, the button can
+// invite no one until an address is typed, and the keyboard goes on to the code, heard as it shows.
+TEST_F(InviteSheetTest, InvitePressedFromTheKeyboardKeepsItThenGoesOnToTheCode)
+{
+    enterWorkspace(9, 3, CompanyRole::admin);
+    model->store()->setProjects({invitableProject(12, "Comet")});
+    auto& sheet = openSheet();
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const auto pressInvite = [&](const QString& address) {
+        type(sheet, address);
+        sheet.inviteButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet.inviteButton(), Qt::Key_Space);
+        run();
+        ASSERT_TRUE(transport->heldRequest(HTTPMethod::post, inviteSheetPath));
+        EXPECT_EQ(QApplication::focusWidget(), sheet.inviteButton());
+    };
+    pressInvite(QStringLiteral("ana@example.com"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 422,
+                                   refusalAnswer("on_the_team", "Ana is already in the company.")));
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), sheet.inviteButton()) << "refused, it can invite again";
+
+    // The first code, then the next one taken by the plate that stands.
+    for (const auto& [id, code] : {std::pair{31, "ABCD-EFGH"}, std::pair{32, "WXYZ-2345"}}) {
+        SCOPED_TRACE(code);
+        pressInvite(QStringLiteral("lin@example.com"));
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 201,
+                                       invitationAnswer(sentInvitation(id, "lin@example.com", code, true))));
+        run();
+        answerReloads();
+        ASSERT_TRUE(sheet.plate());
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget(), sheet.plate()->codeLabel())
+            << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_EQ(accessibleRead(*QApplication::focusWidget()).name,
+                  QStringLiteral("Invitation code ") + QString::fromLatin1(code));
+    }
+
+    // Without a code to show, it goes on to the address field for the next one.
+    pressInvite(QStringLiteral("sol@example.com"));
+    ASSERT_TRUE(transport->respond(HTTPMethod::post, inviteSheetPath, 201,
+                                   invitationAnswer(sentInvitation(33, "sol@example.com", std::nullopt, true))));
+    run();
+    answerReloads();
+    EXPECT_EQ(QApplication::focusWidget(), sheet.emailField()->lineEdit());
+}
+
 TEST_F(InviteSheetTest, ClosedWhileInvitingTheInvitationIsStillMadeAndTheAnswerIsDropped)
 {
     enterWorkspace(9, 3, CompanyRole::admin);
@@ -366,3 +415,4 @@ TEST_F(InvitationCodePlateTest, CopyPutsTheCodeAloneOnTheClipboardAndNamesItInAT
 
 } // namespace
 } // namespace kestrove::test
+
