@@ -8,7 +8,9 @@
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
@@ -178,6 +180,17 @@ QAbstractButton* OwnerMenuButton::button() const
 
 // ---- Row ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The co-owners come and go on it whatever the Reduce Motion setting, and another owner fades in.
+const Animation& ownerRowsAnimation()
+{
+    static const Animation rows = Animation{Animation::standard().curve, 0.26}.keepingAll();
+    return rows;
+}
+
+} // namespace
+
 OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWidget* parent)
     : QWidget(parent), model_(model), row_(std::move(row))
 {
@@ -215,16 +228,26 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
 {
     const bool newAvatar = !avatar_ || row.person != row_.person || row.avatarRole != row_.avatarRole;
     const bool newBadge = !avatar_ || row.agentMark != row_.agentMark || row.agent != row_.agent;
+    // Another owner in a row on screen comes in a cross-fade of its avatar and words, on the curve
+    // its co-owners come and go on, whatever the Reduce Motion setting: nothing moves.
+    const Animation* fade = avatar_ ? &ownerRowsAnimation() : nullptr;
     row_ = row;
     setToolTip(qt(row_.help));
     // The row's help sits on the nameless row, which a screen reader passes over: its caption, the
     // role the help explains, tells it after its own words. Only the explanation: the owner line
     // after it says again the name and agent the row has just read.
     caption_->setAccessibleDescription(qt(row_.explanation));
-    name_->setText(qt(row_.name));
+    const auto words = [fade](ThemedLabel& label, const QString& text) {
+        if (label.text() == text) return;
+        if (fade)
+            crossFadeText(label, text, *fade);
+        else
+            label.setText(text);
+    };
+    words(*name_, qt(row_.name));
     name_->setColour(row_.assigned ? P::text1 : P::text3);
-    caption_->setText(qt(row_.caption));
-    if (newAvatar) showAvatar();
+    words(*caption_, qt(row_.caption));
+    if (newAvatar) showAvatar(fade);
     if (newBadge) {
         delete badge_;
         badge_ = nullptr;
@@ -249,7 +272,7 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     placeBadge();
 }
 
-void OwnerRow::showAvatar()
+void OwnerRow::showAvatar(const Animation* fade)
 {
     QWidget* avatar = nullptr;
     if (row_.person) {
@@ -261,11 +284,10 @@ void OwnerRow::showAvatar()
     // The name beside it says who, or "Not assigned".
     AccessibleActions::on(*avatar).hidden();
     if (avatar_) {
-        delete line_->replaceWidget(avatar_, avatar);
-        delete avatar_;
-    } else {
-        line_->insertWidget(0, avatar, 0, Qt::AlignVCenter);
+        swapPart(*line_, avatar_, avatar, fade);
+        return;
     }
+    line_->insertWidget(0, avatar, 0, Qt::AlignVCenter);
     avatar->show();
     avatar_ = avatar;
 }
@@ -295,7 +317,7 @@ InspectorOwnership::InspectorOwnership(AppModel& model, TaskDetail task, std::op
     // Motion setting.
     rows_ = new KeyedRows(*stack_, 0,
                           KeyedRowsMotion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)},
-                                          Animation{Animation::standard().curve, 0.26}.keepingAll()});
+                                          ownerRowsAnimation()});
     accessory_ = new QWidget(this);
     accessory_->setObjectName(QStringLiteral("ownershipAccessory"));
     auto* accessoryRow = new QHBoxLayout(accessory_);

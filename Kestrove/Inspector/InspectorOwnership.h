@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
+
 class AppModel;
 class IconButton;
 class KeyedRows;
@@ -64,7 +66,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showAvatar();
+    void showAvatar(const Animation* fade);
     void placeBadge();
 
     AppModel& model_;

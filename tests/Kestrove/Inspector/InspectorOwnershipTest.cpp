@@ -1,11 +1,13 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -219,6 +221,49 @@ TEST_F(InspectorOwnershipTest, WhatIsBelowGlidesAsACoOwnerComesAndGoes)
         EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
         EXPECT_EQ(tops.back() - tops.front(), comes ? room : -room) << ::testing::PrintToString(tops);
     }
+}
+
+// Another owner comes into a row in a cross-fade, whatever the Reduce Motion setting: the avatar,
+// or the dashed circle of nobody, and the words fade from the ones before instead of being swapped in
+// one frame.
+TEST_F(InspectorOwnershipTest, AnotherOwnerCrossFadesIntoItsRow)
+{
+    const struct {
+        const char* name;
+        std::size_t row;
+        std::function<void(TaskDetail&)> edit;
+        std::string shown;
+    } changes[] = {
+        {"another Primary Owner", 0, [](TaskDetail& t) { t.primaryOwner = sectionsPerson(30, "Otto Berg", "OB"); },
+         "Otto Berg"},
+        {"another Execution Owner", 1, [](TaskDetail& t) { t.executionOwner = sectionsPerson(31, "Zoe Park", "ZP"); },
+         "Zoe Park"},
+        {"the Execution Owner cleared", 1, [](TaskDetail& t) { t.executionOwner.reset(); }, "Not assigned"},
+    };
+    for (const auto& change : changes)
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            showTask(taskWith(true, false));
+            QWidget host;
+            auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+            (new QVBoxLayout(&host))->addWidget(section);
+            host.resize(320, 500);
+            host.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            auto changed = storedTask();
+            change.edit(changed);
+            app::OwnerRow* row = section->rows().at(change.row);
+            auto* name = row->findChild<QLabel*>(QStringLiteral("ownerName"));
+            bool wordsFaded = false;
+            const auto found = watchChange(
+                host, *executor, [&] { section->setInputs(changed, std::nullopt); },
+                [&] { wordsFaded = wordsFaded || app::fadingTextOf(*name) != nullptr; }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>());
+            EXPECT_TRUE(wordsFaded);
+            ASSERT_EQ(section->rows().at(change.row), row);
+            EXPECT_EQ(ownerRowName(row), change.shown);
+        }
 }
 
 // A choice made from a row's menu changes the row in place: the menu button the keyboard chose it
