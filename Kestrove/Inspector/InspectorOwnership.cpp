@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/SwapPart.h"
@@ -189,6 +190,13 @@ const Animation& ownerRowsAnimation()
     return rows;
 }
 
+// The agent's mark that comes or goes, on the same curve; under Reduce Motion it only fades.
+const Animation& markAnimation()
+{
+    static const Animation mark{Animation::standard().curve, 0.26};
+    return mark;
+}
+
 } // namespace
 
 OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWidget* parent)
@@ -219,9 +227,13 @@ OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWid
     text->addWidget(caption_);
     line_->addLayout(text, 1);
     line_->addSpacing(4);
+    // They narrow and stand taller as an agent's mark takes its room, on its curve.
+    LayoutMotion::setSizeFollows(*name_);
+    LayoutMotion::setSizeFollows(*caption_);
 
     const OwnerRowModel shown = row_;
     showRow(taskId, shown);
+    motion_ = new LayoutMotion(*this);
 }
 
 void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
@@ -249,15 +261,23 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     words(*caption_, qt(row_.caption));
     if (newAvatar) showAvatar(fade);
     if (newBadge) {
-        delete badge_;
-        badge_ = nullptr;
-        markRoom_->changeSize(row_.agentMark ? qRound(10.54) : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        line_->invalidate();
-        setMinimumHeight(row_.agentMark ? 40 : 0);
-        if (row_.agentMark) {
-            badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
-            badge_->show();
-        }
+        const auto showBadge = [this] {
+            delete badge_;
+            badge_ = nullptr;
+            markRoom_->changeSize(row_.agentMark ? qRound(10.54) : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            line_->invalidate();
+            setMinimumHeight(row_.agentMark ? 40 : 0);
+            if (row_.agentMark) {
+                badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
+                badge_->show();
+            }
+        };
+        // An agent's mark that comes or goes on a row on screen fades, and the words beside the
+        // avatar glide to or from the room it takes.
+        if (fade && isVisible())
+            motion_->play(markAnimation(), showBadge);
+        else
+            showBadge();
     }
     if (!row_.menu) {
         dropMenuButton(menu_);

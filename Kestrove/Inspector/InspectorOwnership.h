@@ -26,6 +26,7 @@ struct Animation;
 class AppModel;
 class IconButton;
 class KeyedRows;
+class LayoutMotion;
 class ThemedLabel;
 
 // Sends one choice of an ownership menu through performRetryable with its success text.
@@ -79,6 +80,7 @@ private:
     QWidget* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
     OwnerMenuButton* menu_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class InspectorOwnership final : public QWidget {

@@ -2,6 +2,7 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -264,6 +265,40 @@ TEST_F(InspectorOwnershipTest, AnotherOwnerCrossFadesIntoItsRow)
             ASSERT_EQ(section->rows().at(change.row), row);
             EXPECT_EQ(ownerRowName(row), change.shown);
         }
+}
+
+// An agent that comes to work for the Execution Owner brings its mark over the avatar's corner: the
+// name and caption glide aside for the room the mark takes, and the mark fades in, whatever the
+// Reduce Motion setting moves nothing but what stays; where they jumped 11 points in one frame.
+TEST_F(InspectorOwnershipTest, AnAgentThatComesGivesItsMarkRoomOnTheRowsCurve)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showTask(sectionsTask([](json& t) {
+            t["permissions"]["can_assign_execution_owner"] = true;
+            t.erase("execution_agent");
+        }));
+        QWidget host;
+        auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+        withNeighbourBelow(host, *section, 20);
+        host.resize(320, 400);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_FALSE(storedTask().executionAgent);
+        auto changed = storedTask();
+        changed.executionAgent = ExecutionAgent{"Claude Code"};
+        app::OwnerRow* row = section->rows().at(1);
+        auto* name = row->findChild<QLabel*>(QStringLiteral("ownerName"));
+        std::vector<double> path;
+        const auto found = watchChange(
+            host, *executor, [&] { section->setInputs(changed, std::nullopt); },
+            [&] { path.push_back(app::LayoutMotion::drawnAt(*name).x()); }, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_GT(path.back() - path.front(), 8) << ::testing::PrintToString(path);
+        if (!reduced) EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
 }
 
 // A choice made from a row's menu changes the row in place: the menu button the keyboard chose it
