@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
@@ -17,6 +18,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Knowledge/SourceSheet.h"
 #include "Kestrove/Knowledge/PassageRow.h"
 #include "Kestrove/Knowledge/ReadingText.h"
@@ -108,6 +110,13 @@ bool sameHeader(const SourceReadingFace& a, const SourceReadingFace& b)
 {
     return a.title == b.title && a.symbol == b.symbol && a.reference == b.reference && a.kindName == b.kindName &&
            a.occurred == b.occurred && a.archived == b.archived;
+}
+
+// The header takes a new reference, and the archived mark coming or going, in place: all else of
+// it the same.
+bool headerChangesInPlace(const SourceReadingFace& a, const SourceReadingFace& b)
+{
+    return a.title == b.title && a.symbol == b.symbol && a.kindName == b.kindName && a.occurred == b.occurred;
 }
 
 bool samePassageColumn(const SourceReadingFace& a, const SourceReadingFace& b)
@@ -249,6 +258,9 @@ void SourceReader::clearBody()
     }
     body_ = nullptr;
     header_ = nullptr;
+    identity_ = nullptr;
+    reference_ = nullptr;
+    headerMotion_ = nullptr;
     readingColumn_ = nullptr;
     done_ = nullptr;
     settings_ = nullptr;
@@ -344,24 +356,50 @@ QWidget* SourceReader::makeHeader(QWidget* parent)
     auto* reference = new IdentifierText(reading_.reference, P::text3, header);
     reference->setObjectName(QStringLiteral("sourceReaderReference"));
     identity->addWidget(reference, 0, Qt::AlignVCenter);
+    reference_ = reference;
+    identity_ = identity;
     identity->addWidget(identityText("\u00B7", header), 0, Qt::AlignVCenter);
     identity->addWidget(identityText(reading_.kindName, header), 0, Qt::AlignVCenter);
     if (reading_.occurred) {
         identity->addWidget(identityText("\u00B7", header), 0, Qt::AlignVCenter);
         identity->addWidget(identityText(*reading_.occurred, header), 0, Qt::AlignVCenter);
     }
-    if (reading_.archived) {
-        archivedPill_ = new StatusPill(std::string(SR::archived), std::string("archivebox"), Tone::neutral, false, true,
-                                       header);
-        archivedPill_->setObjectName(QStringLiteral("sourceArchivedPill"));
-        identity->addWidget(archivedPill_, 0, Qt::AlignVCenter);
-    }
     identity->addStretch(1);
+    if (reading_.archived) showArchivedPill(*header);
     titles->addLayout(identity);
     row->addLayout(titles, 1);
     row->addSpacing(8);
     row->addWidget(makeDoneRow(header), 0, Qt::AlignTop);
+    headerMotion_ = new LayoutMotion(*header);
     return header;
+}
+
+void SourceReader::showArchivedPill(QWidget& header)
+{
+    archivedPill_ = new StatusPill(std::string(SR::archived), std::string("archivebox"), Tone::neutral, false, true, &header);
+    archivedPill_->setObjectName(QStringLiteral("sourceArchivedPill"));
+    // Before the stretch that ends the line.
+    identity_->insertWidget(identity_->count() - 1, archivedPill_, 0, Qt::AlignVCenter);
+}
+
+void SourceReader::changeHeader(const SourceReadingFace& previous)
+{
+    const Animation& settle = Animation::standard();
+    if (reading_.reference != previous.reference)
+        crossFadeText(*reference_, qt(reading_.reference), motion(settle, reducesMotion()));
+    if (reading_.archived == previous.archived) return;
+    // Restored, the mark fades where it stood; archived, it fades in at the line's end.
+    headerMotion_->play(settle, [this] {
+        if (reading_.archived) {
+            showArchivedPill(*header_);
+            return;
+        }
+        if (!archivedPill_) return;
+        identity_->removeWidget(archivedPill_);
+        archivedPill_->hide();
+        archivedPill_->deleteLater();
+        archivedPill_ = nullptr;
+    });
 }
 
 QWidget* SourceReader::makePassages(const KnowledgeSourceDetail& detail, QWidget* parent)
@@ -461,7 +499,9 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         return;
     }
 
-    if (!sameHeader(previous, face)) {
+    if (!sameHeader(previous, face) && headerChangesInPlace(previous, face)) {
+        changeHeader(previous);
+    } else if (!sameHeader(previous, face)) {
         QWidget* old = header_;
         archivedPill_ = nullptr;
         header_ = makeHeader(body_);

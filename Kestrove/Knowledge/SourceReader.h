@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -29,10 +30,12 @@ namespace kestrove::app {
 
 class AppModel;
 class EmptyState;
+class LayoutMotion;
 class PassageRow;
 class ProgressSpinner;
 class SourceSettings;
 class StyledButton;
+class ThemedLabel;
 template <class K> class KeyedTask;
 
 class SourceReader final : public QDialog {
@@ -92,6 +95,8 @@ private:
     void showWaiting(SourceReaderState state);
     void showReading(const KnowledgeSourceDetail& detail);
     QWidget* makeHeader(QWidget* parent);
+    void showArchivedPill(QWidget& header);
+    void changeHeader(const SourceReadingFace& previous);
     QWidget* makePassages(const KnowledgeSourceDetail& detail, QWidget* parent);
     QWidget* makeDoneRow(QWidget* parent);
     void scrollToPassage(std::int64_t passageId);
@@ -124,6 +129,10 @@ private:
     QWidget* summary_ = nullptr;
     QWidget* wholeText_ = nullptr;
     QWidget* archivedPill_ = nullptr;
+    // The identity line, and what lays out the header's changes in place.
+    QHBoxLayout* identity_ = nullptr;
+    ThemedLabel* reference_ = nullptr;
+    LayoutMotion* headerMotion_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
     EmptyState* unavailable_ = nullptr;
     QPointer<ReviseSourcePopover> popover_;

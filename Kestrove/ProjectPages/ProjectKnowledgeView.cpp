@@ -73,6 +73,15 @@ bool isKnowledgeHistoryNote(const RowKey& key)
     return key == RowKey(std::string(knowledgeHistoryNoteKey));
 }
 
+// "Nothing agreed yet." is a row of the agreed list for the same reason: as the last agreed rows
+// go, they fade where they stood while it comes, and the section closes by what it really takes.
+constexpr std::string_view nothingAgreedKey = "nothing-agreed";
+
+bool isNothingAgreedNote(const RowKey& key)
+{
+    return key == RowKey(std::string(nothingAgreedKey));
+}
+
 constexpr int pageMaxWidth = 1080;
 
 const std::vector<KnowledgeItem> noItems;
@@ -866,7 +875,7 @@ void ProjectKnowledgeView::placeRecord(const KnowledgeRecordLists& lists, bool i
                                       std::function<bool(const RowKey&)> fadesOnly = {}) {
         if (rows) rows->setMotion({transition, rowsChange, std::move(fadesOnly)});
     };
-    follow(agreedRows_, entryMotion);
+    follow(agreedRows_, entryMotion, isNothingAgreedNote);
     follow(openRows_, entryMotion);
     follow(closedRows_, historyMotion, isKnowledgeHistoryNote);
     renderAgreed(lists, routeChanged);
@@ -898,7 +907,9 @@ std::vector<RecordEntryRow*> ProjectKnowledgeView::agreedRows() const
 {
     std::vector<RecordEntryRow*> rows;
     if (agreedRows_)
-        for (auto* row : agreedRows_->rows()) rows.push_back(static_cast<RecordEntryRow*>(row));
+        for (std::size_t at = 0; at < agreedRows_->rows().size(); ++at)
+            if (!isNothingAgreedNote(agreedRows_->ids()[at]))
+                rows.push_back(static_cast<RecordEntryRow*>(agreedRows_->rows()[at]));
     return rows;
 }
 
@@ -1024,13 +1035,9 @@ QWidget* ProjectKnowledgeView::buildAgreed(QWidget* parent)
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("agreedSection"));
     auto* column = pageStack(section, 0);
-    auto* nothing = pageText(K::nothingAgreedYet, systemFont(14), P::text3, section, true);
-    nothing->setObjectName(QStringLiteral("nothingAgreedYet"));
-    nothing->setContentsMargins(0, 20, 0, 20);
-    column->addWidget(nothing);
     agreedHeading_ = nullptr;
     knowledgeHeadingFor(agreedHeading_, *column, K::agreed, 0, K::agreedNote, section);
-    agreedRows_ = new KeyedRows(*column, 2, KeyedRows::Motion{entryMotion, Animation::standard()});
+    agreedRows_ = new KeyedRows(*column, 1, KeyedRows::Motion{entryMotion, Animation::standard(), isNothingAgreedNote});
     return section;
 }
 
@@ -1039,21 +1046,29 @@ void ProjectKnowledgeView::renderAgreed(const KnowledgeRecordLists& lists, bool 
     auto* column = static_cast<QVBoxLayout*>(agreedSection_->layout());
     knowledgeHeadingFor(agreedHeading_, *column, K::agreed, static_cast<int>(lists.agreed.size()), K::agreedNote,
                         agreedSection_);
-    auto* nothing = agreedSection_->findChild<QLabel*>(QStringLiteral("nothingAgreedYet"));
-    nothing->setVisible(lists.agreed.empty());
-    nothingAgreed_ = lists.agreed.empty() ? nothing : nullptr;
+    const bool nothingAgreed = lists.agreed.empty();
     agreedRows_->setRows(
-        knowledgeRowKeys(lists.agreed),
+        nothingAgreed ? std::vector<RowKey>{RowKey(std::string(nothingAgreedKey))} : knowledgeRowKeys(lists.agreed),
         [&](const RowKey&, std::size_t index) -> QWidget* {
+            if (nothingAgreed) {
+                auto* nothing = pageText(K::nothingAgreedYet, systemFont(14), P::text3, agreedSection_, true);
+                nothing->setObjectName(QStringLiteral("nothingAgreedYet"));
+                // Polished first: polishing a label sets its margins from its frame.
+                nothing->ensurePolished();
+                nothing->setContentsMargins(0, 20, 0, 20);
+                return nothing;
+            }
             auto* row = entryRow(lists.agreed[index], agreedSection_);
             StaggeredAppear::apply(*row, static_cast<int>(index));
             // The column's change pictures a row that goes: it slides off as it fades, as the list's own would.
             LayoutMotion::setTransition(*row, entryMotion);
             return row;
         },
-        [&](const RowKey&, QWidget& row, std::size_t index) {
-            return !routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.agreed[index];
+        [&](const RowKey& key, QWidget& row, std::size_t index) {
+            return isNothingAgreedNote(key) ||
+                   (!routeChanged && static_cast<RecordEntryRow&>(row).item() == lists.agreed[index]);
         });
+    nothingAgreed_ = nothingAgreed ? static_cast<QLabel*>(agreedRows_->rows().front()) : nullptr;
 }
 
 QWidget* ProjectKnowledgeView::buildOpen(QWidget* parent)

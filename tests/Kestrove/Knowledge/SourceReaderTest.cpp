@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/ScreenSnapshot.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
@@ -20,12 +21,15 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/LaidOverBar.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Controls/PicturedPart.h"
 #include "tests/Kestrove/Knowledge/SourceReaderTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -389,6 +393,43 @@ TEST_F(SourceReaderTest, ArchivingClosesTheReaderOnlyOnceTheServerTookItAndResto
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->archivedPill(), nullptr);
     EXPECT_EQ(again->settings()->archiveButton()->text().toStdString(), "Archive source");
+}
+
+// Archived or restored while it is open, the reader keeps its header: only the "Archived" mark
+// fades in at the end of the identity line or out where it stood, in both motion settings.
+TEST_F(SourceReaderTest, ArchivedOrRestoredTheHeaderStandsAndOnlyItsMarkFades)
+{
+    auto archived = readerDetail();
+    archived.archivedAt = at("2026-03-05T10:00:00Z");
+    for (const bool reduced : {false, true})
+        for (const bool archiving : {true, false}) {
+            SCOPED_TRACE(std::string(archiving ? "archiving" : "restoring") + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold(archiving ? readerDetail() : archived);
+            auto reader = open({12, std::nullopt});
+            stepMotions(*reader, 1);
+            const QPointer<QWidget> header = reader->findChild<QWidget*>(QStringLiteral("sourceReaderHeader"));
+            ASSERT_TRUE(header);
+            QWidget* pill = reader->archivedPill();
+            ASSERT_EQ(pill != nullptr, !archiving);
+            const QPointer<QWidget> going(pill);
+            const QImage was = pill ? app::partPicture(*pill).toImage() : QImage();
+            const QRect stood = pill ? QRect(pill->mapTo(reader.get(), QPoint()), pill->size()) : QRect();
+            std::vector<double> seen;
+            const auto found = watchChange(
+                *reader, *executor, [&] { model->store()->storeSourceDetail(archiving ? archived : readerDetail()); },
+                [&] {
+                    if (archiving) seen.push_back(reader->archivedPill() ? drawnOpacity(*reader->archivedPill()) : 0);
+                    else seen.push_back(opacitySeenGoing(*reader, going, was, stood));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(reader->findChild<QWidget*>(QStringLiteral("sourceReaderHeader")), header.data());
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.2 && opacity < 0.8; }))
+                << ::testing::PrintToString(seen);
+            EXPECT_EQ(seen.back(), archiving ? 1 : 0);
+            EXPECT_EQ(reader->archivedPill() != nullptr, archiving);
+        }
 }
 
 TEST_F(SourceReaderTest, ChoosingTheCurrentAuthorityStillSendsItAndTheMenuOffersTheFourSettableOnes)

@@ -738,6 +738,9 @@ TEST_F(ProjectKnowledgeViewTest, ListsAlreadyInTheStoreShowAtOnceWithTheirSectio
     ASSERT_TRUE(page->nothingAgreed());
     EXPECT_EQ(page->nothingAgreed()->text().toStdString(),
               "Nothing agreed yet. Proposals from your sources wait in Waiting on you.");
+    // Shown, it keeps its 20 points above and below the words.
+    const QMargins padding = page->nothingAgreed()->contentsMargins();
+    EXPECT_EQ(std::make_pair(padding.top(), padding.bottom()), std::make_pair(20, 20));
     ASSERT_TRUE(page->proposalsLine());
     ASSERT_EQ(page->openRows().size(), 1u);
     // A member who owns neither a Task nor a deliverable of it may not answer.
@@ -932,10 +935,13 @@ TEST_F(ProjectKnowledgeViewTest, ARecordRowThatGoesSlidesOffAsItFades)
     const std::vector<KnowledgeItem> listed{agreed(1), agreed(2), question(3), question(4)};
     struct Going {
         const char* what;
-        std::int64_t id;
+        std::vector<std::int64_t> ids;
     };
+    // The last agreed rows go as "Nothing agreed yet." takes their section: they still fade
+    // where they stood, not where the note would push them.
     for (const bool reduced : {false, true})
-        for (const Going& gone : {Going{"an agreed row", 1}, Going{"an open question", 3}}) {
+        for (const Going& gone : {Going{"an agreed row", {1}}, Going{"an open question", {3}},
+                                  Going{"the last agreed rows", {1, 2}}}) {
             SCOPED_TRACE(std::string(gone.what) + (reduced ? ", Reduce Motion" : ""));
             app::ManualReduceMotion reduce(reduced, QApplication::instance());
             hold({readSource(6, "Board review notes")}, listed);
@@ -944,10 +950,12 @@ TEST_F(ProjectKnowledgeViewTest, ARecordRowThatGoesSlidesOffAsItFades)
             QApplication::processEvents();
             stepMotions(*window, 1);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QWidget* row = gone.id == 1 ? static_cast<QWidget*>(page->agreedRows().front()) : page->openRows().front();
+            QWidget* row = gone.ids.front() == 1 ? static_cast<QWidget*>(page->agreedRows().front()) : page->openRows().front();
             const GoingView going(row, *window);
             auto left = listed;
-            std::erase_if(left, [&](const KnowledgeItem& item) { return item.id == gone.id; });
+            std::erase_if(left, [&](const KnowledgeItem& item) {
+                return std::find(gone.ids.begin(), gone.ids.end(), item.id) != gone.ids.end();
+            });
             std::vector<GoingPicture> seen;
             const auto found = watchChange(
                 *window, *executor, [&] { hold({readSource(6, "Board review notes")}, left); },
