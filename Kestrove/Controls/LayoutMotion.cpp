@@ -1339,6 +1339,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         layoutMotionShown(container_, depth, after);
         for (QWidget* widget : after)
             if (!motionLookOf(*widget).offset.isNull() && !comesIn(*widget)) settleLook(*widget);
+        if (!encloser) comeWhenClearWithin();
         return;
     }
     layoutMotionShowAdded(container_, depth);
@@ -2072,6 +2073,13 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
 
 void LayoutMotion::comeWhenClear(QWidget& view)
 {
+    // Asked while a container around makes its change, before that change gives it its entrance
+    // and its pictures of what goes: the outermost asks again at its end, when both are known.
+    if (changingAround(view)) {
+        auto& coming = layoutMotionComingWhenClear();
+        if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
+        return;
+    }
     if (!comesIn(view)) return;
     // Under Reduce Motion what comes already waits for what goes in its container, and what holds
     // it may still take its new place on the curve, which would carry it while it fades in later.
@@ -2090,14 +2098,8 @@ void LayoutMotion::comeWhenClear(QWidget& view)
     std::vector<const LayoutMotion*> around;
     for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at;
          at = at->isWindow() ? nullptr : at->parentWidget())
-        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // One still making its change measures it whole at its end, and asks then.
-            if (motion->changing_) {
-                layoutMotionComingWhenClear().emplace_back(&view);
-                return;
-            }
+        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             around.push_back(motion);
-        }
     auto& coming = layoutMotionComingWhenClear();
     if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
     // Carried by what holds it as it would wait, it would fade in on the way instead of at its place,
@@ -2117,8 +2119,11 @@ void LayoutMotion::comeWhenClearWithin()
 {
     auto& coming = layoutMotionComingWhenClear();
     if (coming.empty()) return;
-    // Asked with no wait, an entrance that has begun is not held: it is asked no more.
-    std::erase_if(coming, [](const QPointer<QWidget>& view) { return !view || !holdEntranceUntil(*view, 0); });
+    // Asked with no wait, an entrance that has begun is not held: it is asked no more. One whose
+    // change around is still being made has yet to be given its entrance.
+    std::erase_if(coming, [](const QPointer<QWidget>& view) {
+        return !view || (!holdEntranceUntil(*view, 0) && !changingAround(*view));
+    });
     std::vector<QPointer<QWidget>> asked;
     for (const auto& view : coming)
         if (container_.isAncestorOf(view) && view->isVisible()) asked.push_back(view);
