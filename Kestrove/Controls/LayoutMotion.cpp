@@ -1707,8 +1707,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that plays its own layout changes takes its size on this curve, whatever draws it.
             const bool nested = widget->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
             if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
-            if (const auto* marks = layoutMotionMarksOf(*widget); !widget->layout() && !(marks && marks->sizeFollows))
-                continue;
+            const auto* marks = layoutMotionMarksOf(*widget);
+            if (!widget->layout() && !(marks && marks->sizeFollows)) continue;
             // Waiting, a box takes what it grows by at once, on each side apart: held at its old
             // size, it would cut off what comes in it, and at its new one what fades where it stood.
             // One that narrows for a scroll bar as it grows taller is no box that shrinks. A control
@@ -1717,6 +1717,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize from =
                 growsAtOnce(*widget) || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
+            // Standing still, a control that only narrows to its new words holds nothing that goes:
+            // kept at its old size at the place its new size gives it, its far edge would stand
+            // past where it ends (a trailing chevron out of place), and its words would step there
+            // as the wait ends.
+            if (holds && marks && marks->sizeFollows && widget->width() <= from.width() &&
+                widget->height() <= from.height())
+                continue;
             // The one this change is played for has taken its new room at once.
             if (widget == layoutMotionOpensAtOnce) continue;
             // A plain holder that only grows, by what comes fading into it while nothing goes, is

@@ -1421,15 +1421,17 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
     }
 }
 
-// Under Reduce Motion the fold's new words fade in where they rest, the old ones fading out where
-// they stood, the chevron at the button's trailing edge never moving: nothing is seen to step
-// across as the fade ends.
+// Under Reduce Motion the fold's new words fade in where they rest and the chevron at the button's
+// trailing edge never moves: the button takes its narrower width at once, nothing stepping across
+// as the fade ends.
 TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheFoldsNewWordsFadeInWhereTheyRest)
 {
     using namespace std::chrono_literals;
     AnimationClock animations{*executor};
     app::ManualReduceMotion reduce(true, QApplication::instance());
     auto& history = showTwoStageSteps();
+    // The first page's lines at rest.
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, 16ms);
     QAbstractButton* fold = history.stepsHeader()->foldButton();
     auto* words = fold->findChild<app::ThemedLabel*>();
     ASSERT_NE(words, nullptr);
