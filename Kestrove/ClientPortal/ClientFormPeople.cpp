@@ -293,15 +293,8 @@ void ClientFormPeople::refresh()
             false);
     });
     // The empty row comes where the last person's row goes: drawn through that row's fading
-    // picture, the two rows' words would be seen over one another. It waits once the form's change
-    // has begun its fades, which is when what lies across its room is known.
-    if (emptyComes)
-        QMetaObject::invokeMethod(
-            this,
-            [empty = QPointer<QWidget>(emptyBox_)] {
-                if (empty) LayoutMotion::comeWhenClear(*empty);
-            },
-            Qt::QueuedConnection);
+    // picture, the two rows' words would be seen over one another.
+    if (emptyComes) LayoutMotion::comeWhenClear(*emptyBox_);
 }
 
 } // namespace kestrove::app

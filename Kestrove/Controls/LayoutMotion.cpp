@@ -1339,6 +1339,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         layoutMotionShown(container_, depth, after);
         for (QWidget* widget : after)
             if (!motionLookOf(*widget).offset.isNull() && !comesIn(*widget)) settleLook(*widget);
+        if (!encloser) comeWhenClearWithin();
         return;
     }
     layoutMotionShowAdded(container_, depth);
@@ -1706,8 +1707,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // One that plays its own layout changes takes its size on this curve, whatever draws it.
             const bool nested = widget->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
             if (!kept(widget) || (layoutMotionLeavesTo(*widget) && !nested)) continue;
-            if (const auto* marks = layoutMotionMarksOf(*widget); !widget->layout() && !(marks && marks->sizeFollows))
-                continue;
+            const auto* marks = layoutMotionMarksOf(*widget);
+            if (!widget->layout() && !(marks && marks->sizeFollows)) continue;
             // Waiting, a box takes what it grows by at once, on each side apart: held at its old
             // size, it would cut off what comes in it, and at its new one what fades where it stood.
             // One that narrows for a scroll bar as it grows taller is no box that shrinks. A control
@@ -1716,6 +1717,13 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             const QSize from =
                 growsAtOnce(*widget) || (waitsForPicture && widget->layout()) ? drawnAt.expandedTo(widget->size()) : drawnAt;
             if (from == widget->size()) continue;
+            // Standing still, a control that only narrows to its new words holds nothing that goes:
+            // kept at its old size at the place its new size gives it, its far edge would stand
+            // past where it ends (a trailing chevron out of place), and its words would step there
+            // as the wait ends.
+            if (holds && marks && marks->sizeFollows && widget->width() <= from.width() &&
+                widget->height() <= from.height())
+                continue;
             // The one this change is played for has taken its new room at once.
             if (widget == layoutMotionOpensAtOnce) continue;
             // A plain holder that only grows, by what comes fading into it while nothing goes, is
@@ -2072,6 +2080,13 @@ double LayoutMotion::acrossFor(const QWidget& view, bool& atPlace) const
 
 void LayoutMotion::comeWhenClear(QWidget& view)
 {
+    // Asked while a container around makes its change, before that change gives it its entrance
+    // and its pictures of what goes: the outermost asks again at its end, when both are known.
+    if (changingAround(view)) {
+        auto& coming = layoutMotionComingWhenClear();
+        if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
+        return;
+    }
     if (!comesIn(view)) return;
     // Under Reduce Motion what comes already waits for what goes in its container, and what holds
     // it may still take its new place on the curve, which would carry it while it fades in later.
@@ -2090,14 +2105,8 @@ void LayoutMotion::comeWhenClear(QWidget& view)
     std::vector<const LayoutMotion*> around;
     for (const QWidget* at = view.isWindow() ? nullptr : view.parentWidget(); at;
          at = at->isWindow() ? nullptr : at->parentWidget())
-        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // One still making its change measures it whole at its end, and asks then.
-            if (motion->changing_) {
-                layoutMotionComingWhenClear().emplace_back(&view);
-                return;
-            }
+        for (const auto* motion : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
             around.push_back(motion);
-        }
     auto& coming = layoutMotionComingWhenClear();
     if (std::find(coming.begin(), coming.end(), &view) == coming.end()) coming.emplace_back(&view);
     // Carried by what holds it as it would wait, it would fade in on the way instead of at its place,
@@ -2117,8 +2126,11 @@ void LayoutMotion::comeWhenClearWithin()
 {
     auto& coming = layoutMotionComingWhenClear();
     if (coming.empty()) return;
-    // Asked with no wait, an entrance that has begun is not held: it is asked no more.
-    std::erase_if(coming, [](const QPointer<QWidget>& view) { return !view || !holdEntranceUntil(*view, 0); });
+    // Asked with no wait, an entrance that has begun is not held: it is asked no more. One whose
+    // change around is still being made has yet to be given its entrance.
+    std::erase_if(coming, [](const QPointer<QWidget>& view) {
+        return !view || (!holdEntranceUntil(*view, 0) && !changingAround(*view));
+    });
     std::vector<QPointer<QWidget>> asked;
     for (const auto& view : coming)
         if (container_.isAncestorOf(view) && view->isVisible()) asked.push_back(view);

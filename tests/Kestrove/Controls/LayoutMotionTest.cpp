@@ -2173,6 +2173,56 @@ TEST_P(LayoutMotionPlacesTest, AChangeAfterANeighboursInOneTurnStartsFromWhereIt
     EXPECT_FALSE(topMotion.playing());
 }
 
+// A page takes its list away and shows the line that says it is empty in the same change, which
+// asks that line, as it shows it, to come when its room is clear: it comes once the list's picture
+// has faded, never drawn through it.
+TEST_P(LayoutMotionPlacesTest, WhatAsksToComeWhenClearInsideAChangeWaitsForWhatWentThere)
+{
+    using namespace std::chrono_literals;
+    const bool reduce = GetParam();
+    app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    auto* page = new QWidget(&window);
+    layoutMotionColumn(window)->addWidget(page);
+    QVBoxLayout* column = layoutMotionColumn(*page);
+    auto* empty = new QLabel(QStringLiteral("No one yet"), page);
+    empty->setFixedHeight(layoutMotionRow);
+    empty->hide();
+    column->addWidget(empty);
+    auto* list = new QWidget(page);
+    fixedRow(list, layoutMotionColumn(*list));
+    column->addWidget(list);
+    column->addStretch(1);
+    LayoutMotion pageMotion(*page, {2});
+    LayoutMotion listMotion(*list);
+    window.resize(200, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    const QRect listStood = layoutMotionDrawnRect(*list);
+
+    pageMotion.play(app::Animation::gentle(), [&] {
+        empty->show();
+        list->hide();
+        LayoutMotion::comeWhenClear(*empty);
+    });
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(layoutMotionDrawnRect(*empty).intersects(listStood));
+    double pictureSeen = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double picture = layoutMotionPictureAt(window, listStood);
+        pictureSeen = std::max(pictureSeen, picture);
+        if (picture > 0.05) EXPECT_LT(test::drawnOpacity(*empty), 0.01) << "drawn through the list's picture, frame " << frame;
+    }
+    EXPECT_GT(pictureSeen, 0.5) << "the list fades where it stood";
+    EXPECT_EQ(test::drawnOpacity(*empty), 1) << "it came in";
+    EXPECT_FALSE(pageMotion.playing());
+}
+
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionPlacesTest, ::testing::Bool());
 
 } // namespace

@@ -1421,6 +1421,38 @@ TEST_F(TaskWorkHistoryTest, TheFoldsWordsCrossFadeAsItsButtonTakesTheirWidthOnTh
     }
 }
 
+// Under Reduce Motion the fold's new words fade in where they rest and the chevron at the button's
+// trailing edge never moves: the button takes its narrower width at once, nothing stepping across
+// as the fade ends.
+TEST_F(TaskWorkHistoryTest, UnderReduceMotionTheFoldsNewWordsFadeInWhereTheyRest)
+{
+    using namespace std::chrono_literals;
+    AnimationClock animations{*executor};
+    app::ManualReduceMotion reduce(true, QApplication::instance());
+    auto& history = showTwoStageSteps();
+    // The first page's lines at rest.
+    for (int frame = 0; frame < 40; ++frame) playFrame(*executor, animations, 16ms);
+    QAbstractButton* fold = history.stepsHeader()->foldButton();
+    auto* words = fold->findChild<app::ThemedLabel*>();
+    ASSERT_NE(words, nullptr);
+    for (const char* name : {"Hide 2 steps", "Show 2 steps"}) {
+        SCOPED_TRACE(name);
+        const double trailing = drawnIn(*fold, history).x() + fold->width();
+        fold->click();
+        ASSERT_EQ(fold->accessibleName(), name);
+        std::vector<std::pair<double, double>> seen;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, 16ms);
+            if (drawnOpacity(*words) > 0.02) seen.emplace_back(drawnIn(*words, history).x(), drawnOpacity(*words));
+            EXPECT_NEAR(drawnIn(*fold, history).x() + fold->width(), trailing, 1) << "frame " << frame;
+        }
+        settleLayouts();
+        const double rests = drawnIn(*words, history).x();
+        ASSERT_FALSE(seen.empty());
+        for (const auto& [left, opacity] : seen) EXPECT_NEAR(left, rests, 0.5) << "seen at opacity " << opacity;
+    }
+}
+
 // "Read the hand-off" and "Hide the hand-off" cross-fade as the button takes the new words' width on
 // the reading's curve, its chevron at the trailing edge staying where it stands as it turns; under
 // Reduce Motion the words still cross-fade in place.
