@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SwapPart.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -209,9 +210,11 @@ ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* g
 void ListRow::setInputs(ListRowInputs inputs, const CardClock& clock)
 {
     const bool selected = inputs.selected;
+    const bool sameTask = inputs.task.id == inputs_.task.id;
     const auto local = clock.calendar.local(clock.now);
     auto content = listRowContent(inputs, CalendarDate{local.year, local.month, local.day}, clock.locale);
-    present(std::move(inputs), std::move(content));
+    // A row reused for another Task shows it at once; the same Task's newer record plays its change.
+    lineMotion_->play(Animation::gentle(), [&] { present(std::move(inputs), std::move(content)); }, sameTask);
     setSelected(selected);
 }
 
@@ -250,6 +253,8 @@ void ListRow::build()
     line_->addWidget(ownersColumn_);
 
     setContent(line);
+    lineMotion_ = new LayoutMotion(*line, {2});
+    LayoutMotion::setSizeFollows(*title_);
     // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
     // keeps the width it is given.
     QWidget::layout()->setAlignment(line, Qt::Alignment());
