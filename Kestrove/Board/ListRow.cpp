@@ -242,7 +242,10 @@ void ListRow::build()
     title_->setObjectName(QStringLiteral("listRowTitle"));
     title_->setFont(systemFont(13));
     title_->setElided(true);
-    titleLayout_->addWidget(title_, 1);
+    // The notes follow the title, the free room after them: a note that comes or goes leaves the
+    // title where it stands.
+    titleLayout_->addWidget(title_);
+    titleLayout_->addStretch(1);
     // The title block takes the free width; the layout's spacing keeps at least 12 points after it.
     line_->addWidget(titleBlock, 1);
 
@@ -254,7 +257,6 @@ void ListRow::build()
 
     setContent(line);
     lineMotion_ = new LayoutMotion(*line, {2});
-    LayoutMotion::setSizeFollows(*title_);
     // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
     // keeps the width it is given.
     QWidget::layout()->setAlignment(line, Qt::Alignment());
@@ -300,7 +302,7 @@ void ListRow::presentTitleBlock()
         processing_->setObjectName(QStringLiteral("listRowProcessing"));
         processing_->setFont(systemFont(11));
         processing_->setToolTip(qt(Copy::Clarify::readingTask));
-        titleLayout_->addWidget(processing_);
+        titleLayout_->insertWidget(titleLayout_->count() - 1, processing_);
         processing_->show();
     } else if (!content_.processing) {
         delete std::exchange(processing_, nullptr);

@@ -682,9 +682,9 @@ TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
 }
 
 // A newer record that brings or takes away a note of the row (a mark, "Processing") shows it in the
-// row that shows it: what comes fades in at its place and what goes fades out where it stood, as the
-// title gives or takes the room, and a row the record nests under another slides its title to its
-// indent; under Reduce Motion they fade all the same and nothing moves.
+// row that shows it: what comes fades in at its place and what goes fades out where it stood,
+// the title standing where it stood, and a row the record nests under another slides its title to
+// its indent; under Reduce Motion they fade all the same and nothing moves.
 class ProjectListNotesTest : public ProjectListTest {
 protected:
     void playNotes(bool reduced);
@@ -699,8 +699,8 @@ void ProjectListNotesTest::playNotes(bool reduced)
         // What comes in the row of Task 1 (none: nothing comes), and whether something goes.
         std::function<QWidget*(app::ListRow&)> comes;
         bool goes;
-        // The edge of the title it moves, seen gliding to its new place (none: it moves none).
-        std::function<double(app::ListRow&)> edge;
+        // Whether it nests the row, the title seen gliding to its indent; else the title stands.
+        bool nests;
     };
     const auto mark = [](Kind kind) { return [kind](app::ListRow& row) { return row.markView(kind); }; };
     const auto processing = [](app::ListRow& row) {
@@ -709,9 +709,8 @@ void ProjectListNotesTest::playNotes(bool reduced)
     const auto titleOf = [](app::ListRow& row) -> QWidget& {
         return *row.findChild<QWidget*>(QStringLiteral("listRowTitle"));
     };
-    const auto leading = [titleOf](app::ListRow& row) { return app::LayoutMotion::drawnAt(titleOf(row)).x(); };
-    const auto trailing = [titleOf](app::ListRow& row) {
-        return app::LayoutMotion::drawnAt(titleOf(row)).x() + titleOf(row).width();
+    const auto titleDrawn = [titleOf](app::ListRow& row) {
+        return QRectF(app::LayoutMotion::drawnAt(titleOf(row)), titleOf(row).size());
     };
     // Task 1's record, changed.
     const auto one = [](std::function<void(TaskSummary&)> edit) {
@@ -721,12 +720,12 @@ void ProjectListNotesTest::playNotes(bool reduced)
         };
     };
     const std::vector<Change> changes = {
-        {"a Blocker opens", one([](auto& t) { t.openBlockerCount = 1; }), mark(Kind::blockers), false, trailing},
-        {"a checklist comes", one([](auto& t) { t.checklist.total = 3; }), mark(Kind::checklist), false, trailing},
-        {"the Blocker closes", one([](auto& t) { t.openBlockerCount = 0; }), {}, true, trailing},
-        {"Claude reads it", one([](auto& t) { t.processing = true; }), processing, false, {}},
-        {"Claude has read it", one([](auto& t) { t.processing = false; }), {}, true, {}},
-        {"it is nested", one([](auto& t) { t.parentId = 2; }), {}, false, leading},
+        {"a Blocker opens", one([](auto& t) { t.openBlockerCount = 1; }), mark(Kind::blockers), false, false},
+        {"a checklist comes", one([](auto& t) { t.checklist.total = 3; }), mark(Kind::checklist), false, false},
+        {"the Blocker closes", one([](auto& t) { t.openBlockerCount = 0; }), {}, true, false},
+        {"Claude reads it", one([](auto& t) { t.processing = true; }), processing, false, false},
+        {"Claude has read it", one([](auto& t) { t.processing = false; }), {}, true, false},
+        {"it is nested", one([](auto& t) { t.parentId = 2; }), {}, false, true},
     };
     app::ManualReduceMotion reduce(reduced, QApplication::instance());
     show({listTask(2, std::nullopt, std::nullopt, 0), listTask(1, std::nullopt, std::nullopt, 1)});
@@ -738,9 +737,7 @@ void ProjectListNotesTest::playNotes(bool reduced)
         ASSERT_TRUE(row);
         auto changed = tasks;
         change.apply(changed);
-        const bool follows = bool(change.edge);
-        std::vector<double> path;
-        if (follows) path.push_back(change.edge(*row));
+        std::vector<QRectF> title{titleDrawn(*row)};
         bool fadingIn = false;
         bool fadingOut = false;
         int frame = 0;
@@ -752,23 +749,28 @@ void ProjectListNotesTest::playNotes(bool reduced)
             }
             if (QWidget* picture = seenLeavingPicture(host))
                 fadingOut = fadingOut || (drawnOpacity(*picture) > 0 && drawnOpacity(*picture) < 1);
-            if (follows) path.push_back(change.edge(*row));
+            title.push_back(titleDrawn(*row));
         }, reduced),
                   std::vector<std::string>{});
         ASSERT_EQ(list->rowView(1), row.data());
         if (change.comes) EXPECT_TRUE(fadingIn) << "it fades in";
         if (change.goes) EXPECT_TRUE(fadingOut) << "it fades out where it stood";
-        if (follows && !reduced) EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
-        if (follows && reduced) {
-            ASSERT_GE(path.size(), 2u);
-            EXPECT_NE(path.front(), path.back()) << ::testing::PrintToString(path);
-            EXPECT_FALSE(glidesAlong(path)) << "nothing moves: " << ::testing::PrintToString(path);
-        }
+        std::vector<double> left;
+        for (const QRectF& drawn : title) left.push_back(drawn.x());
+        if (!change.nests)
+            EXPECT_TRUE(std::all_of(title.begin(), title.end(),
+                                    [&](const QRectF& drawn) { return drawn == title.front(); }))
+                << "the title stands where it stood";
+        else if (!reduced)
+            EXPECT_TRUE(glidesAlong(left)) << ::testing::PrintToString(left);
+        else
+            EXPECT_TRUE(left.front() != left.back() && !glidesAlong(left))
+                << "nothing moves: " << ::testing::PrintToString(left);
         tasks = changed;
     }
 }
 
-TEST_F(ProjectListNotesTest, ANewRecordsNotesFadeInAndOutAsWhatFollowsThemGlides) { playNotes(false); }
+TEST_F(ProjectListNotesTest, ANewRecordsNotesFadeInAndOutBesideATitleThatStands) { playNotes(false); }
 
 TEST_F(ProjectListNotesTest, UnderReduceMotionANewRecordsNotesFadeInAndOutAndNothingMoves) { playNotes(true); }
 
