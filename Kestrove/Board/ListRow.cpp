@@ -12,6 +12,7 @@
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Views/LabelViews.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SwapPart.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -209,9 +210,11 @@ ListRow::ListRow(ListRowInputs inputs, const CardClock& clock, GlideNamespace* g
 void ListRow::setInputs(ListRowInputs inputs, const CardClock& clock)
 {
     const bool selected = inputs.selected;
+    const bool sameTask = inputs.task.id == inputs_.task.id;
     const auto local = clock.calendar.local(clock.now);
     auto content = listRowContent(inputs, CalendarDate{local.year, local.month, local.day}, clock.locale);
-    present(std::move(inputs), std::move(content));
+    // A row reused for another Task shows it at once; the same Task's newer record plays its change.
+    lineMotion_->play(Animation::gentle(), [&] { present(std::move(inputs), std::move(content)); }, sameTask);
     setSelected(selected);
 }
 
@@ -239,7 +242,10 @@ void ListRow::build()
     title_->setObjectName(QStringLiteral("listRowTitle"));
     title_->setFont(systemFont(13));
     title_->setElided(true);
-    titleLayout_->addWidget(title_, 1);
+    // The notes follow the title, the free room after them: a note that comes or goes leaves the
+    // title where it stands.
+    titleLayout_->addWidget(title_);
+    titleLayout_->addStretch(1);
     // The title block takes the free width; the layout's spacing keeps at least 12 points after it.
     line_->addWidget(titleBlock, 1);
 
@@ -250,6 +256,7 @@ void ListRow::build()
     line_->addWidget(ownersColumn_);
 
     setContent(line);
+    lineMotion_ = new LayoutMotion(*line, {2});
     // The line fills the row, and a row narrower than its columns (the 420-point drag picture)
     // keeps the width it is given.
     QWidget::layout()->setAlignment(line, Qt::Alignment());
@@ -295,7 +302,7 @@ void ListRow::presentTitleBlock()
         processing_->setObjectName(QStringLiteral("listRowProcessing"));
         processing_->setFont(systemFont(11));
         processing_->setToolTip(qt(Copy::Clarify::readingTask));
-        titleLayout_->addWidget(processing_);
+        titleLayout_->insertWidget(titleLayout_->count() - 1, processing_);
         processing_->show();
     } else if (!content_.processing) {
         delete std::exchange(processing_, nullptr);

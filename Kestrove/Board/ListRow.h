@@ -88,6 +88,8 @@ struct ListRowContent {
 // `today` is the computer's calendar day; dates are written for `locale`.
 ListRowContent listRowContent(const ListRowInputs& inputs, const CalendarDate& today, std::string_view locale);
 
+class LayoutMotion;
+
 class ListRow final : public RowButton {
     Q_OBJECT
 
@@ -158,6 +160,8 @@ private:
     StatusPill* stage_ = nullptr;
     QWidget* ownersColumn_ = nullptr;
     OwnershipPair* owners_ = nullptr;
+    // Plays a newer record's change of the line: notes fade in and out as the rest glides.
+    LayoutMotion* lineMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

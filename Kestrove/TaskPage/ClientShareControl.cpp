@@ -1,5 +1,6 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -71,6 +72,7 @@ ClientShareControl::ClientShareControl(AppModel& model, ConcourseShare share, st
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     face_ = face(share_, asked_, stopping_);
+    motion_ = new LayoutMotion(*this);
     rebuild();
     const std::shared_ptr<const platform::WallClock> clock = model_.wallClock();
     minutes_ = new KeyedTask<bool>(*this, model_.executor(), face_.shared, [this, clock](bool shared) {
@@ -164,26 +166,29 @@ void ClientShareControl::rebuild()
     const bool wasShared = face_.shared;
     face_ = face(share_, asked_, stopping_);
     if (minutes_) minutes_->setKey(face_.shared);
-    QWidget* going = face_.shared ? shareRow_ : sharedRow_;
-    QWidget& coming = face_.shared ? sharedRow() : shareRow();
-    if (face_.shared) {
-        refreshTime();
-        setBusy(*link_, stopping_, face_.linkEnabled);
-    } else {
-        if (face_.primary) button_->applyStyle(PrimaryButtonStyle{ControlSize::regular, false});
-        else button_->applyStyle(SecondaryButtonStyle{ControlSize::regular, false});
-        setLiteralText(*button_, qt(face_.buttonTitle));
-    }
-    coming.show();
-    if (going && !going->isHidden()) {
-        const QWidget* focused = window()->focusWidget();
-        if (focused && going->isAncestorOf(focused) && wasShared != face_.shared) {
-            QWidget* next = face_.shared ? static_cast<QWidget*>(link_) : button_;
-            next->setFocus(movedFocusReason());
+    // A share that comes or goes while the control is seen changes its face on the page's curve.
+    motion_->play(Animation::standard(), [this, wasShared] {
+        QWidget* going = face_.shared ? shareRow_ : sharedRow_;
+        QWidget& coming = face_.shared ? sharedRow() : shareRow();
+        if (face_.shared) {
+            refreshTime();
+            setBusy(*link_, stopping_, face_.linkEnabled);
+        } else {
+            if (face_.primary) button_->applyStyle(PrimaryButtonStyle{ControlSize::regular, false});
+            else button_->applyStyle(SecondaryButtonStyle{ControlSize::regular, false});
+            setLiteralText(*button_, qt(face_.buttonTitle));
         }
-        going->hide();
-    }
-    updateGeometry();
+        coming.show();
+        if (going && !going->isHidden()) {
+            const QWidget* focused = window()->focusWidget();
+            if (focused && going->isAncestorOf(focused) && wasShared != face_.shared) {
+                QWidget* next = face_.shared ? static_cast<QWidget*>(link_) : button_;
+                next->setFocus(movedFocusReason());
+            }
+            going->hide();
+        }
+        updateGeometry();
+    }, wasShared != face_.shared);
 }
 
 } // namespace kestrove::app

@@ -18,6 +18,7 @@ class QAbstractButton;
 namespace kestrove::app {
 
 class AppModel;
+class LayoutMotion;
 class SharedWithClient;
 class StyledButton;
 class TimelineLink;
@@ -79,6 +80,8 @@ private:
     SharedWithClient* line_ = nullptr;
     TimelineLink* link_ = nullptr;
     KeyedTask<bool>* minutes_ = nullptr;
+    // Plays a change of face: the one shown fades out where it stood as the other fades in.
+    LayoutMotion* motion_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -222,6 +222,8 @@ HumanUpdateComposer::HumanUpdateComposer(AppModel& model, std::int64_t taskId, S
     }
     add_ = new StyledButton(SecondaryButtonStyle{ControlSize::small, false}, this);
     add_->setObjectName(QStringLiteral("addUpdate"));
+    // Cancel beside it stays put as "Add update" turns into "Adding" and back.
+    keepWidestWordsWidth(*add_, {UpdateWords::addUpdate, UpdateWords::adding});
     connect(add_, &QAbstractButton::clicked, this, [this] { addUpdate(); });
     footer->addWidget(add_);
     column->addLayout(footer);

@@ -681,6 +681,99 @@ TEST_F(ProjectListTest, ANewRecordsStageOrOwnersCrossFadeInTheRowThatShowsIt)
     }
 }
 
+// A newer record that brings or takes away a note of the row (a mark, "Processing") shows it in the
+// row that shows it: what comes fades in at its place and what goes fades out where it stood,
+// the title standing where it stood, and a row the record nests under another slides its title to
+// its indent; under Reduce Motion they fade all the same and nothing moves.
+class ProjectListNotesTest : public ProjectListTest {
+protected:
+    void playNotes(bool reduced);
+};
+
+void ProjectListNotesTest::playNotes(bool reduced)
+{
+    using Kind = app::ListRowMark::Kind;
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<TaskSummary>&)> apply;
+        // What comes in the row of Task 1 (none: nothing comes), and whether something goes.
+        std::function<QWidget*(app::ListRow&)> comes;
+        bool goes;
+        // Whether it nests the row, the title seen gliding to its indent; else the title stands.
+        bool nests;
+    };
+    const auto mark = [](Kind kind) { return [kind](app::ListRow& row) { return row.markView(kind); }; };
+    const auto processing = [](app::ListRow& row) {
+        return row.findChild<QWidget*>(QStringLiteral("listRowProcessing"));
+    };
+    const auto titleOf = [](app::ListRow& row) -> QWidget& {
+        return *row.findChild<QWidget*>(QStringLiteral("listRowTitle"));
+    };
+    const auto titleDrawn = [titleOf](app::ListRow& row) {
+        return QRectF(app::LayoutMotion::drawnAt(titleOf(row)), titleOf(row).size());
+    };
+    // Task 1's record, changed.
+    const auto one = [](std::function<void(TaskSummary&)> edit) {
+        return [edit](std::vector<TaskSummary>& tasks) {
+            for (auto& task : tasks)
+                if (task.id == 1) edit(task);
+        };
+    };
+    const std::vector<Change> changes = {
+        {"a Blocker opens", one([](auto& t) { t.openBlockerCount = 1; }), mark(Kind::blockers), false, false},
+        {"a checklist comes", one([](auto& t) { t.checklist.total = 3; }), mark(Kind::checklist), false, false},
+        {"the Blocker closes", one([](auto& t) { t.openBlockerCount = 0; }), {}, true, false},
+        {"Claude reads it", one([](auto& t) { t.processing = true; }), processing, false, false},
+        {"Claude has read it", one([](auto& t) { t.processing = false; }), {}, true, false},
+        {"it is nested", one([](auto& t) { t.parentId = 2; }), {}, false, true},
+    };
+    app::ManualReduceMotion reduce(reduced, QApplication::instance());
+    show({listTask(2, std::nullopt, std::nullopt, 0), listTask(1, std::nullopt, std::nullopt, 1)});
+    stepMotions(host, 1);
+    QApplication::processEvents();
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QPointer<app::ListRow> row = list->rowView(1);
+        ASSERT_TRUE(row);
+        auto changed = tasks;
+        change.apply(changed);
+        std::vector<QRectF> title{titleDrawn(*row)};
+        bool fadingIn = false;
+        bool fadingOut = false;
+        int frame = 0;
+        EXPECT_EQ(watchChange(host, *executor, [&] { list->setInputs(project, changed); }, [&] {
+            if (frame++ == 0 || !row) return;
+            if (QWidget* coming = change.comes ? change.comes(*row) : nullptr) {
+                const double opacity = drawnOpacity(*coming);
+                fadingIn = fadingIn || (coming->isVisible() && opacity > 0 && opacity < 1);
+            }
+            if (QWidget* picture = seenLeavingPicture(host))
+                fadingOut = fadingOut || (drawnOpacity(*picture) > 0 && drawnOpacity(*picture) < 1);
+            title.push_back(titleDrawn(*row));
+        }, reduced),
+                  std::vector<std::string>{});
+        ASSERT_EQ(list->rowView(1), row.data());
+        if (change.comes) EXPECT_TRUE(fadingIn) << "it fades in";
+        if (change.goes) EXPECT_TRUE(fadingOut) << "it fades out where it stood";
+        std::vector<double> left;
+        for (const QRectF& drawn : title) left.push_back(drawn.x());
+        if (!change.nests)
+            EXPECT_TRUE(std::all_of(title.begin(), title.end(),
+                                    [&](const QRectF& drawn) { return drawn == title.front(); }))
+                << "the title stands where it stood";
+        else if (!reduced)
+            EXPECT_TRUE(glidesAlong(left)) << ::testing::PrintToString(left);
+        else
+            EXPECT_TRUE(left.front() != left.back() && !glidesAlong(left))
+                << "nothing moves: " << ::testing::PrintToString(left);
+        tasks = changed;
+    }
+}
+
+TEST_F(ProjectListNotesTest, ANewRecordsNotesFadeInAndOutBesideATitleThatStands) { playNotes(false); }
+
+TEST_F(ProjectListNotesTest, UnderReduceMotionANewRecordsNotesFadeInAndOutAndNothingMoves) { playNotes(true); }
+
 // A Task that joins the first section moves what follows it: the next section's header and rows
 // glide down, the section's own header shows its new count in place, the old one fading out where
 // it stood as the new one fades in, and the new row rises in.

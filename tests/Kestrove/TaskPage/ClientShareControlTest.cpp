@@ -1,6 +1,7 @@
 #include "Kestrove/TaskPage/ClientShareControl.h"
 
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/SharedWithClient.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Copy/KestroveTime.h"
@@ -9,6 +10,8 @@
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/TaskPage/NextStepTestSupport.h"
 
 #include <QAbstractButton>
@@ -191,6 +194,49 @@ TEST_F(ClientShareControlTest, TheKeyboardStaysOnTheControlAsItChangesFace)
     ASSERT_NE(control->stopLink(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), control->stopLink());
     EXPECT_EQ(control->sharedLine()->text(), "Shared with Harbour Hotels at 9:45 AM");
+}
+
+// A share that comes or goes changes the control's face in place: the face it showed fades out where
+// it stood as the other fades in, the control taking its new width on the same curve, and under
+// Reduce Motion they fade all the same.
+TEST_F(ClientShareControlTest, TheFacesCrossFadeAsTheShareComesAndGoes)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        QWidget window;
+        app::setMotionExecutor(window, executor);
+        auto* control =
+            new ClientShareControl(*model, shareFor(true, at("2026-03-05T09:30:00Z")), 17, false, &window);
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new QHBoxLayout;
+        column->addLayout(row);
+        row->addWidget(control);
+        row->addStretch(1);
+        window.resize(500, 120);
+        window.show();
+        run();
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(shared ? "shared again" : "no longer shared");
+            const ConcourseShare share =
+                shared ? shareFor(true, at("2026-03-05T09:45:00Z")) : shareFor(false, std::nullopt);
+            bool fadingIn = false;
+            bool fadingOut = false;
+            EXPECT_EQ(watchChange(window, *executor, [&] { control->setInputs(share, 17, false); }, [&] {
+                QWidget* coming = shared ? static_cast<QWidget*>(control->sharedLine()) : control->shareButton();
+                if (coming && coming->isVisible()) {
+                    const double opacity = drawnOpacity(*coming);
+                    fadingIn = fadingIn || (opacity > 0 && opacity < 1);
+                }
+                if (QWidget* picture = seenLeavingPicture(window))
+                    fadingOut = fadingOut || (drawnOpacity(*picture) > 0 && drawnOpacity(*picture) < 1);
+            }, reduced),
+                      std::vector<std::string>{});
+            EXPECT_TRUE(fadingIn);
+            EXPECT_TRUE(fadingOut);
+            EXPECT_EQ(shared, control->sharedLine() != nullptr);
+        }
+    }
 }
 
 // "Stop sharing" pressed with a click hands the keyboard to the share button in its place without

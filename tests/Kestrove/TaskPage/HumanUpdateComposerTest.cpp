@@ -265,6 +265,44 @@ TEST_F(HumanUpdateComposerTest, ASendClearsOnOneCurveTheSentTextFadingInsideTheF
     composer->setParent(nullptr);
 }
 
+// "Add update" turning into "Adding" and back keeps the button's width, so neither it nor Cancel
+// beside it moves as a send starts and as it fails.
+TEST_F(HumanUpdateComposerTest, TheButtonsStayPutAsASendTurnsBusyAndBack)
+{
+    auto composer = make();
+    QWidget window;
+    window.resize(400, 320);
+    withNeighbourBelow(window, *composer, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    composer->field()->setText("Board checked on staging.");
+    run();
+    stepMotions(window, 1);
+    const auto placed = [&] {
+        return std::pair(composer->cancelButton()->geometry(), composer->addButton()->geometry());
+    };
+    const auto stood = placed();
+    std::vector<std::string> moved;
+    const auto seen = [&] {
+        if (placed() != stood) moved.push_back(composer->addButton()->text().toStdString());
+    };
+    EXPECT_EQ(watchChange(window, *executor, [&] {
+        composer->addUpdate();
+        run();
+    }, seen),
+              std::vector<std::string>{});
+    ASSERT_EQ(composer->addButton()->text(), "Adding");
+    EXPECT_EQ(watchChange(window, *executor, [&] {
+        ASSERT_TRUE(transport->respond(HTTPMethod::post, "tasks/42/human_updates", 422,
+                                       "{\"error\":{\"code\":\"invalid\",\"message\":\"No.\"}}"));
+        run();
+    }, seen),
+              std::vector<std::string>{});
+    EXPECT_EQ(composer->addButton()->text(), "Add update");
+    EXPECT_EQ(moved, std::vector<std::string>{});
+    composer->setParent(nullptr);
+}
+
 // After a send the emptied field's prompt fades in as the sent text fades out, from the change's
 // first frame, never drawn whole over the text still fading.
 TEST_F(HumanUpdateComposerTest, ASendBringsThePromptInAsTheSentTextFades)
