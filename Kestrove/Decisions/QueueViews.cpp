@@ -379,15 +379,19 @@ void QueueRow::showItem(InboxItem item, bool selected)
 void QueueRow::setSelected(bool selected, const Animation* change)
 {
     if (selected == button_->selected()) return;
-    // In place: the title keeps its lines, so the row keeps its height. Its weight crosses over
-    // with the highlight.
+    // In place: the title keeps its lines, so the row keeps its height. Its weight and the meta
+    // line's shade cross over with the highlight.
     const QFont font = queueRowTitleFont(selected);
+    const Animation& crossing = change ? *change : motion(Animation::brisk(), reducesMotion());
     if (isVisible() && title_->font() != font)
-        crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
-                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+        crossFadeWords(*title_, [this, &font] { title_->setFont(font); }, crossing);
     else
         title_->setFont(font);
-    meta_->setColour(selected ? P::text2 : P::text3);
+    const ThemedColor shade = selected ? P::text2 : P::text3;
+    if (isVisible())
+        crossFadeWords(*meta_, [this, &shade] { meta_->setColour(shade); }, crossing);
+    else
+        meta_->setColour(shade);
     button_->setSelected(selected, change);
 }
 

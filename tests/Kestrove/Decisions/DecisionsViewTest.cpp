@@ -2401,7 +2401,8 @@ TEST_F(DecisionsViewTest, ATranscriptsTitleTakesTheSelectedWeightWithItsRow)
 }
 
 // With the highlight, a click crosses the titles' weights over, the row left's to the plain and
-// the one clicked to the heavier, in both motion settings, a transcript's row as a question's.
+// the one clicked to the heavier, in both motion settings, a transcript's row as a question's; a
+// question row's meta line crosses its shade over with them.
 TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
 {
     const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
@@ -2412,6 +2413,7 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
         std::string from;
         std::function<std::vector<QWidget*>()> titles;
         std::function<void()> clickSecond;
+        std::function<std::vector<QWidget*>()> shaded;
     } cases[] = {
         {"transcripts", "transcript-41",
          [this] {
@@ -2419,14 +2421,20 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
              for (auto* row : view->transcriptRows()) titles.push_back(row->titleView());
              return titles;
          },
-         [this] { view->transcriptRows().at(1)->button()->click(); }},
+         [this] { view->transcriptRows().at(1)->button()->click(); },
+         [] { return std::vector<QWidget*>{}; }},
         {"questions", "q1",
          [this] {
              std::vector<QWidget*> titles;
              for (auto* row : view->queueRows()) titles.push_back(row->titleView());
              return titles;
          },
-         [this] { view->queueRows().at(1)->button()->click(); }},
+         [this] { view->queueRows().at(1)->button()->click(); },
+         [this] {
+             std::vector<QWidget*> metas;
+             for (auto* row : view->queueRows()) metas.push_back(row->metaLabel());
+             return metas;
+         }},
     };
     for (const bool reduce : {false, true}) {
         app::ManualReduceMotion setting(reduce, QApplication::instance());
@@ -2446,6 +2454,8 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
             playFrame(*executor, animations, std::chrono::milliseconds(16));
             EXPECT_NE(app::fadingTextOf(*titles[0]), nullptr) << "the row left's words cross over";
             EXPECT_NE(app::fadingTextOf(*titles[1]), nullptr) << "the clicked row's words cross over";
+            for (QWidget* meta : c.shaded())
+                EXPECT_NE(app::fadingTextOf(*meta), nullptr) << "a meta line's shade crosses over";
             playFrames(animations, 30);
             EXPECT_EQ(titles[0]->font().weight(), plain);
             EXPECT_EQ(titles[1]->font().weight(), heavier);
