@@ -257,18 +257,45 @@ void BucketPicker::setBucket(InboxBucket bucket, const Animation* slide)
 {
     if (bucket == bucket_) return;
     const QRectF from = sliding_.value_or(pillFrame());
-    bucket_ = bucket;
-    for (auto* segment : segments_) AccessibleActions::selectionChanged(*segment);
-    refresh();
+    const bool reduce = reducesMotion();
+    const bool moves = slide && !from.isEmpty() && isVisible();
+    const auto change = [this, bucket] {
+        bucket_ = bucket;
+        for (auto* segment : segments_) AccessibleActions::selectionChanged(*segment);
+        refresh();
+    };
+    QAbstractButton* left = segment(bucket_);
+    QAbstractButton* taken = segment(bucket);
+    if (moves && left && taken) {
+        // The segment left and the one taken change their words' weights and shades together.
+        const Animation& crossing = motion(*slide, reduce);
+        crossFadeWords(*left, [&] { crossFadeWords(*taken, change, crossing); }, crossing);
+    } else {
+        change();
+    }
     layout()->activate();
     const QRectF to = pillFrame();
-    if (!slide || reducesMotion() || from.isEmpty() || !isVisible()) {
-        sliding_.reset();
+    sliding_.reset();
+    leaving_.reset();
+    arrived_ = 1;
+    stopAnimations(*this);
+    if (!moves) {
         update();
         return;
     }
     QPointer<BucketPicker> guarded(this);
-    stopAnimations(*this);
+    if (reduce) {
+        leaving_ = from;
+        arrived_ = 0;
+        animate(this, motion(*slide, true), 0, 0, 1, [guarded, bucket](double t) {
+            if (!guarded || guarded->bucket_ != bucket) return;
+            guarded->arrived_ = std::min(t, 1.0);
+            if (t >= 1) guarded->leaving_.reset();
+            guarded->update();
+        });
+        update();
+        return;
+    }
     animate(this, *slide, 0, 0, 1, [guarded, from, to, bucket](double t) {
         if (!guarded || guarded->bucket_ != bucket) return;
         const auto between = [t](double a, double b) { return a + (b - a) * t; };
@@ -286,15 +313,19 @@ void BucketPicker::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintContinuousRect(painter, QRectF(rect()), 8, resolve(P::hover, *this));
-    const QRectF pill = sliding_.value_or(pillFrame());
-    if (pill.isEmpty()) return;
-    // The pill's shadow: black at 12 %, one point down, slightly soft.
-    QColor shadow(0, 0, 0);
-    shadow.setAlphaF(0.06);
-    paintContinuousRect(painter, pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), 6.5, shadow);
-    shadow.setAlphaF(0.12);
-    paintContinuousRect(painter, pill.translated(0, 1), 6, shadow);
-    paintContinuousRect(painter, pill, 6, resolve(P::raised, *this));
+    const auto paintPill = [&](const QRectF& pill, double opacity) {
+        if (pill.isEmpty() || opacity <= 0) return;
+        painter.setOpacity(opacity);
+        // The pill's shadow: black at 12 %, one point down, slightly soft.
+        QColor shadow(0, 0, 0);
+        shadow.setAlphaF(0.06);
+        paintContinuousRect(painter, pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), 6.5, shadow);
+        shadow.setAlphaF(0.12);
+        paintContinuousRect(painter, pill.translated(0, 1), 6, shadow);
+        paintContinuousRect(painter, pill, 6, resolve(P::raised, *this));
+    };
+    if (leaving_) paintPill(*leaving_, 1 - arrived_);
+    paintPill(sliding_.value_or(pillFrame()), leaving_ ? arrived_ : 1);
 }
 
 // ---- Day label ----------------------------------------------------------------------------------

@@ -71,8 +71,9 @@ public:
                  std::function<void(InboxBucket)> select, QWidget* parent = nullptr);
 
     InboxBucket bucket() const noexcept { return bucket_; }
-    // Another bucket slides the pill there on `slide`; without one, or under Reduce Motion, it is
-    // drawn there at once.
+    // Another bucket slides the pill there on `slide`, the two segments' words crossing over to
+    // their new weights and shades with it; under Reduce Motion the pill fades from the one to the
+    // other instead. Without `slide` all of it is drawn there at once.
     void setBucket(InboxBucket bucket, const Animation* slide);
     // Reads the counts again.
     void refresh();
@@ -96,6 +97,9 @@ private:
     std::vector<Segment*> segments_;
     // The pill's frame while it slides; none when it rests under the selected segment.
     std::optional<QRectF> sliding_;
+    // Under Reduce Motion, the pill left while it fades out, and how far the change has come.
+    std::optional<QRectF> leaving_;
+    double arrived_ = 1;
 };
 
 // A day group's heading, in capitals.

@@ -1063,8 +1063,9 @@ TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSeg
         const auto stood = segments();
         c.switchBucket();
         ASSERT_EQ(view->selection().bucket, c.lands);
+        // The pill's slide and the segments' words crossing over, all on the one curve.
         const auto slides = runningDurations(*view->bucketPicker());
-        EXPECT_EQ(slides, c.slide ? std::vector<int>{*c.slide} : std::vector<int>{});
+        EXPECT_EQ(std::set<int>(slides.begin(), slides.end()), c.slide ? std::set<int>{*c.slide} : std::set<int>{});
         EXPECT_EQ(segments(), stood);
         view.reset();
     }
