@@ -276,26 +276,13 @@ void BucketPicker::setBucket(InboxBucket bucket, const Animation* slide)
     layout()->activate();
     const QRectF to = pillFrame();
     sliding_.reset();
-    leaving_.reset();
-    arrived_ = 1;
     stopAnimations(*this);
-    if (!moves) {
+    // Under Reduce Motion the pill is drawn under the segment taken at once.
+    if (!moves || reduce) {
         update();
         return;
     }
     QPointer<BucketPicker> guarded(this);
-    if (reduce) {
-        leaving_ = from;
-        arrived_ = 0;
-        animate(this, motion(*slide, true), 0, 0, 1, [guarded, bucket](double t) {
-            if (!guarded || guarded->bucket_ != bucket) return;
-            guarded->arrived_ = std::min(t, 1.0);
-            if (t >= 1) guarded->leaving_.reset();
-            guarded->update();
-        });
-        update();
-        return;
-    }
     animate(this, *slide, 0, 0, 1, [guarded, from, to, bucket](double t) {
         if (!guarded || guarded->bucket_ != bucket) return;
         const auto between = [t](double a, double b) { return a + (b - a) * t; };
@@ -313,19 +300,15 @@ void BucketPicker::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintContinuousRect(painter, QRectF(rect()), 8, resolve(P::hover, *this));
-    const auto paintPill = [&](const QRectF& pill, double opacity) {
-        if (pill.isEmpty() || opacity <= 0) return;
-        painter.setOpacity(opacity);
-        // The pill's shadow: black at 12 %, one point down, slightly soft.
-        QColor shadow(0, 0, 0);
-        shadow.setAlphaF(0.06);
-        paintContinuousRect(painter, pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), 6.5, shadow);
-        shadow.setAlphaF(0.12);
-        paintContinuousRect(painter, pill.translated(0, 1), 6, shadow);
-        paintContinuousRect(painter, pill, 6, resolve(P::raised, *this));
-    };
-    if (leaving_) paintPill(*leaving_, 1 - arrived_);
-    paintPill(sliding_.value_or(pillFrame()), leaving_ ? arrived_ : 1);
+    const QRectF pill = sliding_.value_or(pillFrame());
+    if (pill.isEmpty()) return;
+    // The pill's shadow: black at 12 %, one point down, slightly soft.
+    QColor shadow(0, 0, 0);
+    shadow.setAlphaF(0.06);
+    paintContinuousRect(painter, pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), 6.5, shadow);
+    shadow.setAlphaF(0.12);
+    paintContinuousRect(painter, pill.translated(0, 1), 6, shadow);
+    paintContinuousRect(painter, pill, 6, resolve(P::raised, *this));
 }
 
 // ---- Day label ----------------------------------------------------------------------------------
@@ -407,13 +390,13 @@ void QueueRow::showItem(InboxItem item, bool selected)
     setSelected(selected);
 }
 
-void QueueRow::setSelected(bool selected, const Animation* change)
+void QueueRow::setSelected(bool selected)
 {
     if (selected == button_->selected()) return;
     // In place: the title keeps its lines, so the row keeps its height. Its weight and the meta
     // line's shade cross over with the highlight.
     const QFont font = queueRowTitleFont(selected);
-    const Animation& crossing = change ? *change : motion(Animation::brisk(), reducesMotion());
+    const Animation& crossing = motion(Animation::brisk(), reducesMotion());
     if (isVisible() && title_->font() != font)
         crossFadeWords(*title_, [this, &font] { title_->setFont(font); }, crossing);
     else
@@ -423,7 +406,7 @@ void QueueRow::setSelected(bool selected, const Animation* change)
         crossFadeWords(*meta_, [this, &shade] { meta_->setColour(shade); }, crossing);
     else
         meta_->setColour(shade);
-    button_->setSelected(selected, change);
+    button_->setSelected(selected);
 }
 
 void QueueRow::showWords()
@@ -606,9 +589,7 @@ void BatchCard::showRows()
             auto& button = static_cast<RowButton&>(row);
             const bool selected = selectedKey_ == item.key;
             showRow(button, item, selected);
-            // Under Reduce Motion the highlight fades between the rows, with their titles' weights,
-            // where it would glide; in a card not drawn yet it is simply there.
-            button.setSelected(selected, drawn_ && reducesMotion() ? &Animation::reducedMotion() : nullptr);
+            button.setSelected(selected);
             return true;
         });
     std::erase_if(shownRows_, [this](const auto& shown) { return !rows_->row(RowKey(shown.first)); });

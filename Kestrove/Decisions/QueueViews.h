@@ -72,8 +72,8 @@ public:
 
     InboxBucket bucket() const noexcept { return bucket_; }
     // Another bucket slides the pill there on `slide`, the two segments' words crossing over to
-    // their new weights and shades with it; under Reduce Motion the pill fades from the one to the
-    // other instead. Without `slide` all of it is drawn there at once.
+    // their new weights and shades with it; under Reduce Motion the pill is drawn there at once
+    // while the words cross-fade. Without `slide` all of it is drawn there at once.
     void setBucket(InboxBucket bucket, const Animation* slide);
     // Reads the counts again.
     void refresh();
@@ -97,9 +97,6 @@ private:
     std::vector<Segment*> segments_;
     // The pill's frame while it slides; none when it rests under the selected segment.
     std::optional<QRectF> sliding_;
-    // Under Reduce Motion, the pill left while it fades out, and how far the change has come.
-    std::optional<QRectF> leaving_;
-    double arrived_ = 1;
 };
 
 // A day group's heading, in capitals.
@@ -118,8 +115,7 @@ public:
     // A newer record of the item, in the same row (its hover and the click on its way stay).
     void showItem(InboxItem item, bool selected);
     bool selected() const noexcept;
-    // `change` fades the highlight in or out.
-    void setSelected(bool selected, const Animation* change = nullptr);
+    void setSelected(bool selected);
     RowButton* button() const noexcept { return button_; }
     LimitedLines* titleView() const noexcept { return title_; }
     ThemedLabel* metaLabel() const noexcept { return meta_; }

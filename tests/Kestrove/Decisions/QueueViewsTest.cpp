@@ -180,12 +180,11 @@ TEST_F(QueueViewsTest, TabReachesEverySegmentAndSpaceReportsIt)
     EXPECT_EQ(picker.segment(picked.front()), next);
 }
 
-// The raised pill leaves the segment it stood under as the switch is made: it is never drawn at
-// the new one before it slides there, and under Reduce Motion it is there at once.
-// The pill slides from the segment left to the one taken; under Reduce Motion it fades from the
-// one to the other, never seen over the segment between. Either way the two segments' words cross
-// over to their new weights and shades with it.
-TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeavesOrFadesThereUnderReduceMotion)
+// The pill slides from the segment left to the one taken, never drawn at the new one before it
+// gets there; under Reduce Motion it is drawn under the one taken from the first frame, and never
+// over the segment left or the one between. Either way the two segments' words cross over to their
+// new weights and shades with it.
+TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeavesOrIsThereAtOnceUnderReduceMotion)
 {
     using namespace std::chrono_literals;
     ManualExecutor clock;
@@ -212,20 +211,19 @@ TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeavesOrFadesThereUnderReduc
         EXPECT_NE(app::fadingTextOf(*picker.segment(InboxBucket::answer)), nullptr) << "the words taken cross over";
         EXPECT_EQ(app::fadingTextOf(*picker.segment(InboxBucket::review)), nullptr) << "the segment between stays";
         const QImage first = picker.grab().toImage();
-        EXPECT_EQ(first.pixelColor(inside(InboxBucket::decide)), pill);
-        EXPECT_EQ(first.pixelColor(inside(InboxBucket::answer)), bare);
+        EXPECT_EQ(first.pixelColor(inside(InboxBucket::decide)), reduce ? bare : pill);
+        EXPECT_EQ(first.pixelColor(inside(InboxBucket::answer)), reduce ? pill : bare);
         bool crossedBetween = false;
-        bool bothHalfway = false;
         for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE(frame);
             playFrame(clock, animations, 16ms);
             const QImage now = picker.grab().toImage();
             if (now.pixelColor(inside(InboxBucket::review)) != bare) crossedBetween = true;
-            if (now.pixelColor(inside(InboxBucket::decide)) != pill && now.pixelColor(inside(InboxBucket::decide)) != bare &&
-                now.pixelColor(inside(InboxBucket::answer)) != pill && now.pixelColor(inside(InboxBucket::answer)) != bare)
-                bothHalfway = true;
+            if (!reduce) continue;
+            EXPECT_EQ(now.pixelColor(inside(InboxBucket::decide)), bare) << "nothing of the pill stays behind";
+            EXPECT_EQ(now.pixelColor(inside(InboxBucket::answer)), pill) << "the pill stands where it was drawn";
         }
         EXPECT_EQ(crossedBetween, !reduce) << "the pill slides over the segment between only with motion";
-        if (reduce) EXPECT_TRUE(bothHalfway) << "the pill fades out of the one as it fades into the other";
         const QImage last = picker.grab().toImage();
         EXPECT_EQ(last.pixelColor(inside(InboxBucket::decide)), bare);
         EXPECT_EQ(last.pixelColor(inside(InboxBucket::answer)), pill);
