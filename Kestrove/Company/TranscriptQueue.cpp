@@ -180,17 +180,17 @@ void TranscriptQueueRow::showTranscript(CallTranscript transcript, bool selected
     showAge();
 }
 
-void TranscriptQueueRow::setSelected(bool selected, const Animation* change)
+void TranscriptQueueRow::setSelected(bool selected)
 {
     shown_.selected = selected;
     const QFont font = systemFont(13, selected ? QFont::DemiBold : QFont::Medium);
     // The weight crosses over with the highlight, the words never seen jumping to their new widths.
     if (isVisible() && title_->font() != font)
         crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
-                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+                       motion(Animation::brisk(), reducesMotion()));
     else
         title_->setFont(font);
-    button_->setSelected(selected, change);
+    button_->setSelected(selected);
 }
 
 void TranscriptQueueRow::setNow(platform::Instant now)

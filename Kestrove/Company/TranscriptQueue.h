@@ -26,7 +26,6 @@ class QScrollArea;
 namespace kestrove::app {
 
 class AppModel;
-struct Animation;
 class GlideNamespace;
 class LimitedLines;
 class RowButton;
@@ -93,8 +92,8 @@ public:
 
     // A newer record of the transcript, or another selection, in the same row.
     void showTranscript(CallTranscript transcript, bool selected, platform::Instant now);
-    // Its title takes the weight of the selection with the highlight; `change` fades the highlight.
-    void setSelected(bool selected, const Animation* change = nullptr);
+    // Its title takes the weight of the selection with the highlight.
+    void setSelected(bool selected);
 
     // The age is read against the system clock; a list on another clock (the model's) sets it.
     void setNow(platform::Instant now);

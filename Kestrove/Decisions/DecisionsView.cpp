@@ -964,15 +964,12 @@ void DecisionsView::buildRows()
 void DecisionsView::showSelection()
 {
     const auto& selected = selection_->selectedKey;
-    // Under Reduce Motion the highlight does not glide: it fades out of the row left as it fades
-    // into the one chosen, never seen snapping from one to the other.
-    const Animation* fade = !opening_ && reducesMotion() ? &Animation::reducedMotion() : nullptr;
     for (const auto& row : remembered_->rows)
-        if (row) row->setSelected(selected == row->item().key, fade);
+        if (row) row->setSelected(selected == row->item().key);
     for (const auto& card : remembered_->cards)
         if (card) card->setSelectedKey(selected);
     for (const auto& [key, row] : remembered_->transcripts)
-        if (row) row->setSelected(selected == key, fade);
+        if (row) row->setSelected(selected == key);
 }
 
 void DecisionsView::buildPane()

@@ -257,18 +257,32 @@ void BucketPicker::setBucket(InboxBucket bucket, const Animation* slide)
 {
     if (bucket == bucket_) return;
     const QRectF from = sliding_.value_or(pillFrame());
-    bucket_ = bucket;
-    for (auto* segment : segments_) AccessibleActions::selectionChanged(*segment);
-    refresh();
+    const bool reduce = reducesMotion();
+    const bool moves = slide && !from.isEmpty() && isVisible();
+    const auto change = [this, bucket] {
+        bucket_ = bucket;
+        for (auto* segment : segments_) AccessibleActions::selectionChanged(*segment);
+        refresh();
+    };
+    QAbstractButton* left = segment(bucket_);
+    QAbstractButton* taken = segment(bucket);
+    if (moves && left && taken) {
+        // The segment left and the one taken change their words' weights and shades together.
+        const Animation& crossing = motion(*slide, reduce);
+        crossFadeWords(*left, [&] { crossFadeWords(*taken, change, crossing); }, crossing);
+    } else {
+        change();
+    }
     layout()->activate();
     const QRectF to = pillFrame();
-    if (!slide || reducesMotion() || from.isEmpty() || !isVisible()) {
-        sliding_.reset();
+    sliding_.reset();
+    stopAnimations(*this);
+    // Under Reduce Motion the pill is drawn under the segment taken at once.
+    if (!moves || reduce) {
         update();
         return;
     }
     QPointer<BucketPicker> guarded(this);
-    stopAnimations(*this);
     animate(this, *slide, 0, 0, 1, [guarded, from, to, bucket](double t) {
         if (!guarded || guarded->bucket_ != bucket) return;
         const auto between = [t](double a, double b) { return a + (b - a) * t; };
@@ -376,19 +390,23 @@ void QueueRow::showItem(InboxItem item, bool selected)
     setSelected(selected);
 }
 
-void QueueRow::setSelected(bool selected, const Animation* change)
+void QueueRow::setSelected(bool selected)
 {
     if (selected == button_->selected()) return;
-    // In place: the title keeps its lines, so the row keeps its height. Its weight crosses over
-    // with the highlight.
+    // In place: the title keeps its lines, so the row keeps its height. Its weight and the meta
+    // line's shade cross over with the highlight.
     const QFont font = queueRowTitleFont(selected);
+    const Animation& crossing = motion(Animation::brisk(), reducesMotion());
     if (isVisible() && title_->font() != font)
-        crossFadeWords(*title_, [this, &font] { title_->setFont(font); },
-                       change ? *change : motion(Animation::brisk(), reducesMotion()));
+        crossFadeWords(*title_, [this, &font] { title_->setFont(font); }, crossing);
     else
         title_->setFont(font);
-    meta_->setColour(selected ? P::text2 : P::text3);
-    button_->setSelected(selected, change);
+    const ThemedColor shade = selected ? P::text2 : P::text3;
+    if (isVisible())
+        crossFadeWords(*meta_, [this, &shade] { meta_->setColour(shade); }, crossing);
+    else
+        meta_->setColour(shade);
+    button_->setSelected(selected);
 }
 
 void QueueRow::showWords()
@@ -571,9 +589,7 @@ void BatchCard::showRows()
             auto& button = static_cast<RowButton&>(row);
             const bool selected = selectedKey_ == item.key;
             showRow(button, item, selected);
-            // Under Reduce Motion the highlight fades between the rows, with their titles' weights,
-            // where it would glide; in a card not drawn yet it is simply there.
-            button.setSelected(selected, drawn_ && reducesMotion() ? &Animation::reducedMotion() : nullptr);
+            button.setSelected(selected);
             return true;
         });
     std::erase_if(shownRows_, [this](const auto& shown) { return !rows_->row(RowKey(shown.first)); });

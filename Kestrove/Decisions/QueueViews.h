@@ -71,8 +71,9 @@ public:
                  std::function<void(InboxBucket)> select, QWidget* parent = nullptr);
 
     InboxBucket bucket() const noexcept { return bucket_; }
-    // Another bucket slides the pill there on `slide`; without one, or under Reduce Motion, it is
-    // drawn there at once.
+    // Another bucket slides the pill there on `slide`, the two segments' words crossing over to
+    // their new weights and shades with it; under Reduce Motion the pill is drawn there at once
+    // while the words cross-fade. Without `slide` all of it is drawn there at once.
     void setBucket(InboxBucket bucket, const Animation* slide);
     // Reads the counts again.
     void refresh();
@@ -114,8 +115,7 @@ public:
     // A newer record of the item, in the same row (its hover and the click on its way stay).
     void showItem(InboxItem item, bool selected);
     bool selected() const noexcept;
-    // `change` fades the highlight in or out.
-    void setSelected(bool selected, const Animation* change = nullptr);
+    void setSelected(bool selected);
     RowButton* button() const noexcept { return button_; }
     LimitedLines* titleView() const noexcept { return title_; }
     ThemedLabel* metaLabel() const noexcept { return meta_; }

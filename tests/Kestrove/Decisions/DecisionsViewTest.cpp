@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -1063,8 +1064,9 @@ TEST_F(DecisionsViewTest, ThePillSlidesOnTheCurveOfWhatSwitchedTheBucketAndNoSeg
         const auto stood = segments();
         c.switchBucket();
         ASSERT_EQ(view->selection().bucket, c.lands);
+        // The pill's slide and the segments' words crossing over, all on the one curve.
         const auto slides = runningDurations(*view->bucketPicker());
-        EXPECT_EQ(slides, c.slide ? std::vector<int>{*c.slide} : std::vector<int>{});
+        EXPECT_EQ(std::set<int>(slides.begin(), slides.end()), c.slide ? std::set<int>{*c.slide} : std::set<int>{});
         EXPECT_EQ(segments(), stood);
         view.reset();
     }
@@ -2320,31 +2322,41 @@ int decisionsTintOf(const QImage& shot, const QWidget& window, const QWidget& ro
     return pixel.red() - pixel.blue();
 }
 
-// Under Reduce Motion a click moves the selection without moving the highlight: it fades out of
-// the row it leaves as it fades into the one clicked, on the short ease-in-out, a transcript's row
-// as a question's and a batch card's; the transcript's title takes the selected weight, the one left the plain.
-TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightFadesFromTheRowLeftToTheRowClicked)
+// Under Reduce Motion a click moves the highlight to the row clicked at once: from the first frame
+// the row left shows none and the row clicked all of it, and the row between never shows any, a
+// transcript's row as a question's and a batch card's.
+TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightIsDrawnAtTheRowClickedAtOnce)
 {
     app::ManualReduceMotion reduced(true, QApplication::instance());
     const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
-                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z")},
-                                     {waitingTranscript(41), waitingTranscript(42)});
+                                      waitingQuestion("q2", 2, std::nullopt, "2026-03-05T08:00:00Z"),
+                                      waitingQuestion("q3", 3, std::nullopt, "2026-03-05T07:00:00Z")},
+                                     {waitingTranscript(41), waitingTranscript(42), waitingTranscript(43)});
     const Inbox batch = waitingInbox({waitingProposal("proposal-21", 21, 17, "2026-03-05T09:00:00Z"),
-                                      waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z")});
+                                      waitingProposal("proposal-22", 22, 17, "2026-03-05T08:00:00Z"),
+                                      waitingProposal("proposal-23", 23, 17, "2026-03-05T07:00:00Z")});
+    using Rows = std::array<app::RowButton*, 3>;
     const auto cardRow = [this](const char* key) { return view->batchCards().at(0)->row(key); };
     const struct {
         const char* what;
         const Inbox& inbox;
         std::string from;
         std::string to;
-        std::function<std::pair<app::RowButton*, app::RowButton*>()> rows;
+        // The row left, the row between and the row clicked.
+        std::function<Rows()> rows;
     } cases[] = {
-        {"transcripts", inbox, "transcript-41", "transcript-42",
-         [this] { return std::pair{view->transcriptRows().at(0)->button(), view->transcriptRows().at(1)->button()}; }},
-        {"questions", inbox, "q1", "q2",
-         [this] { return std::pair{view->queueRows().at(0)->button(), view->queueRows().at(1)->button()}; }},
-        {"a batch card's rows", batch, "proposal-21", "proposal-22",
-         [&cardRow] { return std::pair{cardRow("proposal-21"), cardRow("proposal-22")}; }},
+        {"transcripts", inbox, "transcript-41", "transcript-43",
+         [this] {
+             const auto& rows = view->transcriptRows();
+             return Rows{rows.at(0)->button(), rows.at(1)->button(), rows.at(2)->button()};
+         }},
+        {"questions", inbox, "q1", "q3",
+         [this] {
+             const auto& rows = view->queueRows();
+             return Rows{rows.at(0)->button(), rows.at(1)->button(), rows.at(2)->button()};
+         }},
+        {"a batch card's rows", batch, "proposal-21", "proposal-23",
+         [&cardRow] { return Rows{cardRow("proposal-21"), cardRow("proposal-22"), cardRow("proposal-23")}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2353,28 +2365,29 @@ TEST_F(DecisionsViewTest, UnderReduceMotionTheHighlightFadesFromTheRowLeftToTheR
             AnimationClock animations{*executor};
             playFrames(animations, 40);
         }
-        const auto rows = c.rows();
-        app::RowButton* left = rows.first;
-        app::RowButton* clicked = rows.second;
-        std::vector<std::pair<int, int>> tints;
+        const Rows rows = c.rows();
+        std::vector<std::array<int, 3>> tints;
         watchChange(
-            *view, *executor, [&] { clicked->click(); },
+            *view, *executor, [&] { rows[2]->click(); },
             [&] {
                 const QImage shot = view->grab().toImage();
-                tints.emplace_back(decisionsTintOf(shot, *view, *left), decisionsTintOf(shot, *view, *clicked));
+                tints.push_back({decisionsTintOf(shot, *view, *rows[0]), decisionsTintOf(shot, *view, *rows[1]),
+                                 decisionsTintOf(shot, *view, *rows[2])});
             },
             true);
         ASSERT_EQ(selected(), c.to);
         ASSERT_GE(tints.size(), 2u);
-        const auto [leftWas, clickedWas] = tints.front();
-        const auto [leftIs, clickedIs] = tints.back();
-        ASSERT_GT(leftWas - leftIs, 8) << "the row left shows the highlight before, not after";
-        ASSERT_GT(clickedIs - clickedWas, 8) << "the row clicked shows it after, not before";
-        bool bothPartWay = false;
-        for (const auto& [leftTint, clickedTint] : tints)
-            bothPartWay = bothPartWay || (leftTint < leftWas - 2 && leftTint > leftIs + 2 && clickedTint > clickedWas + 2 &&
-                                          clickedTint < clickedIs - 2);
-        EXPECT_TRUE(bothPartWay) << "a frame shows both rows part way through their fades";
+        const auto before = tints.front();
+        const auto after = tints.back();
+        ASSERT_GT(before[0] - after[0], 8) << "the row left shows the highlight before, not after";
+        ASSERT_GT(after[2] - before[2], 8) << "the row clicked shows it after, not before";
+        // Within a level or two: the title's words crossing over lie over the row's ground.
+        for (std::size_t frame = 1; frame < tints.size(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_NEAR(tints[frame][0], after[0], 2) << "the row left shows none of it from the first frame";
+            EXPECT_NEAR(tints[frame][1], before[1], 2) << "the row between never shows it";
+            EXPECT_NEAR(tints[frame][2], after[2], 2) << "the row clicked shows all of it from the first frame";
+        }
         view.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -2401,7 +2414,8 @@ TEST_F(DecisionsViewTest, ATranscriptsTitleTakesTheSelectedWeightWithItsRow)
 }
 
 // With the highlight, a click crosses the titles' weights over, the row left's to the plain and
-// the one clicked to the heavier, in both motion settings, a transcript's row as a question's.
+// the one clicked to the heavier, in both motion settings, a transcript's row as a question's; a
+// question row's meta line crosses its shade over with them.
 TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
 {
     const Inbox inbox = waitingInbox({waitingQuestion("q1", 1, std::nullopt, "2026-03-05T09:00:00Z"),
@@ -2412,6 +2426,7 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
         std::string from;
         std::function<std::vector<QWidget*>()> titles;
         std::function<void()> clickSecond;
+        std::function<std::vector<QWidget*>()> shaded;
     } cases[] = {
         {"transcripts", "transcript-41",
          [this] {
@@ -2419,14 +2434,20 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
              for (auto* row : view->transcriptRows()) titles.push_back(row->titleView());
              return titles;
          },
-         [this] { view->transcriptRows().at(1)->button()->click(); }},
+         [this] { view->transcriptRows().at(1)->button()->click(); },
+         [] { return std::vector<QWidget*>{}; }},
         {"questions", "q1",
          [this] {
              std::vector<QWidget*> titles;
              for (auto* row : view->queueRows()) titles.push_back(row->titleView());
              return titles;
          },
-         [this] { view->queueRows().at(1)->button()->click(); }},
+         [this] { view->queueRows().at(1)->button()->click(); },
+         [this] {
+             std::vector<QWidget*> metas;
+             for (auto* row : view->queueRows()) metas.push_back(row->metaLabel());
+             return metas;
+         }},
     };
     for (const bool reduce : {false, true}) {
         app::ManualReduceMotion setting(reduce, QApplication::instance());
@@ -2446,6 +2467,8 @@ TEST_F(DecisionsViewTest, TheTitlesWeightsCrossFadeWithTheHighlight)
             playFrame(*executor, animations, std::chrono::milliseconds(16));
             EXPECT_NE(app::fadingTextOf(*titles[0]), nullptr) << "the row left's words cross over";
             EXPECT_NE(app::fadingTextOf(*titles[1]), nullptr) << "the clicked row's words cross over";
+            for (QWidget* meta : c.shaded())
+                EXPECT_NE(app::fadingTextOf(*meta), nullptr) << "a meta line's shade crosses over";
             playFrames(animations, 30);
             EXPECT_EQ(titles[0]->font().weight(), plain);
             EXPECT_EQ(titles[1]->font().weight(), heavier);

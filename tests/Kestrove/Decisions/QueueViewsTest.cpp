@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -179,9 +180,11 @@ TEST_F(QueueViewsTest, TabReachesEverySegmentAndSpaceReportsIt)
     EXPECT_EQ(picker.segment(picked.front()), next);
 }
 
-// The raised pill leaves the segment it stood under as the switch is made: it is never drawn at
-// the new one before it slides there, and under Reduce Motion it is there at once.
-TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeaves)
+// The pill slides from the segment left to the one taken, never drawn at the new one before it
+// gets there; under Reduce Motion it is drawn under the one taken from the first frame, and never
+// over the segment left or the one between. Either way the two segments' words cross over to their
+// new weights and shades with it.
+TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeavesOrIsThereAtOnceUnderReduceMotion)
 {
     using namespace std::chrono_literals;
     ManualExecutor clock;
@@ -204,10 +207,23 @@ TEST_F(QueueViewsTest, ThePillSlidesFromTheSegmentItLeaves)
         ASSERT_NE(pill, bare);
 
         picker.setBucket(InboxBucket::answer, &app::Animation::brisk());
+        EXPECT_NE(app::fadingTextOf(*picker.segment(InboxBucket::decide)), nullptr) << "the words left cross over";
+        EXPECT_NE(app::fadingTextOf(*picker.segment(InboxBucket::answer)), nullptr) << "the words taken cross over";
+        EXPECT_EQ(app::fadingTextOf(*picker.segment(InboxBucket::review)), nullptr) << "the segment between stays";
         const QImage first = picker.grab().toImage();
         EXPECT_EQ(first.pixelColor(inside(InboxBucket::decide)), reduce ? bare : pill);
         EXPECT_EQ(first.pixelColor(inside(InboxBucket::answer)), reduce ? pill : bare);
-        for (int frame = 0; frame < 30; ++frame) playFrame(clock, animations, 16ms);
+        bool crossedBetween = false;
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE(frame);
+            playFrame(clock, animations, 16ms);
+            const QImage now = picker.grab().toImage();
+            if (now.pixelColor(inside(InboxBucket::review)) != bare) crossedBetween = true;
+            if (!reduce) continue;
+            EXPECT_EQ(now.pixelColor(inside(InboxBucket::decide)), bare) << "nothing of the pill stays behind";
+            EXPECT_EQ(now.pixelColor(inside(InboxBucket::answer)), pill) << "the pill stands where it was drawn";
+        }
+        EXPECT_EQ(crossedBetween, !reduce) << "the pill slides over the segment between only with motion";
         const QImage last = picker.grab().toImage();
         EXPECT_EQ(last.pixelColor(inside(InboxBucket::decide)), bare);
         EXPECT_EQ(last.pixelColor(inside(InboxBucket::answer)), pill);
