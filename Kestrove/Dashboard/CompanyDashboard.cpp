@@ -314,8 +314,8 @@ void CompanyDashboard::rebuildSign()
         QSizePolicy kept = note->sizePolicy();
         kept.setRetainSizeWhenHidden(true);
         note->setSizePolicy(kept);
-        note->setVisible(face.asOfNote);
         sign_ = new KestroveSign(content, note, signHost_);
+        note->setVisible(face.asOfNote);
         sign_->setObjectName(QStringLiteral("dashboardSign"));
         signHost_->layout()->addWidget(sign_);
         return;

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -166,10 +167,14 @@ void FocusPanel::render(bool focusChanged, bool kindChanged)
     // The same words of an empty list stand as they are.
     if (!focusChanged && previous && previous->empty && content_->empty && *previous->empty == *content_->empty) return;
     const bool fades = (focusChanged || kindChanged) && list_;
+    // The keyboard in the list that goes moves on to the one that comes, else to what follows.
+    QPointer<QWidget> going = list_;
+    const bool held = going && letGoOfFocus(*going);
     if (list_) retire(list_, fades);
     list_ = buildList();
     listHost_->layout()->addWidget(list_);
     if (fades) ShiftFade{}.insert(*list_, focusChange());
+    if (held && going) passFocusOn(*going, {list_});
 }
 
 void FocusPanel::renderHeader(bool fades)

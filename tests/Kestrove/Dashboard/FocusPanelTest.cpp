@@ -484,6 +484,7 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
     auto* follows = new QWidget(window.get());
     follows->setObjectName(QStringLiteral("follows"));
     follows->setFixedHeight(30);
+    follows->setFocusPolicy(Qt::StrongFocus);
     auto* column = static_cast<QVBoxLayout*>(window->layout());
     column->addWidget(follows);
     column->addStretch(1);
@@ -506,6 +507,8 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
             std::vector<int> followsAt;
             QPointer<QWidget> coming;
             const QPointer<QWidget> going = shown->list();
+            // The keyboard on a row that goes moves on, never left on nothing.
+            if (items == 0) shown->decisionRows().front()->setFocus(Qt::TabFocusReason);
             const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
             const auto found = watchChange(
                 *window, *executor,
@@ -529,6 +532,7 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
                 longest = std::max(longest, std::abs(followsAt[at] - followsAt[at - 1]));
             const int way = std::abs(followsAt.back() - followsAt.front());
             EXPECT_GT(way, 0);
+            if (items == 0) EXPECT_EQ(QApplication::focusWidget(), follows) << "the keyboard went on";
             if (!reduced) EXPECT_LE(longest * 2, way) << ::testing::PrintToString(followsAt);
         }
     }
