@@ -507,6 +507,7 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
             std::vector<int> followsAt;
             QPointer<QWidget> coming;
             const QPointer<QWidget> going = shown->list();
+            bool keyboardInGoing = false;
             // The keyboard on a row that goes moves on, never left on nothing.
             if (items == 0) shown->decisionRows().front()->setFocus(Qt::TabFocusReason);
             const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
@@ -521,6 +522,10 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
                     if (going && going != coming && going->isVisible()) goneSeen = goneSeen || between(drawnOpacity(*going));
                     if (QWidget* picture = seenLeavingPicture(*shown)) goneSeen = goneSeen || between(drawnOpacity(*picture));
                     if (coming) comingSeen = comingSeen || between(drawnOpacity(*coming));
+                    // From the frame of the change on, the keyboard is out of the list that goes.
+                    QWidget* focused = QApplication::focusWidget();
+                    if (!followsAt.empty() && going && focused && (focused == going || going->isAncestorOf(focused)))
+                        keyboardInGoing = true;
                     followsAt.push_back(drawnPart(*follows).drawn.y());
                 },
                 reduced);
@@ -532,7 +537,8 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
                 longest = std::max(longest, std::abs(followsAt[at] - followsAt[at - 1]));
             const int way = std::abs(followsAt.back() - followsAt.front());
             EXPECT_GT(way, 0);
-            if (items == 0) EXPECT_EQ(QApplication::focusWidget(), follows) << "the keyboard went on";
+            EXPECT_FALSE(keyboardInGoing) << "the keyboard went on as the list began to go";
+            if (items == 0) EXPECT_EQ(QApplication::focusWidget(), follows) << "to what follows";
             if (!reduced) EXPECT_LE(longest * 2, way) << ::testing::PrintToString(followsAt);
         }
     }
