@@ -170,6 +170,10 @@ template <class Read> auto lookUp(const QWidget& widget, Read read) -> decltype(
 constexpr const char* motionLookChange = "kestroveMotionLookChange";
 // On a change of look that fades its view in to rest.
 constexpr const char* motionLookComesIn = "kestroveMotionLookComesIn";
+// Set on a look change that fades its view out.
+constexpr const char* motionLookGoes = "kestroveMotionLookGoes";
+// How many such changes run: while none does, a view fading in looks for nothing over it.
+int motionLooksGoing = 0;
 // On an entrance held back until its room was clear: it comes in at its place.
 constexpr const char* motionLookAtPlace = "kestroveMotionLookAtPlace";
 
@@ -334,7 +338,10 @@ protected:
         const QRect frame = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
         // The paint of the window's update that marked them: nothing came inside meanwhile.
         const bool marked = std::exchange(markedForPaint_, false);
-        if (look_.opacity <= 0 || frame.isEmpty()) return;
+        // Unseen as it is about to fade in, it keeps a picture all the same while something fades
+        // out: drawn before it in its first frame, that one is mixed with it (mixedWithCrossing).
+        const bool unseen = look_.opacity <= 0;
+        if (frame.isEmpty() || (unseen && !(motionLooksGoing > 0 && comesInNow()))) return;
         if (stale() || frame != pictureFrame_ || !drawAgainWhereLooksChanged()) {
             // What came inside since is drawn through too, the tree being drawn again anyway.
             if (!marked) seeThroughInside();
@@ -346,6 +353,7 @@ protected:
             cached_ = !picture_.isDetached();
             watchWindow();
         }
+        if (unseen) return;
         painter->save();
         // Asked as the frame is drawn, once whatever moves beside the view has taken its step.
         if (within_) painter->setClipRegion(within_(), Qt::IntersectClip);
@@ -361,12 +369,102 @@ protected:
         QPoint cutAt;
         if (const auto* view = qobject_cast<const QWidget*>(parent()); view && !view->mask().isEmpty())
             cutAt = (view->mask().boundingRect() & view->rect()).topLeft();
+        const QPointF at = QPointF(pictureOrigin_ + cutAt) + onWholePixels(look_.offset, *painter);
         // A hover's lift goes on under the look, between pixels as it rises.
-        drawLifted(*painter, QPointF(pictureOrigin_ + cutAt) + onWholePixels(look_.offset, *painter), picture_);
+        const QPixmap mixed = mixedWithCrossing(at);
+        if (!mixed.isNull()) {
+            painter->setOpacity(painter->opacity() / look_.opacity);
+            drawLifted(*painter, at, mixed);
+        } else {
+            drawLifted(*painter, at, picture_);
+        }
         painter->restore();
     }
 
 private:
+    // Of a view fading in and a picture fading out where it comes (what went from its place), the
+    // one drawn first and the other over it, each at its opacity, let the ground under them show
+    // where both cover it, most at half way (a quarter of it), as neither end does. Where the one
+    // over it covers it, the one drawn first is drawn as much more opaque as the other lets it be
+    // seen, so that the two add up to one picture cross-fading from the old to the new: none when
+    // nothing crosses it so. `at`: where the picture is drawn in the view.
+    QPixmap mixedWithCrossing(QPointF at) const
+    {
+        const double own = look_.opacity;
+        if (motionLooksGoing <= 0 || own <= 0 || own >= 1 || look_.scale != 1) return {};
+        const auto* view = qobject_cast<const QWidget*>(parent());
+        if (!view || !view->window()) return {};
+        const bool going = fades(*view, motionLookGoes);
+        if (!going && !fades(*view, motionLookComesIn)) return {};
+        const QPointF drawnAt = QPointF(view->mapTo(view->window(), QPoint(0, 0))) + at;
+        const QRectF drawn(drawnAt, picture_.deviceIndependentSize());
+        struct Over {
+            const QPixmap* picture;
+            QPointF at;
+        };
+        std::vector<Over> over;
+        double opacityOver = 0;
+        // Drawn over the view: what its parent and those above it draw after it.
+        for (const QWidget* at = view; at && !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+            const QObjectList& siblings = at->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(at)) + 1; i < siblings.size(); ++i) {
+                auto* other = qobject_cast<QWidget*>(siblings[i]);
+                const MotionEffect* effect = other && other->isVisible() ? of(*other) : nullptr;
+                if (!effect || effect->picture_.isNull() || effect->look_.opacity <= 0 || effect->look_.scale != 1 ||
+                    !fades(*other, going ? motionLookComesIn : motionLookGoes))
+                    continue;
+                const QPointF place =
+                    QPointF(other->mapTo(other->window(), QPoint(0, 0)) + effect->pictureOrigin_) + effect->look_.offset;
+                if (!QRectF(place, effect->picture_.deviceIndependentSize()).intersects(drawn)) continue;
+                over.push_back({&effect->picture_, place - drawnAt});
+                opacityOver = std::max(opacityOver, effect->look_.opacity);
+            }
+        }
+        if (over.empty()) return {};
+        // Under a picture drawn at `opacityOver`, one drawn at `own` is seen as much as one drawn
+        // at own / (1 - opacityOver) alone: where that one covers it, it is drawn so, up to whole.
+        const double under = opacityOver >= 1 ? 1 : std::min(1.0, own / (1 - opacityOver));
+        if (under - own < 0.01) return {};
+        const double ratio = picture_.devicePixelRatio();
+        QImage covered(picture_.size(), QImage::Format_ARGB32_Premultiplied);
+        covered.setDevicePixelRatio(ratio);
+        covered.fill(Qt::transparent);
+        {
+            QPainter cover(&covered);
+            for (const Over& each : over) cover.drawPixmap(each.at, *each.picture);
+            cover.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            cover.drawPixmap(0, 0, picture_);
+        }
+        QImage mixed(picture_.size(), QImage::Format_ARGB32_Premultiplied);
+        mixed.setDevicePixelRatio(ratio);
+        mixed.fill(Qt::transparent);
+        {
+            QPainter mix(&mixed);
+            mix.setOpacity(own);
+            mix.drawPixmap(0, 0, picture_);
+            // Over itself, at the opacity that takes it from `own` to `under`: Plus would clamp before
+            // it weighs by opacity, and come short of it.
+            mix.setOpacity((under - own) / (1 - own));
+            mix.drawImage(0, 0, covered);
+        }
+        return QPixmap::fromImage(std::move(mixed));
+    }
+
+    bool comesInNow() const
+    {
+        const auto* view = qobject_cast<const QWidget*>(parent());
+        return view && fades(*view, motionLookComesIn);
+    }
+
+    // Whether a change of `view`'s look marked `how` (coming in, going) runs.
+    static bool fades(const QWidget& view, const char* how)
+    {
+        for (const auto* running : view.findChildren<QSequentialAnimationGroup*>(QString::fromLatin1(motionLookChange),
+                                                                                  Qt::FindDirectChildrenOnly))
+            if (running->state() == QAbstractAnimation::Running && running->property(how).toBool()) return true;
+        return false;
+    }
+
     // Qt keeps the picture in its pixmap cache too, beside the symbols, shadows and card frames every
     // paint draws from. A picture of the whole workspace took half of the cache's room, and each frame
     // of its fade pushed those out, to be drawn again in the next: the cache holds the largest picture
@@ -610,6 +708,11 @@ void animateLook(QWidget& view, const MotionLook& from, const MotionLook& to, co
     auto* group = new QSequentialAnimationGroup(&view);
     group->setObjectName(QString::fromLatin1(motionLookChange));
     group->setProperty(motionLookComesIn, from.opacity < 1 && to == MotionLook{});
+    if (from.opacity > 0 && to.opacity <= 0) {
+        group->setProperty(motionLookGoes, true);
+        ++motionLooksGoing;
+        QObject::connect(group, &QObject::destroyed, [] { --motionLooksGoing; });
+    }
     addDelay(*group, milliseconds(delay));
     auto* change = new QVariantAnimation(group);
     change->setStartValue(0.0);

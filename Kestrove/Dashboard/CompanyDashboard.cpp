@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/CompanyDashboardModel.h"
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
@@ -299,28 +300,43 @@ void CompanyDashboard::rebuildSign()
     const auto store = model_.store();
     const auto overview = store ? store->overview() : std::nullopt;
     const auto face = dashboardSign(overview, store ? store->inboxCount() : 0);
-    // The sign takes new texts, and its note a new moment or time, in place: a note pressed or
-    // focused stays under the pointer and the keyboard.
-    if (sign_ && signHasNote_ == face.asOfNote) {
-        sign_->setTexts(std::string(Copy::dashboard), face.title, face.statement);
-        if (auto* note = sign_->findChild<QAbstractButton*>(QStringLiteral("asOfNote")); note && face.asOfNote)
-            static_cast<AsOfNote*>(note)->setDate(overview->generatedAt);
+    if (!sign_) {
+        SignContent content;
+        content.label = std::string(Copy::dashboard);
+        content.title = face.title;
+        content.statement = face.statement;
+        content.size = 52;
+        content.stacked = true;
+        content.sublined = false;
+        content.statementColor = Tokens::Palette::lineStrong;
+        auto* note = new AsOfNote(model_, overview ? overview->generatedAt : platform::Instant{}, nullptr);
+        // The note's room stays as it comes and goes: the sign keeps its height and the page its place.
+        QSizePolicy kept = note->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        note->setSizePolicy(kept);
+        sign_ = new KestroveSign(content, note, signHost_);
+        note->setVisible(face.asOfNote);
+        sign_->setObjectName(QStringLiteral("dashboardSign"));
+        signHost_->layout()->addWidget(sign_);
         return;
     }
-    signHasNote_ = face.asOfNote;
-    clear(signHost_);
-    SignContent content;
-    content.label = std::string(Copy::dashboard);
-    content.title = face.title;
-    content.statement = face.statement;
-    content.size = 52;
-    content.stacked = true;
-    content.sublined = false;
-    content.statementColor = Tokens::Palette::lineStrong;
-    QWidget* note = face.asOfNote ? new AsOfNote(model_, overview->generatedAt, nullptr) : nullptr;
-    sign_ = new KestroveSign(content, note, signHost_);
-    sign_->setObjectName(QStringLiteral("dashboardSign"));
-    signHost_->layout()->addWidget(sign_);
+    // The sign takes new texts, and its note a new moment or time, in place: a note pressed or
+    // focused stays under the pointer and the keyboard. Its words cross-fade where they stand, and
+    // what follows glides as a line more or less moves it.
+    auto* note = static_cast<AsOfNote*>(sign_->findChild<QAbstractButton*>(QStringLiteral("asOfNote")));
+    const Animation& change = motion(Animation::standard(), reducesMotion());
+    motion_->play(change, [&] {
+        sign_->setTexts(std::string(Copy::dashboard), face.title, face.statement, crossFadingWords(change));
+        if (face.asOfNote) note->setDate(overview->generatedAt);
+        if (face.asOfNote == note->isVisible()) return;
+        if (face.asOfNote) {
+            note->show();
+            arriveFrom(*note, {}, change, 0);
+        } else {
+            fadeOutWhereItStood(*note, {}, change);
+            note->hide();
+        }
+    });
 }
 
 void CompanyDashboard::rebuildFinishLine()

@@ -68,8 +68,6 @@ private:
     QVBoxLayout* stack_ = nullptr;
     QWidget* signHost_ = nullptr;
     KestroveSign* sign_ = nullptr;
-    // Whether the sign was made with its "As of" note.
-    bool signHasNote_ = false;
     QWidget* finishHost_ = nullptr;
     FinishSettingUpLine* finishLine_ = nullptr;
     // Opens and closes the finish line's room on the curve, what stands below it gliding.

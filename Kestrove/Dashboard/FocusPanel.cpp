@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/EmptyState.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -120,7 +121,7 @@ FocusPanel::FocusPanel(AppModel& model, FocusPanelInputs inputs, QWidget* parent
     LayoutMotion::setSizeFollows(*title_);
 
     watch_ = new StoreWatch(model_, this);
-    connect(watch_, &StoreWatch::storeChanged, this, [this] { render(false); });
+    connect(watch_, &StoreWatch::storeChanged, this, [this] { storeChanged(); });
     render(true);
 }
 
@@ -133,7 +134,21 @@ void FocusPanel::setInputs(FocusPanelInputs inputs)
     motion_->play(focusChange(), [this] { render(true); });
 }
 
-void FocusPanel::render(bool focusChanged)
+void FocusPanel::storeChanged()
+{
+    // Rows that come to the empty words, or the last that goes, change the list's kind: the lists
+    // cross-fade as on a change of focus, what follows moving on the curve.
+    const auto kind = [](const FocusPanelContent& content) {
+        return content.empty ? 0 : content.tasks.empty() ? 1 : 2;
+    };
+    if (content_ && list_ && kind(currentContent(model_, inputs_.focus)) != kind(*content_)) {
+        motion_->play(focusChange(), [this] { render(false, true); });
+        return;
+    }
+    render(false);
+}
+
+void FocusPanel::render(bool focusChanged, bool kindChanged)
 {
     auto next = std::make_unique<FocusPanelContent>(currentContent(model_, inputs_.focus));
     if (!focusChanged && content_ && *next == *content_) return;
@@ -149,11 +164,17 @@ void FocusPanel::render(bool focusChanged)
         showTaskLines(true);
         return;
     }
-    const bool fades = focusChanged && list_;
+    // The same words of an empty list stand as they are.
+    if (!focusChanged && previous && previous->empty && content_->empty && *previous->empty == *content_->empty) return;
+    const bool fades = (focusChanged || kindChanged) && list_;
+    // The keyboard in the list that goes moves on to the one that comes, else to what follows.
+    QPointer<QWidget> going = list_;
+    const bool held = going && letGoOfFocus(*going);
     if (list_) retire(list_, fades);
     list_ = buildList();
     listHost_->layout()->addWidget(list_);
     if (fades) ShiftFade{}.insert(*list_, focusChange());
+    if (held && going) passFocusOn(*going, {list_});
 }
 
 void FocusPanel::renderHeader(bool fades)

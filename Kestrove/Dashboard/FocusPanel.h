@@ -58,7 +58,9 @@ public:
     const std::vector<TaskLine*>& taskLines() const noexcept { return taskLines_; }
 
 private:
-    void render(bool focusChanged);
+    void storeChanged();
+    // `kindChanged`: the store brought another kind of list, which cross-fades with the one shown.
+    void render(bool focusChanged, bool kindChanged = false);
     void renderHeader(bool focusChanged);
     QWidget* buildList();
     void showDecisionRows(bool animated);

@@ -250,6 +250,56 @@ TEST_F(CompanyDashboardTest, StripsTheEmptyStateAndTheSignAreKeptByWhatTheyShow)
     EXPECT_TRUE(note->hasFocus());
 }
 
+// The overview's first arrival, and a later one that counts otherwise, change the sign's words
+// where they stand: the old ones fade out as the new fade in, the note fades in beside the label,
+// and the board below stays or glides on the sign's curve.
+TEST_F(CompanyDashboardTest, TheSignTakesTheOverviewInPlaceItsWordsAndNoteFading)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        model->store()->setOverview(std::nullopt);
+        show();
+        const QPointer<app::KestroveSign> sign = page->sign();
+        ASSERT_TRUE(sign);
+        const QWidget* board = page->findChild<QWidget*>(QStringLiteral("signalBoardHost"));
+        ASSERT_TRUE(board);
+        const auto watch = [&](const std::function<void()>& change, bool noteComes) {
+            bool wordsFade = false;
+            bool noteFades = false;
+            std::vector<int> boardAt;
+            const auto found = watchChange(
+                *page, *executor, change,
+                [&] {
+                    wordsFade = wordsFade || !fadingWordsOpacities(*page).empty();
+                    const auto* note = sign ? sign->findChild<QWidget*>(QStringLiteral("asOfNote")) : nullptr;
+                    const double shown = note && note->isVisible() ? drawnOpacity(*note) : 0;
+                    noteFades = noteFades || (shown > 0.1 && shown < 0.9);
+                    boardAt.push_back(drawnPart(*board).drawn.y());
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(page->sign(), sign.data()) << "the sign is kept";
+            EXPECT_TRUE(wordsFade) << "its words cross-fade";
+            if (noteComes) EXPECT_TRUE(noteFades) << "the note fades in";
+            int longest = 0;
+            for (std::size_t at = 1; at < boardAt.size(); ++at)
+                longest = std::max(longest, std::abs(boardAt[at] - boardAt[at - 1]));
+            const int way = std::abs(boardAt.back() - boardAt.front());
+            // Under Reduce Motion it takes its new place at once, as the watch allows.
+            if (!reduced) EXPECT_TRUE(way == 0 || longest * 2 <= way) << ::testing::PrintToString(boardAt);
+        };
+        watch([&] { model->store()->setOverview(dashboardOverviewOf({})); }, true);
+        EXPECT_EQ(page->sign()->content().statement, "Three Tasks are unconfirmed.");
+        auto later = dashboardOverviewOf({});
+        later.board.blocked = 2;
+        watch([&] { model->store()->setOverview(later); }, false);
+        EXPECT_EQ(page->sign()->content().statement, "Two Tasks are blocked and three are unconfirmed.");
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(CompanyDashboardTest, ChoosingASignalMovesTheFocusAndThePanelFollows)
 {
     model->store()->setOverview(dashboardOverviewOf({}));

@@ -474,6 +474,76 @@ TEST_F(FocusPanelView, TheCountCrossFadesToItsNewNumberAsTheFocusMoves)
     }
 }
 
+// The store bringing rows to an empty list, or taking its last, changes the list's kind: the one
+// that goes fades where it stood as the other fades in, and what follows the panel moves on the
+// curve (at once under Reduce Motion). Empty words that stay the same are kept.
+TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsThatStayAreKept)
+{
+    app::setMotionExecutor(*window, executor);
+    auto* shown = panel(OverviewSignal::decisions);
+    auto* follows = new QWidget(window.get());
+    follows->setObjectName(QStringLiteral("follows"));
+    follows->setFixedHeight(30);
+    follows->setFocusPolicy(Qt::StrongFocus);
+    auto* column = static_cast<QVBoxLayout*>(window->layout());
+    column->addWidget(follows);
+    column->addStretch(1);
+    QApplication::sendPostedEvents();
+    const QPointer<QWidget> empty = shown->list();
+    ASSERT_TRUE(empty);
+    Overview overview;
+    overview.board.decisions = 4;
+    model->store()->setOverview(overview);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(shown->count()->text(), "4");
+    EXPECT_EQ(shown->list(), empty.data()) << "the same words stand";
+
+    for (const bool reduced : {false, true}) {
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const int items : {3, 0}) {
+            SCOPED_TRACE(std::string(reduced ? "under Reduce Motion, " : "") + std::to_string(items) + " waiting");
+            bool goneSeen = false;
+            bool comingSeen = false;
+            std::vector<int> followsAt;
+            QPointer<QWidget> coming;
+            const QPointer<QWidget> going = shown->list();
+            bool keyboardInGoing = false;
+            // The keyboard on a row that goes moves on, never left on nothing.
+            if (items == 0) shown->decisionRows().front()->setFocus(Qt::TabFocusReason);
+            const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    waiting(items);
+                    coming = shown->list();
+                },
+                [&] {
+                    // It fades itself, or its picture does where it stood.
+                    if (going && going != coming && going->isVisible()) goneSeen = goneSeen || between(drawnOpacity(*going));
+                    if (QWidget* picture = seenLeavingPicture(*shown)) goneSeen = goneSeen || between(drawnOpacity(*picture));
+                    if (coming) comingSeen = comingSeen || between(drawnOpacity(*coming));
+                    // From the frame of the change on, the keyboard is out of the list that goes.
+                    QWidget* focused = QApplication::focusWidget();
+                    if (!followsAt.empty() && going && focused && (focused == going || going->isAncestorOf(focused)))
+                        keyboardInGoing = true;
+                    followsAt.push_back(drawnPart(*follows).drawn.y());
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(goneSeen) << "the list that goes fades out";
+            EXPECT_TRUE(comingSeen) << "the one that comes fades in";
+            int longest = 0;
+            for (std::size_t at = 1; at < followsAt.size(); ++at)
+                longest = std::max(longest, std::abs(followsAt[at] - followsAt[at - 1]));
+            const int way = std::abs(followsAt.back() - followsAt.front());
+            EXPECT_GT(way, 0);
+            EXPECT_FALSE(keyboardInGoing) << "the keyboard went on as the list began to go";
+            if (items == 0) EXPECT_EQ(QApplication::focusWidget(), follows) << "to what follows";
+            if (!reduced) EXPECT_LE(longest * 2, way) << ::testing::PrintToString(followsAt);
+        }
+    }
+}
+
 // A change of focus only fades, so it keeps its 0.18 s curve under Reduce Motion: the list and the
 // title that come fade in on it, without moving.
 TEST_F(FocusPanelView, UnderReduceMotionAChangeOfFocusStillFadesOnItsCurve)

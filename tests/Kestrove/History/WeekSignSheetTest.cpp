@@ -25,6 +25,7 @@
 #include <QEasingCurve>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <QVariantAnimation>
 
@@ -505,6 +506,48 @@ TEST_F(WeekSignSheetTest, ThePlaceholderFadesToTheProblemAndToTheSign)
         run();
         watch([&] { answer({}); }, "weekSignView");
         EXPECT_TRUE(shows("weekSignView"));
+        sheet.reset();
+    }
+}
+
+// The placeholder and the sign are both drawn on the sign's dark ground: as one gives way to the
+// other that ground stays as dark, the card's lighter fill never showing through the two half-faded
+// pictures.
+TEST_F(WeekSignSheetTest, TheSignFadesInOverThePlaceholderWithoutTheCardShowingThrough)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        open();
+        QCoreApplication::processEvents();
+        QWidget* placeholder = child("placeholder");
+        ASSERT_TRUE(placeholder && placeholder->isVisible());
+        const QRect preview(placeholder->mapTo(sheet.get(), QPoint(0, 0)), placeholder->size());
+        std::vector<QImage> frames;
+        const auto found = watchChange(
+            *sheet, *executor, [&] { answer({}); },
+            [&] { frames.push_back(sheet->grab(preview).toImage().convertToFormat(QImage::Format_RGB32)); }, reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(shows("weekSignView"));
+        ASSERT_GE(frames.size(), 3U);
+        const QImage& first = frames.front();
+        const QImage& last = frames.back();
+        // How much lighter than either end a frame shows the ground both ends show, at its middle
+        // (what moves inside the sign and the placeholder's spinner aside).
+        std::vector<int> lighter;
+        for (const QImage& frame : frames) {
+            std::vector<int> excess;
+            for (int y = 0; y < first.height(); ++y)
+                for (int x = 0; x < first.width(); ++x) {
+                    const int before = qGray(first.pixel(x, y));
+                    const int after = qGray(last.pixel(x, y));
+                    if (before <= 48 && after <= 48) excess.push_back(qGray(frame.pixel(x, y)) - std::max(before, after));
+                }
+            ASSERT_GT(excess.size(), std::size_t(first.width() * first.height() / 2));
+            std::nth_element(excess.begin(), excess.begin() + excess.size() / 2, excess.end());
+            lighter.push_back(excess[excess.size() / 2]);
+        }
+        EXPECT_LE(*std::max_element(lighter.begin(), lighter.end()), 4) << ::testing::PrintToString(lighter);
         sheet.reset();
     }
 }
