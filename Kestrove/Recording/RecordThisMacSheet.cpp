@@ -393,6 +393,13 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
 
 RecordThisMacSheet::~RecordThisMacSheet() = default;
 
+// Its one width, and as tall as its parts at it: Qt's hint is narrower, and the words that wrap
+// at that width would leave their extra lines as a blank band above the footer.
+QSize RecordThisMacSheet::sizeHint() const
+{
+    return layout() ? QSize(sheetWidth, layout()->totalHeightForWidth(sheetWidth)) : QDialog::sizeHint();
+}
+
 void RecordThisMacSheet::reject()
 {
     if (!running_) QDialog::reject();

@@ -92,6 +92,7 @@ public:
 
     // Escape and "Cancel" do nothing while work is under way.
     void reject() override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

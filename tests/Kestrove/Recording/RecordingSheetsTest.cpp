@@ -120,6 +120,28 @@ TEST_F(RecordThisMacSheetTest, TheRowsStandEighteenApartInEitherLayout)
     }
 }
 
+// The sheet opens as tall as what it shows: its footer stands 18 points and its own 6 below the
+// checkbox's block and the sheet's margin below that, with no blank band over it, however its
+// wrapped words would fit on narrower lines.
+TEST_F(RecordThisMacSheetTest, TheSheetOpensAsTallAsItsParts)
+{
+    for (const std::size_t count : {std::size_t{0}, std::size_t{2}, std::size_t{6}}) {
+        SCOPED_TRACE(count);
+        std::vector<RecordingSheetRow> rows;
+        for (std::size_t i = 0; i < count; ++i)
+            rows.push_back({listed(static_cast<std::int64_t>(i) + 1, "K" + std::to_string(i), "Kestrel"),
+                            RecordingRowState::needsFolder()});
+        open(std::move(rows));
+        QApplication::processEvents();
+        auto* clones = sheet->findChild<QWidget*>(QStringLiteral("newClones"));
+        auto* done = sheet->findChild<QWidget*>(QStringLiteral("done"));
+        ASSERT_TRUE(clones && done);
+        const int blockBottom = clones->parentWidget()->geometry().bottom() + 1;
+        EXPECT_EQ(done->geometry().top() - blockBottom, 18 + 6);
+        EXPECT_EQ(sheet->height() - done->geometry().bottom() - 1, 24);
+    }
+}
+
 // Whether the rows stack or scroll, they line up with the sheet's words at either side; the bar of
 // the scrolling ones lies beyond them, over the sheet's margin.
 TEST_F(RecordThisMacSheetTest, TheRowsLineUpWithTheSheetsWordsInEitherLayout)
