@@ -1869,6 +1869,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         // where it was drawn: held by the other, it would run past what holds it on that side. One
         // whose new words fade in stands where the old ones were drawn: by its other edge they
         // would be seen moved as they fade.
+        const auto inherited = shifts.find(parent);
+        const QPointF carried = inherited != shifts.end() ? inherited->second : QPointF();
         if (growsAtOnce(*widget) && !comesIn(*widget) && motionLookOf(*widget).opacity >= 1) {
             const QSizeF grew = QSizeF(widget->size()) - before.at(widget).frame.size();
             // One that goes to another row (across and along) keeps no edge: held by either, grown,
@@ -1885,9 +1887,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
                 shift.ry() -= grew.height();
         }
+        // Waiting, one that narrows by the edge it keeps stands there at once: held by the other,
+        // its new words would be seen off where they rest.
+        const QSizeF grown = QSizeF(widget->size()) - before.at(widget).frame.size();
+        const auto keepsTrailing = [](double moved, double grew) {
+            return grew < 0 && std::abs(moved) > 0.5 && std::abs(moved - grew) <= 0.5;
+        };
+        if (holds && keepsTrailing(shift.x() - carried.x(), grown.width())) shift.rx() = carried.x();
+        if (holds && keepsTrailing(shift.y() - carried.y(), grown.height())) shift.ry() = carried.y();
         shifts.emplace(widget, shift);
-        const auto inherited = shifts.find(parent);
-        const QPointF offset = shift - (inherited != shifts.end() ? inherited->second : QPointF());
+        const QPointF offset = shift - carried;
         const MotionLook now = motionLookOf(*widget);
         if (holds) {
             // One still waiting to come in waits on unseen, to come in where it ends: faded in

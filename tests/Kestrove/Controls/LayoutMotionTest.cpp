@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -2224,6 +2225,55 @@ TEST_P(LayoutMotionPlacesTest, WhatAsksToComeWhenClearInsideAChangeWaitsForWhatW
 }
 
 INSTANTIATE_TEST_SUITE_P(ReduceMotion, LayoutMotionPlacesTest, ::testing::Bool());
+
+// Where nothing moves, a block above goes and the button at the end of the line below takes shorter
+// words: the line closes up along one axis, and the button, narrowing by the edge it keeps, stays
+// whole where its end was drawn; as it only seems to move across, fading it out and in would hide
+// what it shows meanwhile.
+TEST_P(LayoutMotionReducedTest, AButtonThatNarrowsByItsEndAsItsLineClosesUpIsNeverFaded)
+{
+    using namespace std::chrono_literals;
+    app::ManualReduceMotion reduceMotion(GetParam(), QApplication::instance());
+    ManualExecutor executor;
+    test::AnimationClock clock{executor};
+    QWidget window;
+    auto* box = new QWidget(&window);
+    layoutMotionColumn(window)->addWidget(box);
+    QVBoxLayout* column = layoutMotionColumn(*box);
+    auto* block = new QWidget(box);
+    block->setFixedHeight(2 * layoutMotionRow);
+    column->addWidget(block);
+    auto* line = new QHBoxLayout;
+    line->addStretch(1);
+    auto* button = new QPushButton(QStringLiteral("Show all twelve steps"), box);
+    line->addWidget(button);
+    column->addLayout(line);
+    column->addStretch(1);
+    LayoutMotion motion(*box);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    const QRect stood = layoutMotionDrawnRect(*button);
+
+    motion.play(app::Animation::gentle(), [&] {
+        block->hide();
+        button->setText(QStringLiteral("Hide"));
+    });
+    QApplication::sendPostedEvents();
+    ASSERT_LT(button->width(), stood.width());
+    for (int frame = 1; frame <= 40; ++frame) {
+        test::playFrame(executor, clock, 16ms);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(test::drawnOpacity(*button), 1);
+        EXPECT_EQ(layoutMotionPictureAt(window, stood), 0) << "no picture of it fades";
+        EXPECT_EQ(layoutMotionDrawnRect(*button).right(), stood.right()) << "its end stays";
+    }
+    EXPECT_EQ(layoutMotionDrawnRect(*button).top(), stood.top() - 2 * layoutMotionRow);
+    EXPECT_FALSE(motion.playing());
+}
+
 
 } // namespace
 } // namespace kestrove
