@@ -7,6 +7,7 @@
 #include "Kestrove/Controls/DayTimeTexts.h"
 #include "Kestrove/Controls/EmptyState.h"
 #include "Kestrove/Controls/Hairline.h"
+#include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -267,7 +268,9 @@ void SourceReader::clearBody()
     passageScroll_ = nullptr;
     passages_ = nullptr;
     rows_.clear();
+    passageRows_ = nullptr;
     note_ = nullptr;
+    noteWords_ = nullptr;
     summary_ = nullptr;
     wholeText_ = nullptr;
     archivedPill_ = nullptr;
@@ -422,6 +425,7 @@ QWidget* SourceReader::makePassages(const KnowledgeSourceDetail& detail, QWidget
         words->setWordWrap(true);
         line->addWidget(words, 1);
         note_ = note;
+        noteWords_ = words;
         column->addWidget(note);
         column->addSpacing(8);
     }
@@ -433,11 +437,8 @@ QWidget* SourceReader::makePassages(const KnowledgeSourceDetail& detail, QWidget
         column->addWidget(summary);
     }
     if (reading_.showsPassages) {
-        for (const KnowledgePassage& passage : detail.passages) {
-            auto* row = new PassageRow(passage, marked_ == passage.id, content);
-            rows_.push_back(row);
-            column->addWidget(row);
-        }
+        passageRows_ = new KeyedRows(*column, column->count());
+        listPassages(detail.passages, false);
     } else {
         auto* text = new ReadingText(reading_.text, systemFont(13), P::text1, 3, content);
         text->setObjectName(QStringLiteral("sourceWholeText"));
@@ -448,6 +449,39 @@ QWidget* SourceReader::makePassages(const KnowledgeSourceDetail& detail, QWidget
     column->addStretch(1);
     shownPassages_ = detail.passages;
     return content;
+}
+
+void SourceReader::listPassages(const std::vector<KnowledgePassage>& passages, bool animated)
+{
+    std::vector<std::int64_t> ids;
+    for (const KnowledgePassage& passage : passages) ids.push_back(passage.id);
+    auto* content = qobject_cast<QWidget*>(passageRows_->parent());
+    passageRows_->setRows(
+        distinctRowKeys(rowKeys(ids)),
+        [this, &passages, content](const RowKey&, std::size_t at) -> QWidget* {
+            const KnowledgePassage& passage = passages[at];
+            return new PassageRow(passage, marked_ == passage.id, content);
+        },
+        // A passage that reads the same keeps its row, with its hover, focus and selection; one
+        // whose words changed is made anew in its place.
+        [&passages](const RowKey&, QWidget& row, std::size_t at) {
+            return static_cast<PassageRow&>(row).passage() == passages[at];
+        },
+        animated);
+    rows_.clear();
+    for (QWidget* row : passageRows_->rows()) rows_.push_back(static_cast<PassageRow*>(row));
+    shownPassages_ = passages;
+}
+
+bool SourceReader::changePassagesInPlace(const SourceReadingFace& previous, const KnowledgeSourceDetail& detail)
+{
+    if (!passageRows_ || !reading_.showsPassages || !previous.showsPassages || previous.summary != reading_.summary ||
+        previous.earlierVersionNote.has_value() != reading_.earlierVersionNote.has_value())
+        return false;
+    if (reading_.earlierVersionNote && previous.earlierVersionNote != reading_.earlierVersionNote && noteWords_)
+        crossFadeText(*noteWords_, qt(*reading_.earlierVersionNote), motion(Animation::standard(), reducesMotion()));
+    if (detail.passages != shownPassages_) listPassages(detail.passages, true);
+    return true;
 }
 
 void SourceReader::showReading(const KnowledgeSourceDetail& detail)
@@ -509,12 +543,15 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         old->hide();
         old->deleteLater();
     }
-    if (!samePassageColumn(previous, face) || detail.passages != shownPassages_) {
+    if ((!samePassageColumn(previous, face) || detail.passages != shownPassages_) &&
+        !changePassagesInPlace(previous, detail)) {
         // The place read so far stays where it was.
         QScrollBar* bar = passageScroll_->verticalScrollBar();
         const int at = bar->value();
         rows_.clear();
+        passageRows_ = nullptr;
         note_ = nullptr;
+        noteWords_ = nullptr;
         summary_ = nullptr;
         wholeText_ = nullptr;
         if (QWidget* old = passageScroll_->takeWidget()) {

@@ -30,6 +30,7 @@ namespace kestrove::app {
 
 class AppModel;
 class EmptyState;
+class KeyedRows;
 class LayoutMotion;
 class PassageRow;
 class ProgressSpinner;
@@ -98,6 +99,10 @@ private:
     void showArchivedPill(QWidget& header);
     void changeHeader(const SourceReadingFace& previous);
     QWidget* makePassages(const KnowledgeSourceDetail& detail, QWidget* parent);
+    // The passages' rows become `passages`, each kept by its id.
+    void listPassages(const std::vector<KnowledgePassage>& passages, bool animated);
+    // Whether the column takes `face` in place, its passages kept; false has it built anew.
+    bool changePassagesInPlace(const SourceReadingFace& previous, const KnowledgeSourceDetail& detail);
     QWidget* makeDoneRow(QWidget* parent);
     void scrollToPassage(std::int64_t passageId);
     std::vector<std::int64_t> passageIds() const;
@@ -125,6 +130,8 @@ private:
     QScrollArea* passageScroll_ = nullptr;
     QWidget* passages_ = nullptr;
     std::vector<PassageRow*> rows_;
+    KeyedRows* passageRows_ = nullptr;
+    ThemedLabel* noteWords_ = nullptr;
     QWidget* note_ = nullptr;
     QWidget* summary_ = nullptr;
     QWidget* wholeText_ = nullptr;

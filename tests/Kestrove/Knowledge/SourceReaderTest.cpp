@@ -432,6 +432,68 @@ TEST_F(SourceReaderTest, ArchivedOrRestoredTheHeaderStandsAndOnlyItsMarkFades)
         }
 }
 
+// A new version keeps the row of every passage that stays, with the keyboard on it: a new passage
+// fades in and a gone one fades out where it stood, the column's height following.
+TEST_F(SourceReaderTest, ANewVersionKeepsThePassagesThatStayAndFadesTheOthersWhereTheyStand)
+{
+    auto revised = longDetail();
+    revised.passages.erase(revised.passages.begin() + 2);
+    revised.passages.insert(revised.passages.begin() + 3,
+                            readerPassage(150, 4, "The piers follow once the hall has settled.", "00:17:20", "Priya Nair"));
+    revised.passages.push_back(readerPassage(151, 25, "Signage for the piers is a later call.", "00:40:00", "Theo Lindqvist"));
+    revised.passages.push_back(readerPassage(124, 26, "Listed again by the server."));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold(longDetail());
+        auto reader = open({12, std::nullopt});
+        QApplication::setActiveWindow(reader.get());
+        stepMotions(*reader, 1);
+        std::vector<QPointer<app::PassageRow>> kept;
+        for (const std::int64_t id : {121, 122, 124, 144}) kept.emplace_back(reader->passageRow(id));
+        ASSERT_TRUE(kept[2]);
+        kept[2]->setFocus(Qt::TabFocusReason);
+        const QPointer<QWidget> content = reader->passageScroll()->widget();
+        const QPointer<QWidget> going(reader->passageRow(123));
+        ASSERT_TRUE(going);
+        const QImage was = app::partPicture(*going).toImage();
+        const QRect stood(going->mapTo(reader.get(), QPoint()), going->size());
+        const int tall = content->height();
+        std::vector<double> coming, leaving;
+        std::vector<int> heights;
+        const auto found = watchChange(
+            *reader, *executor, [&] { model->store()->storeSourceDetail(revised); },
+            [&] {
+                const app::PassageRow* fresh = reader->passageRow(150);
+                coming.push_back(fresh && fresh->isVisible() ? drawnOpacity(*fresh) : 0);
+                leaving.push_back(opacitySeenGoing(*reader, going, was, stood));
+                heights.push_back(reader->passageScroll()->widget()->height());
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        for (std::size_t at = 0; at < kept.size(); ++at) {
+            ASSERT_TRUE(kept[at]) << at;
+            EXPECT_EQ(reader->passageRow(kept[at]->passage().id), kept[at].data()) << at;
+        }
+        EXPECT_TRUE(kept[2]->hasFocus());
+        EXPECT_EQ(reader->passageScroll()->widget(), content.data()) << "the column stands";
+        const auto midway = [](const std::vector<double>& seen) {
+            return std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.2 && opacity < 0.8; });
+        };
+        EXPECT_TRUE(midway(coming)) << ::testing::PrintToString(coming);
+        EXPECT_TRUE(midway(leaving)) << ::testing::PrintToString(leaving);
+        EXPECT_EQ(coming.back(), 1);
+        EXPECT_EQ(leaving.back(), 0);
+        // Every passage listed is a row, the one listed twice included.
+        EXPECT_EQ(reader->passageRows().size(), revised.passages.size());
+        EXPECT_GT(heights.back(), tall);
+        if (!reduced)
+            EXPECT_TRUE(std::any_of(heights.begin(), heights.end(), [&](int height) {
+                return height > tall && height < heights.back();
+            })) << ::testing::PrintToString(heights);
+    }
+}
+
 TEST_F(SourceReaderTest, ChoosingTheCurrentAuthorityStillSendsItAndTheMenuOffersTheFourSettableOnes)
 {
     auto unrated = readerDetail();

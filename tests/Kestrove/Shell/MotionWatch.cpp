@@ -549,9 +549,11 @@ void MotionWatch::judgeJumps()
 std::set<std::size_t> MotionWatch::fadeTurns() const
 {
     // Fading until it rests fully drawn, or has faded away (a picture of what went may stay a while
-    // drawn at nothing). A picture of what went is deleted as its fade ends, which ends a fade too.
+    // drawn at nothing). A picture of what went is deleted as its fade ends, which ends a fade too,
+    // and so is a row that faded itself out: seen fading then, it is no less a fade for being gone
+    // by the time the run is judged.
     const auto fades = [](const Seen& seen) {
-        return (seen.widget || seen.leaving) && seen.own > 1e-3 && (seen.leaving || seen.own < 1 - 1e-3);
+        return (seen.type || seen.leaving) && seen.own > 1e-3 && (seen.leaving || seen.own < 1 - 1e-3);
     };
     const auto fadesIn = [&fades](const Frame& frame, const QWidget* address) {
         const auto found = frame.find(address);
