@@ -32,8 +32,6 @@ struct SubtasksHeaderModel {
 };
 SubtasksHeaderModel subtasksHeaderModel(const TaskDetail& task);
 
-class LayoutMotion;
-
 class SubtasksSection final : public QWidget {
 public:
     SubtasksSection(AppModel& model, TaskDetail task, RouteColour route, QWidget* parent = nullptr);
@@ -55,7 +53,6 @@ private:
     ThemedLabel* accessory_ = nullptr;
     QWidget* card_ = nullptr;
     KeyedRows* lines_ = nullptr;
-    LayoutMotion* headerMotion_ = nullptr;
 };
 
 } // namespace kestrove::app
