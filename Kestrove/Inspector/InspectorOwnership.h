@@ -21,12 +21,9 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
-struct Animation;
-
 class AppModel;
 class IconButton;
 class KeyedRows;
-class LayoutMotion;
 class ThemedLabel;
 
 // Sends one choice of an ownership menu through performRetryable with its success text.
@@ -67,7 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showAvatar(const Animation* fade);
+    void showAvatar();
     void placeBadge();
 
     AppModel& model_;
@@ -80,7 +77,6 @@ private:
     QWidget* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
     OwnerMenuButton* menu_ = nullptr;
-    LayoutMotion* motion_ = nullptr;
 };
 
 class InspectorOwnership final : public QWidget {

@@ -78,10 +78,7 @@ SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour r
     column->addWidget(headerView_);
     card_ = new SubtasksCard(this);
     column->addWidget(card_);
-    // The lines follow the Task's record on the plan rows' curve, which the count rolls on too.
-    KeyedRowsMotion motion;
-    motion.animation = planListAnimation();
-    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()), 0, std::move(motion));
+    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()));
     lines_->hidesEmptyBox();
     apply();
 }
