@@ -344,11 +344,17 @@ void QuestionRow::setInputs(TaskDetail task, TaskQuestion question)
 {
     if (task == task_ && question == question_) return;
     const bool answersChanged = question.answers != question_.answers;
+    // New words of the question, or its "Edited" mark, change the row's height and the author
+    // line's places: they join the row's motion, as what the page below glides with.
+    const bool wordsChange = question.body != question_.body || question.mentions != question_.mentions ||
+                             question.editedAt.has_value() != question_.editedAt.has_value() ||
+                             question.askedBy != question_.askedBy || question.agentName != question_.agentName;
     task_ = std::move(task);
     question_ = std::move(question);
-    author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
     if (answersChanged) placeAnswers();
+    wordsChange_ = wordsChange;
     refresh();
+    wordsChange_ = false;
 }
 
 QAbstractButton* QuestionRow::editButton() const noexcept { return edit_; }
@@ -419,7 +425,7 @@ void QuestionRow::refresh()
                                answer_->isHidden() == look_.answerButtonShown ||
                                answer_->text() != qt(look_.answerTitle) || edit_->isHidden() == editWouldShow() ||
                                statusText_->text() != qt(status_.line.text);
-    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges;
+    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges || wordsChange_;
     if (partsChange) fieldFollowsRecord_ = fieldChanges && !usersAct_;
     const Animation parts = fieldFollowsRecord_ ? Animation::standard().keepingCurve() : Animation::standard();
     if (moves && (partsChange || motion_->playing())) {
@@ -457,6 +463,7 @@ void QuestionRow::refresh()
 
 void QuestionRow::showLook()
 {
+    author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
     body_->setVisible(look_.showsBody);
     refreshBody();
     const auto& plugged = DiscussionSlots::installed();
@@ -534,7 +541,12 @@ void QuestionRow::refreshBody()
 {
     const auto account = model_.store() ? model_.store()->account() : std::nullopt;
     const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
-    body_->setText(bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this)));
+    const QString body = bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this));
+    // Words that change inside the row's motion cross-fade as the row takes their height.
+    if (wordsFade_ && body_->text() != body)
+        crossFadeText(*body_, body, *wordsFade_);
+    else if (body_->text() != body)
+        body_->setText(body);
     if (const QString question = qt(question_.body).trimmed(); accessibleName() != question) setAccessibleName(question);
 }
 

@@ -78,7 +78,10 @@ SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour r
     column->addWidget(headerView_);
     card_ = new SubtasksCard(this);
     column->addWidget(card_);
-    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()));
+    // The lines follow the Task's record on the plan rows' curve, which the count rolls on too.
+    KeyedRowsMotion motion;
+    motion.animation = planListAnimation();
+    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()), 0, std::move(motion));
     lines_->hidesEmptyBox();
     apply();
 }
