@@ -26,6 +26,9 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -246,7 +249,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     statusSymbolBox_ = new QWidget(status);
     auto* symbolBox = new QHBoxLayout(statusSymbolBox_);
     symbolBox->setContentsMargins(0, 0, 0, 0);
-    statusRow->addWidget(statusSymbolBox_, 0, Qt::AlignVCenter);
+    statusRow->addWidget(statusSymbolBox_, 0, Qt::AlignTop);
     statusText_ = new ThemedLabel(QString(), P::text2, status);
     statusText_->setObjectName(QStringLiteral("questionStatusText"));
     statusText_->setWordWrap(true);
@@ -254,7 +257,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     // The text takes the room the actions leave; it wraps only when that is too little, and
     // widens or narrows on the row's curve as an action comes or goes.
     LayoutMotion::setSizeFollows(*statusText_);
-    statusRow->addWidget(statusText_, 1, Qt::AlignVCenter);
+    statusRow->addWidget(statusText_, 1, Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(2);
@@ -270,6 +273,13 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     actions->addWidget(withdraw_);
     actions->addWidget(answer_);
     statusRow->addLayout(actions);
+    // The words and their symbol stand where the actions' height centres them, with or without
+    // actions beside them: the line closes under them as the actions go, rather than carrying them
+    // along as they cross-fade.
+    statusCentre_ = answer_->sizeHint().height();
+    const int wordsInset = std::max(0, (statusCentre_ - QFontMetrics(systemFont(12.5)).height()) / 2);
+    statusText_->setContentsMargins(0, wordsInset, 0, 0);
+    statusText_->setMaximumHeight(statusText_->maximumHeight() + wordsInset);
     column->addWidget(status);
 
     answerBox_ = new QWidget(this);
@@ -489,6 +499,8 @@ void QuestionRow::showLook()
         statusSymbol_ = new SymbolView(status.symbol, 11.5, status.symbolColour, statusSymbolBox_);
         statusSymbol_->setWeight(1.15);
         statusSymbolBox_->layout()->addWidget(statusSymbol_);
+        statusSymbolBox_->layout()->setContentsMargins(
+            0, std::max(0, (statusCentre_ - statusSymbol_->sizeHint().height()) / 2), 0, 0);
         statusSymbolColour_ = status.symbolColour;
     } else if (statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
         // The symbol changes with the words, cross-fading in its place.

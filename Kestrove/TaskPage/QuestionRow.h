@@ -123,6 +123,8 @@ private:
     std::optional<ThemedColor> statusSymbolColour_;
     bool built_ = false;
     QWidget* statusSymbolBox_;
+    // The height of the actions, which the status words and symbol are centred on.
+    int statusCentre_ = 0;
     ThemedLabel* statusText_;
     StyledButton* edit_;
     StyledButton* withdraw_;
