@@ -99,6 +99,7 @@ protected:
             std::move(task), std::move(draft), [this](TaskEditorDraft draft) { saved.push_back(std::move(draft)); },
             [this] { ++cancelled; }, nullptr);
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        editors_.emplace_back(editor);
         editor->show();
         // Drawn once, as a sheet is before anyone types into it.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
@@ -108,9 +109,15 @@ protected:
 
     void TearDown() override
     {
+        // A sheet left open is modal: it would take the keyboard from every later window.
+        for (const QPointer<app::TaskEditor>& editor : editors_)
+            if (editor) editor->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
+
+private:
+    std::vector<QPointer<app::TaskEditor>> editors_;
 };
 
 TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheTextsOver)
