@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/RollingLabel.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -57,6 +58,13 @@ void SectionHeader::setCount(std::optional<int> count, const Animation& animatio
     count_->setText(number);
     count_->setVisible(true);
     if (isVisible()) ShiftFade{}.insert(*count_, played);
+}
+
+void SectionHeader::setTitle(const std::string& title, const Animation& animation)
+{
+    const QString text = QString::fromStdString(title);
+    if (title_->text() == text) return;
+    crossFadeText(*title_, text, motion(animation, reducesMotion()));
 }
 
 void SectionHeader::setAccessory(QWidget* accessory)

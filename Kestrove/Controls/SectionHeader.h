@@ -26,6 +26,9 @@ public:
     // caller shows with it (a list's rows as they come and go).
     void setCount(std::optional<int> count);
     void setCount(std::optional<int> count, const Animation& animation);
+    // Another title, its words cross-fading where they stand on `animation` (the reduced one
+    // under Reduce Motion, unless it keeps its curve).
+    void setTitle(const std::string& title, const Animation& animation);
     // Puts `accessory` (null: none) at the trailing end in place of the one there, which is deleted.
     void setAccessory(QWidget* accessory);
     QWidget* accessory() const noexcept { return accessory_; }

@@ -6,9 +6,12 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/FocusHandOn.h"
@@ -178,6 +181,24 @@ QAbstractButton* OwnerMenuButton::button() const
 
 // ---- Row ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The co-owners come and go on it whatever the Reduce Motion setting, and another owner fades in.
+const Animation& ownerRowsAnimation()
+{
+    static const Animation rows = Animation{Animation::standard().curve, 0.26}.keepingAll();
+    return rows;
+}
+
+// The agent's mark that comes or goes, on the same curve; under Reduce Motion it only fades.
+const Animation& markAnimation()
+{
+    static const Animation mark{Animation::standard().curve, 0.26};
+    return mark;
+}
+
+} // namespace
+
 OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWidget* parent)
     : QWidget(parent), model_(model), row_(std::move(row))
 {
@@ -206,35 +227,57 @@ OwnerRow::OwnerRow(AppModel& model, std::int64_t taskId, OwnerRowModel row, QWid
     text->addWidget(caption_);
     line_->addLayout(text, 1);
     line_->addSpacing(4);
+    // They narrow and stand taller as an agent's mark takes its room, on its curve.
+    LayoutMotion::setSizeFollows(*name_);
+    LayoutMotion::setSizeFollows(*caption_);
 
     const OwnerRowModel shown = row_;
     showRow(taskId, shown);
+    motion_ = new LayoutMotion(*this);
 }
 
 void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
 {
     const bool newAvatar = !avatar_ || row.person != row_.person || row.avatarRole != row_.avatarRole;
     const bool newBadge = !avatar_ || row.agentMark != row_.agentMark || row.agent != row_.agent;
+    // Another owner in a row on screen comes in a cross-fade of its avatar and words, on the curve
+    // its co-owners come and go on, whatever the Reduce Motion setting: nothing moves.
+    const Animation* fade = avatar_ ? &ownerRowsAnimation() : nullptr;
     row_ = row;
     setToolTip(qt(row_.help));
     // The row's help sits on the nameless row, which a screen reader passes over: its caption, the
     // role the help explains, tells it after its own words. Only the explanation: the owner line
     // after it says again the name and agent the row has just read.
     caption_->setAccessibleDescription(qt(row_.explanation));
-    name_->setText(qt(row_.name));
+    const auto words = [fade](ThemedLabel& label, const QString& text) {
+        if (label.text() == text) return;
+        if (fade)
+            crossFadeText(label, text, *fade);
+        else
+            label.setText(text);
+    };
+    words(*name_, qt(row_.name));
     name_->setColour(row_.assigned ? P::text1 : P::text3);
-    caption_->setText(qt(row_.caption));
-    if (newAvatar) showAvatar();
+    words(*caption_, qt(row_.caption));
+    if (newAvatar) showAvatar(fade);
     if (newBadge) {
-        delete badge_;
-        badge_ = nullptr;
-        markRoom_->changeSize(row_.agentMark ? qRound(10.54) : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        line_->invalidate();
-        setMinimumHeight(row_.agentMark ? 40 : 0);
-        if (row_.agentMark) {
-            badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
-            badge_->show();
-        }
+        const auto showBadge = [this] {
+            delete badge_;
+            badge_ = nullptr;
+            markRoom_->changeSize(row_.agentMark ? qRound(10.54) : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            line_->invalidate();
+            setMinimumHeight(row_.agentMark ? 40 : 0);
+            if (row_.agentMark) {
+                badge_ = agentBadge(row_.agent->name, P::canvas, 17, this);
+                badge_->show();
+            }
+        };
+        // An agent's mark that comes or goes on a row on screen fades, and the words beside the
+        // avatar glide to or from the room it takes.
+        if (fade && isVisible())
+            motion_->play(markAnimation(), showBadge);
+        else
+            showBadge();
     }
     if (!row_.menu) {
         dropMenuButton(menu_);
@@ -249,7 +292,7 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     placeBadge();
 }
 
-void OwnerRow::showAvatar()
+void OwnerRow::showAvatar(const Animation* fade)
 {
     QWidget* avatar = nullptr;
     if (row_.person) {
@@ -261,11 +304,10 @@ void OwnerRow::showAvatar()
     // The name beside it says who, or "Not assigned".
     AccessibleActions::on(*avatar).hidden();
     if (avatar_) {
-        delete line_->replaceWidget(avatar_, avatar);
-        delete avatar_;
-    } else {
-        line_->insertWidget(0, avatar, 0, Qt::AlignVCenter);
+        swapPart(*line_, avatar_, avatar, fade);
+        return;
     }
+    line_->insertWidget(0, avatar, 0, Qt::AlignVCenter);
     avatar->show();
     avatar_ = avatar;
 }
@@ -295,7 +337,7 @@ InspectorOwnership::InspectorOwnership(AppModel& model, TaskDetail task, std::op
     // Motion setting.
     rows_ = new KeyedRows(*stack_, 0,
                           KeyedRowsMotion{ShiftFade{QSizeF(0, 6), QSizeF(0, 0)},
-                                          Animation{Animation::standard().curve, 0.26}.keepingAll()});
+                                          ownerRowsAnimation()});
     accessory_ = new QWidget(this);
     accessory_->setObjectName(QStringLiteral("ownershipAccessory"));
     auto* accessoryRow = new QHBoxLayout(accessory_);

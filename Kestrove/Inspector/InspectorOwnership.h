@@ -21,9 +21,12 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
+
 class AppModel;
 class IconButton;
 class KeyedRows;
+class LayoutMotion;
 class ThemedLabel;
 
 // Sends one choice of an ownership menu through performRetryable with its success text.
@@ -64,7 +67,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showAvatar();
+    void showAvatar(const Animation* fade);
     void placeBadge();
 
     AppModel& model_;
@@ -77,6 +80,7 @@ private:
     QWidget* avatar_ = nullptr;
     QWidget* badge_ = nullptr;
     OwnerMenuButton* menu_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class InspectorOwnership final : public QWidget {

@@ -6,8 +6,10 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyAgents.h"
@@ -121,10 +123,24 @@ void InspectorReadiness::setInputs(TaskDetail task, std::optional<ProjectDetail>
     project_ = std::move(project);
     ReadinessContent next = currentContent();
     if (next == content_) return;
+    const ReadinessStatusLook was = content_.status;
     content_ = std::move(next);
-    // The status, the button and the lines that stay take the new words where they stand; a line
-    // that comes or goes moves what follows it on the inspector's curve.
-    motion_->play(Animation::gentle(), [this] { showContent(content_); });
+    // Another status cross-fades where it stands, its symbol with its words; the button and the
+    // lines that stay take the new words where they stand; a line that comes or goes moves what
+    // follows it on the inspector's curve.
+    motion_->play(Animation::gentle(), [this, was] {
+        const Animation& fade = motion(Animation::gentle(), reducesMotion());
+        if (was.symbol != content_.status.symbol || was.tone != content_.status.tone)
+            crossFadeWords(*symbol_, [this] { showStatusSymbol(); }, fade);
+        if (was.text != content_.status.text) crossFadeText(*status_, qt(content_.status.text), fade);
+        showContent(content_);
+    });
+}
+
+void InspectorReadiness::showStatusSymbol()
+{
+    symbol_->setName(content_.status.symbol);
+    symbol_->setColour(toneColor(content_.status.tone));
 }
 
 ReadinessContent InspectorReadiness::currentContent() const
@@ -212,7 +228,7 @@ void InspectorReadiness::showContent(const ReadinessContent& content)
 {
     symbol_->setName(content.status.symbol);
     symbol_->setColour(toneColor(content.status.tone));
-    status_->setText(qt(content.status.text));
+    if (status_->text() != qt(content.status.text)) status_->setText(qt(content.status.text));
     revoke_->setVisible(content.offersRevoke);
     approval_->setText(qt(content.approvalLine.value_or("")));
     approval_->setToolTip(qt(content.approvalHelp.value_or("")));

@@ -92,6 +92,8 @@ private:
     void build();
     ReadinessContent currentContent() const;
     void showContent(const ReadinessContent& content);
+    // The status symbol of `content_`.
+    void showStatusSymbol();
 
     AppModel& model_;
     TaskDetail task_;

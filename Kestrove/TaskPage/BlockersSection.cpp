@@ -4,10 +4,12 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleRow.h"
@@ -101,14 +103,36 @@ BlockerCard::BlockerCard(BlockerCardModel card, std::function<void()> resolve, Q
     row->addWidget(resolve_, 0, Qt::AlignTop);
     // Every card's button says "Resolve…": it tells which Blocker it resolves.
     describeByRow(*resolve_, *static_cast<QLabel*>(description_));
+    // New words take their height on the card's curve, what follows the card gliding with it.
+    LayoutMotion::setSizeFollows(*description_);
+    LayoutMotion::setSizeFollows(*line_);
+    motion_ = new LayoutMotion(*this);
 }
 
 void BlockerCard::setCard(BlockerCardModel card)
 {
     if (card == card_) return;
     card_ = std::move(card);
-    static_cast<QLabel*>(description_)->setText(qt(card_.description));
-    static_cast<QLabel*>(line_)->setText(qt(card_.line));
+    // The record changed on the server: the card follows it on its curve whatever the Reduce
+    // Motion setting, the words cross-fading where they stand.
+    if (!isVisible()) {
+        showCard(false);
+        return;
+    }
+    motion_->play(Animation::gentle().keepingCurve(), [this] { showCard(true); });
+}
+
+void BlockerCard::showCard(bool crossFading)
+{
+    const Animation words = motion(Animation::gentle().keepingCurve(), reducesMotion());
+    for (const auto& [label, text] : {std::pair{static_cast<QLabel*>(description_), qt(card_.description)},
+                                      std::pair{static_cast<QLabel*>(line_), qt(card_.line)}}) {
+        if (label->text() == text) continue;
+        if (crossFading)
+            crossFadeText(*label, text, words);
+        else
+            label->setText(text);
+    }
     resolve_->setVisible(card_.showsResolve);
     describeByRow(*resolve_, *static_cast<QLabel*>(description_));
 }

@@ -59,6 +59,8 @@ struct BlockersSectionModel {
 // The raising times are read against `now` and written in `locale`.
 BlockersSectionModel blockersSectionModel(const TaskDetail& task, platform::Instant now, std::string_view locale);
 
+class LayoutMotion;
+
 class BlockerCard final : public QWidget {
 public:
     BlockerCard(BlockerCardModel card, std::function<void()> resolve, QWidget* parent = nullptr);
@@ -70,7 +72,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showCard(bool crossFading);
+
     BlockerCardModel card_;
+    LayoutMotion* motion_ = nullptr;
     QWidget* description_ = nullptr;
     QWidget* line_ = nullptr;
     StyledButton* resolve_ = nullptr;

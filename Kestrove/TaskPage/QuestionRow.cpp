@@ -26,6 +26,9 @@
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Platform/DateFormatting.h"
 
+
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -246,7 +249,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     statusSymbolBox_ = new QWidget(status);
     auto* symbolBox = new QHBoxLayout(statusSymbolBox_);
     symbolBox->setContentsMargins(0, 0, 0, 0);
-    statusRow->addWidget(statusSymbolBox_, 0, Qt::AlignVCenter);
+    statusRow->addWidget(statusSymbolBox_, 0, Qt::AlignTop);
     statusText_ = new ThemedLabel(QString(), P::text2, status);
     statusText_->setObjectName(QStringLiteral("questionStatusText"));
     statusText_->setWordWrap(true);
@@ -254,7 +257,7 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     // The text takes the room the actions leave; it wraps only when that is too little, and
     // widens or narrows on the row's curve as an action comes or goes.
     LayoutMotion::setSizeFollows(*statusText_);
-    statusRow->addWidget(statusText_, 1, Qt::AlignVCenter);
+    statusRow->addWidget(statusText_, 1, Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(2);
@@ -270,6 +273,13 @@ QuestionRow::QuestionRow(AppModel& model, TaskDetail task, TaskQuestion question
     actions->addWidget(withdraw_);
     actions->addWidget(answer_);
     statusRow->addLayout(actions);
+    // The words and their symbol stand where the actions' height centres them, with or without
+    // actions beside them: the line closes under them as the actions go, rather than carrying them
+    // along as they cross-fade.
+    statusCentre_ = answer_->sizeHint().height();
+    const int wordsInset = std::max(0, (statusCentre_ - QFontMetrics(systemFont(12.5)).height()) / 2);
+    statusText_->setContentsMargins(0, wordsInset, 0, 0);
+    statusText_->setMaximumHeight(statusText_->maximumHeight() + wordsInset);
     column->addWidget(status);
 
     answerBox_ = new QWidget(this);
@@ -344,11 +354,17 @@ void QuestionRow::setInputs(TaskDetail task, TaskQuestion question)
 {
     if (task == task_ && question == question_) return;
     const bool answersChanged = question.answers != question_.answers;
+    // New words of the question, or its "Edited" mark, change the row's height and the author
+    // line's places: they join the row's motion, as what the page below glides with.
+    const bool wordsChange = question.body != question_.body || question.mentions != question_.mentions ||
+                             question.editedAt.has_value() != question_.editedAt.has_value() ||
+                             question.askedBy != question_.askedBy || question.agentName != question_.agentName;
     task_ = std::move(task);
     question_ = std::move(question);
-    author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
     if (answersChanged) placeAnswers();
+    wordsChange_ = wordsChange;
     refresh();
+    wordsChange_ = false;
 }
 
 QAbstractButton* QuestionRow::editButton() const noexcept { return edit_; }
@@ -419,7 +435,7 @@ void QuestionRow::refresh()
                                answer_->isHidden() == look_.answerButtonShown ||
                                answer_->text() != qt(look_.answerTitle) || edit_->isHidden() == editWouldShow() ||
                                statusText_->text() != qt(status_.line.text);
-    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges;
+    const bool partsChange = body_->isHidden() == look_.showsBody || fieldChanges || statusChanges || wordsChange_;
     if (partsChange) fieldFollowsRecord_ = fieldChanges && !usersAct_;
     const Animation parts = fieldFollowsRecord_ ? Animation::standard().keepingCurve() : Animation::standard();
     if (moves && (partsChange || motion_->playing())) {
@@ -457,6 +473,7 @@ void QuestionRow::refresh()
 
 void QuestionRow::showLook()
 {
+    author_->setInputs(question_.askedBy, question_.agentName, question_.createdAt, question_.editedAt.has_value());
     body_->setVisible(look_.showsBody);
     refreshBody();
     const auto& plugged = DiscussionSlots::installed();
@@ -482,6 +499,8 @@ void QuestionRow::showLook()
         statusSymbol_ = new SymbolView(status.symbol, 11.5, status.symbolColour, statusSymbolBox_);
         statusSymbol_->setWeight(1.15);
         statusSymbolBox_->layout()->addWidget(statusSymbol_);
+        statusSymbolBox_->layout()->setContentsMargins(
+            0, std::max(0, (statusCentre_ - statusSymbol_->sizeHint().height()) / 2), 0, 0);
         statusSymbolColour_ = status.symbolColour;
     } else if (statusSymbol_->name() != status.symbol || statusSymbolColour_ != status.symbolColour) {
         // The symbol changes with the words, cross-fading in its place.
@@ -534,7 +553,12 @@ void QuestionRow::refreshBody()
 {
     const auto account = model_.store() ? model_.store()->account() : std::nullopt;
     const std::optional<std::int64_t> accountId = account ? std::optional<std::int64_t>(account->id) : std::nullopt;
-    body_->setText(bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this)));
+    const QString body = bodyHTML(bodyRuns(question_.body, question_.mentions, accountId), resolve(P::accentInk, *this));
+    // Words that change inside the row's motion cross-fade as the row takes their height.
+    if (wordsFade_ && body_->text() != body)
+        crossFadeText(*body_, body, *wordsFade_);
+    else if (body_->text() != body)
+        body_->setText(body);
     if (const QString question = qt(question_.body).trimmed(); accessibleName() != question) setAccessibleName(question);
 }
 

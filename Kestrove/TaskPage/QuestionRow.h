@@ -107,6 +107,8 @@ private:
     bool fieldFollowsRecord_ = false;
     // The change being made is the user's: Answer, Cancel or a sent answer.
     bool usersAct_ = false;
+    // A newer record of the question brings other words or marks with it.
+    bool wordsChange_ = false;
     // The opacity the row is drawn at, or on its way to.
     double opacityTarget_ = 1;
     AuthorLine* author_;
@@ -121,6 +123,8 @@ private:
     std::optional<ThemedColor> statusSymbolColour_;
     bool built_ = false;
     QWidget* statusSymbolBox_;
+    // The height of the actions, which the status words and symbol are centred on.
+    int statusCentre_ = 0;
     ThemedLabel* statusText_;
     StyledButton* edit_;
     StyledButton* withdraw_;

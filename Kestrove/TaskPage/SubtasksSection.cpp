@@ -3,6 +3,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Dashboard/TaskLine.h"
 #include "Kestrove/Model/AppModel.h"
@@ -76,9 +77,15 @@ SubtasksSection::SubtasksSection(AppModel& model, TaskDetail task, RouteColour r
     header_ = subtasksHeaderModel(task_);
     headerView_ = new SectionHeader(header_.title, header_.count, accessory_, this);
     column->addWidget(headerView_);
+    // A new title takes its width on the curve, the count beside it gliding, as the accessory fades.
+    LayoutMotion::setSizeFollows(*headerView_->titleLabel());
+    headerMotion_ = new LayoutMotion(*headerView_);
     card_ = new SubtasksCard(this);
     column->addWidget(card_);
-    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()));
+    // The lines follow the Task's record on the plan rows' curve, which the count rolls on too.
+    KeyedRowsMotion motion;
+    motion.animation = planListAnimation();
+    lines_ = new KeyedRows(*static_cast<QBoxLayout*>(card_->layout()), 0, std::move(motion));
     lines_->hidesEmptyBox();
     apply();
 }
@@ -103,18 +110,16 @@ std::vector<TaskLine*> SubtasksSection::lines() const
 void SubtasksSection::apply()
 {
     const auto header = subtasksHeaderModel(task_);
-    if (header.title != header_.title) {
-        // The title is set once by the header: a Task that gained or lost its allowance gets a new one.
-        auto* replaced = new SectionHeader(header.title, header.count, accessory_, this);
-        delete layout()->replaceWidget(headerView_, replaced);
-        headerView_->deleteLater();
-        headerView_ = replaced;
-    }
+    // A Task that gained or lost its allowance keeps its header, the title crossing to its new words.
+    const bool retitled = header.title != header_.title || header.accessory.has_value() != header_.accessory.has_value();
     header_ = header;
+    headerMotion_->play(planListAnimation(), [this] {
+        headerView_->setTitle(header_.title, planListAnimation());
+        accessory_->setVisible(header_.accessory.has_value());
+        if (header_.accessory) accessory_->setText(qt(*header_.accessory));
+    }, retitled && isVisible());
     // The count rolls on the curve its lines move on.
     headerView_->setCount(header_.count, planListAnimation());
-    accessory_->setVisible(header_.accessory.has_value());
-    accessory_->setText(header_.accessory ? qt(*header_.accessory) : QString());
 
     std::vector<std::int64_t> ids;
     for (const auto& subtask : task_.subtasks) ids.push_back(subtask.id);

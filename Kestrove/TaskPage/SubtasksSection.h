@@ -32,6 +32,8 @@ struct SubtasksHeaderModel {
 };
 SubtasksHeaderModel subtasksHeaderModel(const TaskDetail& task);
 
+class LayoutMotion;
+
 class SubtasksSection final : public QWidget {
 public:
     SubtasksSection(AppModel& model, TaskDetail task, RouteColour route, QWidget* parent = nullptr);
@@ -53,6 +55,7 @@ private:
     ThemedLabel* accessory_ = nullptr;
     QWidget* card_ = nullptr;
     KeyedRows* lines_ = nullptr;
+    LayoutMotion* headerMotion_ = nullptr;
 };
 
 } // namespace kestrove::app

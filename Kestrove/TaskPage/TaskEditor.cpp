@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/AppFonts.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "KestroveKit/Copy/CopyTaskPageFrame.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "Platform/Text.h"
@@ -163,6 +164,13 @@ void TaskEditor::refresh()
     // The sheet takes its new height on the same curve as the notice fades, the buttons gliding;
     // the sheet plays it whatever Reduce Motion says.
     height_->change([this] { notice_->setVisible(look_.showsReassessment); }, Animation::standard().keepingCurve());
+    // It comes beside the field being typed in, which keeps the focus: a screen reader hears it as
+    // it comes, and no longer once typing has taken it away.
+    const QString notice = qt(Copy::TaskPage::reassessmentNotice);
+    if (look_.showsReassessment)
+        announce(this, notice);
+    else
+        withdrawAnnouncement(this, notice);
 }
 
 void TaskEditor::accept()

@@ -69,6 +69,19 @@ private:
     const QPalette palette_;
 };
 
+// A modal window a test leaves open takes every later window's keyboard and pointer in the same
+// process: the test that left it fails, and it is put away for the tests after it.
+class ModalWindowsLeftOpen : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " left a modal window open: "
+                          << modal->metaObject()->className() << " \"" << modal->objectName().toStdString() << "\"";
+            modal->hide();
+        }
+    }
+};
+
 } // namespace
 
 // Widgets need an application object; off-screen unless the caller chose a platform.
@@ -90,6 +103,7 @@ int main(int argc, char* argv[])
     });
     testing::UnitTest::GetInstance()->listeners().Append(new PointerParking);
     testing::UnitTest::GetInstance()->listeners().Append(new AppScreens);
+    testing::UnitTest::GetInstance()->listeners().Append(new ModalWindowsLeftOpen);
     // Its widget goes before the application does.
     auto& listeners = testing::UnitTest::GetInstance()->listeners();
     auto* dragTargetReset = new DragTargetReset;

@@ -1,11 +1,14 @@
 #include "Kestrove/Inspector/InspectorOwnership.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -218,6 +221,83 @@ TEST_F(InspectorOwnershipTest, WhatIsBelowGlidesAsACoOwnerComesAndGoes)
         if (comes) room = section->rows().back()->height() + 14;
         EXPECT_TRUE(glidesAlong(tops)) << ::testing::PrintToString(tops);
         EXPECT_EQ(tops.back() - tops.front(), comes ? room : -room) << ::testing::PrintToString(tops);
+    }
+}
+
+// Another owner comes into a row in a cross-fade, whatever the Reduce Motion setting: the avatar,
+// or the dashed circle of nobody, and the words fade from the ones before instead of being swapped in
+// one frame.
+TEST_F(InspectorOwnershipTest, AnotherOwnerCrossFadesIntoItsRow)
+{
+    const struct {
+        const char* name;
+        std::size_t row;
+        std::function<void(TaskDetail&)> edit;
+        std::string shown;
+    } changes[] = {
+        {"another Primary Owner", 0, [](TaskDetail& t) { t.primaryOwner = sectionsPerson(30, "Otto Berg", "OB"); },
+         "Otto Berg"},
+        {"another Execution Owner", 1, [](TaskDetail& t) { t.executionOwner = sectionsPerson(31, "Zoe Park", "ZP"); },
+         "Zoe Park"},
+        {"the Execution Owner cleared", 1, [](TaskDetail& t) { t.executionOwner.reset(); }, "Not assigned"},
+    };
+    for (const auto& change : changes)
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            showTask(taskWith(true, false));
+            QWidget host;
+            auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+            (new QVBoxLayout(&host))->addWidget(section);
+            host.resize(320, 500);
+            host.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            auto changed = storedTask();
+            change.edit(changed);
+            app::OwnerRow* row = section->rows().at(change.row);
+            auto* name = row->findChild<QLabel*>(QStringLiteral("ownerName"));
+            bool wordsFaded = false;
+            const auto found = watchChange(
+                host, *executor, [&] { section->setInputs(changed, std::nullopt); },
+                [&] { wordsFaded = wordsFaded || app::fadingTextOf(*name) != nullptr; }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>());
+            EXPECT_TRUE(wordsFaded);
+            ASSERT_EQ(section->rows().at(change.row), row);
+            EXPECT_EQ(ownerRowName(row), change.shown);
+        }
+}
+
+// An agent that comes to work for the Execution Owner brings its mark over the avatar's corner: the
+// name and caption glide aside for the room the mark takes, and the mark fades in, whatever the
+// Reduce Motion setting moves nothing but what stays; where they jumped 11 points in one frame.
+TEST_F(InspectorOwnershipTest, AnAgentThatComesGivesItsMarkRoomOnTheRowsCurve)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showTask(sectionsTask([](json& t) {
+            t["permissions"]["can_assign_execution_owner"] = true;
+            t.erase("execution_agent");
+        }));
+        QWidget host;
+        auto* section = new app::InspectorOwnership(*model, storedTask(), std::nullopt, &host);
+        withNeighbourBelow(host, *section, 20);
+        host.resize(320, 400);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_FALSE(storedTask().executionAgent);
+        auto changed = storedTask();
+        changed.executionAgent = ExecutionAgent{"Claude Code"};
+        app::OwnerRow* row = section->rows().at(1);
+        auto* name = row->findChild<QLabel*>(QStringLiteral("ownerName"));
+        std::vector<double> path;
+        const auto found = watchChange(
+            host, *executor, [&] { section->setInputs(changed, std::nullopt); },
+            [&] { path.push_back(app::LayoutMotion::drawnAt(*name).x()); }, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_GT(path.back() - path.front(), 8) << ::testing::PrintToString(path);
+        if (!reduced) EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
     }
 }
 

@@ -3,12 +3,17 @@
 #include "Kestrove/Inspector/InspectorReadiness.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +177,65 @@ TEST_F(InspectorReadinessTest, ConfirmingRevokesThroughTheStoreAndShowsTheServer
     readiness->setInputs(storedTask(), inspectorProject());
     EXPECT_EQ(readiness->content().status.text, "Readiness not approved");
     EXPECT_FALSE(readiness->revokeButton()->isVisibleTo(&host));
+}
+
+// Another status takes the row in a cross-fade of its symbol and words while the lines below come
+// and go on the inspector's curve; under Reduce Motion a line that goes fades where it stood, seen.
+TEST_F(InspectorReadinessTest, AnotherStatusCrossFadesAsItsLinesComeAndGo)
+{
+    const struct {
+        const char* name;
+        std::function<void(TaskDetail&)> edit;
+        const char* status;
+    } changes[] = {
+        {"reassessment needed",
+         [](TaskDetail& t) {
+             t.readinessStatus = ReadinessStatus::reassessmentNeeded;
+             t.readiness.status = ReadinessStatus::reassessmentNeeded;
+             t.readiness.invalidatedReason = "The acceptance criteria changed after approval.";
+         },
+         "Reassessment needed"},
+        {"revoked",
+         [](TaskDetail& t) {
+             t.readinessStatus = ReadinessStatus::notApproved;
+             t.readiness = Readiness{};
+             t.readiness.status = ReadinessStatus::notApproved;
+         },
+         "Readiness not approved"},
+    };
+    for (const auto& change : changes)
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            showTask(sectionsTask());
+            QWidget host;
+            auto* frame = new QWidget(&host);
+            auto* frameColumn = new QVBoxLayout(frame);
+            frameColumn->addWidget(new QLabel(QStringLiteral("READINESS"), frame));
+            auto* readiness = new InspectorReadiness(*model, storedTask(), inspectorProject(), frame);
+            frameColumn->addWidget(readiness);
+            withNeighbourBelow(host, *frame, 40);
+            host.resize(300, 300);
+            host.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+            auto changed = storedTask();
+            change.edit(changed);
+            auto* status = host.findChild<QLabel*>(QStringLiteral("readinessStatus"));
+            auto* symbol = host.findChild<QWidget*>(QStringLiteral("readinessSymbol"));
+            bool wordsFaded = false;
+            bool symbolFaded = false;
+            const auto found = watchChange(
+                host, *executor, [&] { readiness->setInputs(changed, inspectorProject()); },
+                [&] {
+                    wordsFaded = wordsFaded || app::fadingTextOf(*status) != nullptr;
+                    symbolFaded = symbolFaded || app::fadingTextOf(*symbol) != nullptr;
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>());
+            EXPECT_TRUE(wordsFaded);
+            EXPECT_TRUE(symbolFaded);
+            EXPECT_EQ(status->text(), QString::fromUtf8(change.status));
+        }
 }
 
 // "Revoke…" stays under the keyboard through a live update: one that shows nothing new leaves it

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Controls/DisclosureChevron.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SectionHeader.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -379,6 +380,40 @@ TEST_F(BlockersSectionTest, UnderReduceMotionCardsStillDropInAndSlideAwayOnTheLi
     section.setTask(raisedAgain);
     EXPECT_NE(count->text(), before);
     EXPECT_EQ(runningDurations(*count), std::vector<int>{260});
+}
+
+// An open Blocker whose description grows on the server takes its new line on the stack's curve:
+// the card grows and what follows glides while the words cross-fade where they stand, with or
+// without Reduce Motion.
+TEST_F(BlockersSectionTest, ADescriptionThatGrowsTakesItsNewLineAsWhatFollowsGlides)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto shown = planTask();
+        shown.blockers = {planBlocker(700, "Waiting on legal", blockersNow)};
+        QWidget host;
+        auto* section = new app::BlockersSection(*model, shown, &host);
+        QWidget* below = withNeighbourBelow(host, *section, 40);
+        host.resize(420, 600);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        auto* card = section->card(700);
+        ASSERT_NE(card, nullptr);
+        const int tall = card->height();
+        shown.blockers[0].description = "Waiting on legal to read the vendor's contract, sign its data annex and send "
+                                        "the keys back to the team by the end of the week";
+        std::vector<double> path;
+        const auto found = watchChange(
+            host, *executor, [&] { section->setTask(shown); },
+            [&] { path.push_back(app::LayoutMotion::drawnAt(*below).y()); }, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        EXPECT_EQ(section->card(700), card);
+        EXPECT_GT(card->height(), tall) << "the new words take another line";
+        ASSERT_GE(path.size(), 3u);
+        EXPECT_GT(path.back() - path.front(), 10);
+        EXPECT_TRUE(glidesAlong(path)) << ::testing::PrintToString(path);
+    }
 }
 
 // Folding plays as unfolding does: the list fades where it stood as its room closes on the curve

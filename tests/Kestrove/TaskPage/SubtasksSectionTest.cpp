@@ -8,10 +8,14 @@
 #include "Kestrove/TaskPage/RaiseBlockerForm.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/TaskPage/PlanTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -107,6 +111,33 @@ TEST_F(SubtasksSectionTest, OneLinePerSubtaskEachOpeningItsTaskAndOnlyLaterLines
     EXPECT_EQ(section.lines().size(), 3u);
 }
 
+// A Task that loses its allowance keeps its header: the title's words cross-fade where they stand,
+// the count and the accessory's words going with them, with or without Reduce Motion.
+TEST_F(SubtasksSectionTest, ALostAllowanceCrossFadesTheTitleInItsHeader)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto task = planTask(64);
+        task.maintenance = Maintenance{3, 5};
+        task.subtasks = {planSubtask(60, StageCategory::complete), planSubtask(61, StageCategory::inProgress)};
+        QWidget host;
+        auto* section = new app::SubtasksSection(*model, task, RouteColour::blue, &host);
+        withNeighbourBelow(host, *section, 40);
+        host.resize(700, 500);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QPointer<app::SectionHeader> header = section->headerView();
+        task.maintenance.reset();
+        const auto found =
+            watchChange(host, *executor, [&] { section->setInputs(task, RouteColour::blue); }, {}, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        EXPECT_EQ(section->headerView(), header.data());
+        EXPECT_EQ(section->headerView()->titleLabel()->text(), "Subtasks");
+        EXPECT_EQ(section->accessory(), nullptr);
+    }
+}
+
 TEST_F(SubtasksSectionTest, ALineKeepsItsWidgetWhenTheListOrItsTaskChanges)
 {
     auto task = planTask(64);
@@ -155,6 +186,31 @@ TEST_F(SubtasksSectionTest, TheCountRollsOnTheCurveOfItsLines)
     const auto lineMotion = runningDurations(*section.lines().back());
     ASSERT_FALSE(lineMotion.empty());
     EXPECT_EQ(runningDurations(*section.headerView()->countLabel()), std::vector<int>{lineMotion.front()});
+}
+
+// The lines follow the Task's record as the other plan sections' rows do: under Reduce Motion too
+// they close a removed line's room on the curve the count rolls on, where they jumped up as its
+// short fade ended.
+TEST_F(SubtasksSectionTest, ALineThatGoesClosesItsRoomOnTheCountsCurveUnderReduceMotionToo)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto task = planTask(64);
+        task.subtasks = {planSubtask(60, StageCategory::inProgress), planSubtask(61, StageCategory::inProgress),
+                         planSubtask(62, StageCategory::backlog)};
+        QWidget host;
+        auto* section = new app::SubtasksSection(*model, task, RouteColour::blue, &host);
+        withNeighbourBelow(host, *section, 40);
+        host.resize(700, 500);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        task.subtasks.erase(task.subtasks.begin());
+        const auto found =
+            watchChange(host, *executor, [&] { section->setInputs(task, RouteColour::blue); }, {}, reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        EXPECT_EQ(section->lines().size(), 2u);
+    }
 }
 
 // ---- The folded plan line -------------------------------------------------------------------------

@@ -994,6 +994,14 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
              waiting.prerequisite.stage.name = "Done";
              waiting.prerequisite.stage.category = StageCategory::complete;
          }},
+        {"a question edited, a line longer and marked edited", 17,
+         [](TaskDetail& task) {
+             ASSERT_TRUE(task.questions && !task.questions->empty());
+             TaskQuestion& question = task.questions->front();
+             question.body += " And a longer tail of words that takes the body onto another line of its row, surely, "
+                              "at this width or so.";
+             question.editedAt = task.updatedAt;
+         }},
         {"a prerequisite overridden", 59,
          [](TaskDetail& task) {
              Dependency& waiting = unmetDependency(task);

@@ -400,6 +400,31 @@ TEST_F(TaskDiscussionTest, UnderReduceMotionWhatTheRecordChangesKeepsItsCurveWit
     EXPECT_EQ(lookChangeDurations(*view->rows().back()), std::vector<int>{120});
 }
 
+// A question that no longer waits on me takes its new status words where they stand: they
+// cross-fade in place while the field's room closes, with or without Reduce Motion.
+TEST_F(TaskDiscussionTest, StatusWordsOfAQuestionNoLongerWaitingCrossFadeWhereTheyStand)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto asked = sectionsQuestion(89, QuestionStatus::open, "2026-03-05T08:00:00Z");
+        asked.waitingOnYou = true;
+        const auto last = sectionsQuestion(90, QuestionStatus::open, "2026-03-06T08:00:00Z");
+        QWidget host;
+        auto* view = new TaskDiscussion(*model, discussedTask({asked, last}), &host);
+        withNeighbourBelow(host, *view, 40);
+        host.resize(600, 1200);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        const QString waiting = view->rows().at(0)->statusText()->text();
+        asked.waitingOnYou = false;
+        const auto found = watchChange(host, *executor, [&] { view->setTask(discussedTask({asked, last})); }, {},
+                                       reduced);
+        EXPECT_EQ(found, std::vector<std::string>());
+        EXPECT_NE(view->rows().at(0)->statusText()->text(), waiting);
+    }
+}
+
 // The answer field's room opens and closes on its curve: the question below glides instead of
 // jumping, and the field is drawn on its way from 4 points above.
 TEST_F(TaskDiscussionTest, TheAnswerFieldsRoomOpensAndClosesOnTheCurve)

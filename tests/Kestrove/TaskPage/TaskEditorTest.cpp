@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Platform/Announcements.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -98,6 +99,7 @@ protected:
             std::move(task), std::move(draft), [this](TaskEditorDraft draft) { saved.push_back(std::move(draft)); },
             [this] { ++cancelled; }, nullptr);
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        editors_.emplace_back(editor);
         editor->show();
         // Drawn once, as a sheet is before anyone types into it.
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
@@ -107,9 +109,15 @@ protected:
 
     void TearDown() override
     {
+        // A sheet left open is modal: it would take the keyboard from every later window.
+        for (const QPointer<app::TaskEditor>& editor : editors_)
+            if (editor) editor->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>());
     }
+
+private:
+    std::vector<QPointer<app::TaskEditor>> editors_;
 };
 
 TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheTextsOver)
@@ -134,6 +142,23 @@ TEST_F(TaskEditorTest, TypingIntoAnApprovedTaskShowsTheNoticeAndSaveHandsTheText
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0], (TaskEditorDraft{"Lobby board", "", "- Shown", true}));
     EXPECT_EQ(cancelled, 0);
+}
+
+// The notice comes beside the field that keeps the focus: a screen reader hears it each time typing
+// brings it, once, and nothing while it stays or when it goes.
+TEST_F(TaskEditorTest, TheNoticeIsHeardEachTimeTypingBringsIt)
+{
+    std::vector<std::string> heard;
+    app::ScopedAnnouncer announcer([&heard](QWidget*, const QString& text) { heard.push_back(text.toStdString()); });
+    auto* editor = makeEditor(editorTask());
+    const std::string notice = std::string(
+        "Readiness was approved for the current requirements. Saving asks for reassessment before work moves forward.");
+    QTest::keyClicks(editor->descriptionField()->textEdit(), "Show");
+    EXPECT_EQ(heard, std::vector<std::string>{notice});
+    for (int index = 0; index < 4; ++index) QTest::keyClick(editor->descriptionField()->textEdit(), Qt::Key_Backspace);
+    ASSERT_FALSE(editor->reassessmentNotice()->isVisibleTo(editor));
+    QTest::keyClicks(editor->criteriaField()->textEdit(), "- Shown");
+    EXPECT_EQ(heard, (std::vector<std::string>{notice, notice}));
 }
 
 // The sheet asks nothing of Reduce Motion: the notice fades and the sheet grows on the same curve
