@@ -770,10 +770,12 @@ void CommandBar::render()
     rows_->resize(scroll_->viewport()->width(), std::max(rows_->minimumHeight(), scroll_->viewport()->height()));
 
     // A new highlight, and a new query or listing (which puts the first row back), bring the row into view;
-    // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud.
-    const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
-                          QString::number(static_cast<int>(session_->listing()));
+    // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud. So
+    // is another entry that the store's changes bring under a highlight that keeps its index.
     const auto* row = rows->command(selection);
+    const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
+                          QString::number(static_cast<int>(session_->listing())) + QLatin1Char('\n') +
+                          (row ? qt(row->id) : QString());
     const bool told = resultsTelling_.show(this, shown, [&] { return highlightTold(); });
     toldSection_ = row ? std::optional<std::string>(row->section) : std::nullopt;
     if (told) scrollToSelection();

@@ -499,6 +499,43 @@ TEST_F(CommandBarTest, LoadedTasksJoinTheListAsTheyArrive)
     EXPECT_FALSE(bar->emptyState()->isVisibleTo(bar));
 }
 
+// The highlight keeps its index as the store changes the list under it: a row that comes there, in
+// place of another or of the words that nothing matches, is told as a key's move would tell it;
+// a change elsewhere in the list says nothing.
+TEST_F(CommandBarTest, ARowThatComesUnderTheHighlightIsTold)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    const auto arrive = [this](std::int64_t projectId, std::int64_t id, const char* identifier, const char* title) {
+        model->store()->editTaskLists([&](auto& lists) {
+            TaskSummary task;
+            task.id = id;
+            task.projectId = projectId;
+            task.identifier = identifier;
+            task.title = title;
+            lists[projectId].push_back(task);
+        });
+    };
+    type("AP-31");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), bar->emptyState()->text());
+
+    arrive(5, 131, "AP-31", "Arrived late");
+    ASSERT_EQ(barIds(*bar), std::vector<std::string>{"task-131"});
+    EXPECT_EQ(told.back(), QStringLiteral("Tasks, AP-31, Arrived late"));
+
+    // A lower Project's Tasks come first: the highlight, still on the first row, is on another Task.
+    arrive(3, 90, "AP-312", "Listed earlier");
+    ASSERT_EQ(barIds(*bar), (std::vector<std::string>{"task-90", "task-131"}));
+    EXPECT_EQ(bar->selection(), 0);
+    EXPECT_EQ(told.back(), QStringLiteral("AP-312, Listed earlier"));
+
+    const std::size_t heard = told.size();
+    arrive(5, 132, "AP-32", "Not matched");
+    EXPECT_EQ(barIds(*bar), (std::vector<std::string>{"task-90", "task-131"}));
+    EXPECT_EQ(told.size(), heard);
+}
+
 // Counts the paints it is given.
 class PaintCounter final : public QWidget {
 public:
