@@ -672,6 +672,10 @@ void CommandBar::showEvent(QShowEvent* event)
 void CommandBar::prepareSearch()
 {
     field_->setFocus(Qt::OtherFocusReason);
+    // The field is heard as it takes the focus (in a window not yet active, once it is); then what
+    // Return would run, which no key has highlighted yet.
+    highlightUntold_ = true;
+    if (field_->hasFocus()) tellOpeningHighlight();
     appeared_ = true;
     const bool reduce = reducesMotion();
     // Under Reduce Motion nothing grows: the panel only fades in where it stands.
@@ -766,20 +770,35 @@ void CommandBar::render()
     rows_->resize(scroll_->viewport()->width(), std::max(rows_->minimumHeight(), scroll_->viewport()->height()));
 
     // A new highlight, and a new query or listing (which puts the first row back), bring the row into view;
-    // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud.
-    const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
-                          QString::number(static_cast<int>(session_->listing()));
+    // the field keeps the focus, so the highlighted row, or that nothing matches, is told aloud. So
+    // is another entry that the store's changes bring under a highlight that keeps its index.
     const auto* row = rows->command(selection);
-    // The section headers are only drawn: a highlight that crosses into another section says it
-    // first, so "Take as Execution Owner" is heard with the Task it acts on.
-    const bool told = resultsTelling_.show(this, shown, [&]() -> QString {
-        if (nothing) return empty_->text();
-        if (!row) return QString();
-        if (row->section.empty() || toldSection_ == row->section) return commandRowAnnounced(*row);
-        return qt(row->section) + QStringLiteral(", ") + commandRowAnnounced(*row);
-    });
+    const QString shown = QString::number(selection) + QLatin1Char('\n') + query + QLatin1Char('\n') +
+                          QString::number(static_cast<int>(session_->listing())) + QLatin1Char('\n') +
+                          (row ? qt(row->id) : QString());
+    const bool told = resultsTelling_.show(this, shown, [&] { return highlightTold(); });
     toldSection_ = row ? std::optional<std::string>(row->section) : std::nullopt;
     if (told) scrollToSelection();
+}
+
+void CommandBar::tellOpeningHighlight()
+{
+    if (!std::exchange(highlightUntold_, false) || leaving_) return;
+    toldSection_.reset();
+    announce(this, highlightTold());
+    if (const auto* row = static_cast<const CommandBarRows*>(rows_)->command(session_->selection()))
+        toldSection_ = row->section;
+}
+
+QString CommandBar::highlightTold() const
+{
+    if (visible_.empty()) return empty_->text();
+    const auto* row = static_cast<const CommandBarRows*>(rows_)->command(session_->selection());
+    if (!row) return QString();
+    // The section headers are only drawn: a highlight that crosses into another section says it
+    // first, so "Take as Execution Owner" is heard with the Task it acts on.
+    if (row->section.empty() || toldSection_ == row->section) return commandRowAnnounced(*row);
+    return qt(row->section) + QStringLiteral(", ") + commandRowAnnounced(*row);
 }
 
 void CommandBar::scrollToSelection()
@@ -854,6 +873,10 @@ bool CommandBar::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched != field_) return CoveringOverlay::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        tellOpeningHighlight();
+        return false;
+    }
     const auto isBarKey = [](int key) {
         return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Escape || key == Qt::Key_Return ||
                key == Qt::Key_Enter;

@@ -79,6 +79,10 @@ private:
     void placePanel(bool relayout = false);
     // Where the panel at `panel` casts its shadow.
     static QRectF shadowArea(const QRect& panel);
+    // What is said of the highlighted row, or that nothing matches.
+    QString highlightTold() const;
+    // Once, as the field first has the focus: a highlight no key has moved yet is told too.
+    void tellOpeningHighlight();
     void scrollToSelection();
     void runRow(int index);
     void setPresence(double presence);
@@ -98,6 +102,7 @@ private:
     // The panel's shadow for the panel size it was made for.
     bool appeared_ = false;
     bool prepared_ = false;
+    bool highlightUntold_ = false;
     bool leaving_ = false;
     bool backdropPressed_ = false;
     // 0 to 1: the backdrop's share of its full dimming, the panel's opacity and (while entering) scale.

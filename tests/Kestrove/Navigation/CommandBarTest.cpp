@@ -300,6 +300,45 @@ TEST_F(CommandBarTest, AScreenReaderHearsTheResultsAndTheHighlightedOne)
     EXPECT_EQ(items, (QStringList{QStringLiteral("Up Down: move"), QStringLiteral("Enter: open"), QStringLiteral("esc: close")}));
 }
 
+// As the bar opens the field takes the focus and is heard by its prompt; the row that Return would
+// run is then told with its section, where a screen reader heard nothing of it until a key moved
+// the highlight away from it.
+TEST_F(CommandBarTest, OpeningTellsTheHighlightedRowOnceTheFieldHasTheFocus)
+{
+    // Opened over a window that is already active, as the key opens it, and in a window that comes
+    // up with it and only then takes the keyboard.
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "over an active window" : "with its window");
+        // The fixture's own bar is in a window of its own, which is left out.
+        host->hide();
+        std::vector<std::pair<QString, QWidget*>> told;
+        app::ScopedAnnouncer announcer(
+            [&told](QWidget*, const QString& text) { told.emplace_back(text, QApplication::focusWidget()); });
+        KeyCatcher window;
+        window.resize(1100, 760);
+        if (windowFirst) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        auto* opened = new CommandBar(*model, &window);
+        opened->setGeometry(window.rect());
+        if (windowFirst) opened->show();
+        else window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_GT(opened->visibleCommands().size(), 1u);
+        const auto& first = opened->visibleCommands().front();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told.front().first, QString::fromStdString(first.section + ", " + first.title));
+        EXPECT_EQ(told.front().second, opened->field());
+
+        // Moving on within the section says the row alone: the section was told with the first.
+        ASSERT_EQ(opened->visibleCommands()[1].section, first.section);
+        QTest::keyClick(opened->field(), Qt::Key_Down);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told.back().first, QString::fromStdString(opened->visibleCommands()[1].title));
+    }
+}
+
 // The section headers are only drawn: a highlight that moves into another section says the section
 // before the row, and one that stays in its section says the row alone.
 TEST_F(CommandBarTest, AHighlightThatCrossesIntoAnotherSectionSaysIt)
@@ -458,6 +497,43 @@ TEST_F(CommandBarTest, LoadedTasksJoinTheListAsTheyArrive)
     });
     EXPECT_EQ(barIds(*bar), std::vector<std::string>{"task-131"});
     EXPECT_FALSE(bar->emptyState()->isVisibleTo(bar));
+}
+
+// The highlight keeps its index as the store changes the list under it: a row that comes there, in
+// place of another or of the words that nothing matches, is told as a key's move would tell it;
+// a change elsewhere in the list says nothing.
+TEST_F(CommandBarTest, ARowThatComesUnderTheHighlightIsTold)
+{
+    std::vector<QString> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text); });
+    const auto arrive = [this](std::int64_t projectId, std::int64_t id, const char* identifier, const char* title) {
+        model->store()->editTaskLists([&](auto& lists) {
+            TaskSummary task;
+            task.id = id;
+            task.projectId = projectId;
+            task.identifier = identifier;
+            task.title = title;
+            lists[projectId].push_back(task);
+        });
+    };
+    type("AP-31");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), bar->emptyState()->text());
+
+    arrive(5, 131, "AP-31", "Arrived late");
+    ASSERT_EQ(barIds(*bar), std::vector<std::string>{"task-131"});
+    EXPECT_EQ(told.back(), QStringLiteral("Tasks, AP-31, Arrived late"));
+
+    // A lower Project's Tasks come first: the highlight, still on the first row, is on another Task.
+    arrive(3, 90, "AP-312", "Listed earlier");
+    ASSERT_EQ(barIds(*bar), (std::vector<std::string>{"task-90", "task-131"}));
+    EXPECT_EQ(bar->selection(), 0);
+    EXPECT_EQ(told.back(), QStringLiteral("AP-312, Listed earlier"));
+
+    const std::size_t heard = told.size();
+    arrive(5, 132, "AP-32", "Not matched");
+    EXPECT_EQ(barIds(*bar), (std::vector<std::string>{"task-90", "task-131"}));
+    EXPECT_EQ(told.size(), heard);
 }
 
 // Counts the paints it is given.
