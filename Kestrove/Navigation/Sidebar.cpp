@@ -356,18 +356,31 @@ void Sidebar::refreshNow()
 }
 
 template <class Widget, class Make>
-Widget* Sidebar::keep(const std::string& key, Make make)
+Widget* Sidebar::keep(const std::string& key, Make make, const std::string& section)
 {
     placed_.insert(key);
     auto& held = keyed_[key];
-    if (auto* kept = dynamic_cast<Widget*>(held.data())) return kept;
+    const QString home = QString::fromStdString(section);
+    if (auto* kept = dynamic_cast<Widget*>(held.data()); kept && kept->property("sidebarSection").toString() == home)
+        return kept;
+    bool wasTabStop = false;
     if (held) {
+        // A row filed in another section fades out where it stood and in where it goes: moved
+        // across, it would glide unseen outside the section that holds it, cut in at its edge.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == held || held->isAncestorOf(focus))) refocus_ = key;
+        wasTabStop = tabStop_ == held;
         held->hide();
         held->deleteLater();
     }
     Widget* made = make();
     made->setProperty("sidebarKey", QString::fromStdString(key));
+    made->setProperty("sidebarSection", home);
     held = made;
+    if (wasTabStop) {
+        tabStop_ = made;
+        made->setFocusPolicy(Qt::StrongFocus);
+    }
     return made;
 }
 
@@ -414,7 +427,7 @@ void Sidebar::place()
     placeSections();
 
     std::optional<std::size_t> lost;
-    std::string returnTo;
+    std::string returnTo = std::exchange(refocus_, {});
     const QWidget* focus = QApplication::focusWidget();
     for (auto it = keyed_.begin(); it != keyed_.end();) {
         if (placed_.contains(it->first) && it->second) {
@@ -643,7 +656,7 @@ void Sidebar::placeSections()
             if (entry.renaming) {
                 auto* field = keep<ProjectNameField>("field-project-" + std::to_string(project.id), [&] {
                     return new ProjectNameField(model_, project.id, project.route, project.name);
-                });
+                }, section.id);
                 placeSidebarWidget(content, index++, *field);
             } else {
                 SidebarRowLook look{std::nullopt, project.name, entry.selected, 0, std::nullopt, false,
@@ -666,7 +679,7 @@ void Sidebar::placeSections()
                     });
                     new ProjectDragSource(*made, entry.draggable, project.id, project.name);
                     return made;
-                });
+                }, section.id);
                 row->apply(look, selectionChange_);
                 row->setAction([this, id = project.id] { openProject(id); });
                 if (auto* expand = qobject_cast<ExpandControl*>(row->leading())) {
@@ -691,7 +704,7 @@ void Sidebar::placeSections()
                     auto* bullet = new LineBullet(line.letter, project.route, 16);
                     bullet->setAttribute(Qt::WA_TransparentForMouseEvents);
                     return new SidebarRow(look, selection_, bullet);
-                });
+                }, section.id);
                 row->apply(look, selectionChange_);
                 row->setAction([this, id = project.id, deliverable = line.id] { openDeliverable(id, deliverable); });
                 placeSidebarWidget(content, index++, *row);

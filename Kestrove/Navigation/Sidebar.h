@@ -99,8 +99,10 @@ private:
     void makeTabStop(QWidget& view);
     bool keyPressed(std::size_t at, QWidget& view, const QKeyEvent& event);
 
+    // The widget shown for `key`, made when there is none. `section` is the section it stands in:
+    // one that moves to another is made anew there, as a box draws nothing of what stands outside it.
     template <class Widget, class Make>
-    Widget* keep(const std::string& key, Make make);
+    Widget* keep(const std::string& key, Make make, const std::string& section = {});
 
     AppModel& model_;
     QPointer<AppUpdater> updater_;
@@ -136,6 +138,8 @@ private:
     std::map<std::string, QPointer<QWidget>> keyed_;
     std::set<std::string> placed_;
     std::vector<SidebarStop> stops_;
+    // The key of a row made anew in another section while it had the focus, which its new row takes.
+    std::string refocus_;
     // The row Tab stops at in the list: the focused row, else the one last focused until another
     // row is chosen, else the chosen one, else the first.
     QPointer<QWidget> tabStop_;

@@ -735,6 +735,75 @@ TEST_F(SidebarViewTest, ADropFromThisProcessFilesTheProject)
     EXPECT_EQ(sentBody(*transport, HTTPMethod::patch, "project_categories/3"), (json{{"category", {{"position", 0}}}}));
 }
 
+// A Project filed in another category (a drop, its menu, another person's change) is seen all the
+// way: its picture fades out where it stood as it fades in where it goes (moved across, it glided
+// unseen outside the section that held it, cut in at that one's edge near the end); under Reduce
+// Motion it fades out, then in. The keyboard stays on it.
+TEST_F(SidebarViewTest, AProjectFiledInAnotherCategoryFadesOutWhereItStoodAndInWhereItGoes)
+{
+    const auto file = [this](std::optional<std::int64_t> category) {
+        model->store()->setProjects({sidebarSummary(5, "Atlas", 1, true), sidebarSummary(6, "Beacon", 2),
+                                     sidebarSummary(7, "Comet", category), sidebarSummary(8, "Delta", 1)});
+        model->store()->setOverview(sidebarOverview({sidebarOverviewProject(5, "Atlas", 1), sidebarOverviewProject(6, "Beacon", 2),
+                                                     sidebarOverviewProject(7, "Comet", category)}));
+        settle();
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "in motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        watchChange(*sidebar, *executor, [&] { file(std::nullopt); });
+        ASSERT_NE(shown("zone-uncategorised"), nullptr);
+        // Filing it in Clients empties Uncategorised, which goes with it.
+        const QRect stood = drawnPart(*shown("row-project-7")).drawn;
+        // How much of it is seen where it stood: a picture that shows its row, as opaque as it is.
+        const auto seenWhereItStood = [&] {
+            double seen = 0;
+            for (QWidget* picture : sidebar->findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+                const QRect drawn = drawnPart(*picture).drawn;
+                const auto* label = qobject_cast<QLabel*>(picture);
+                if (!label || !picture->isVisible() || !drawn.contains(stood)) continue;
+                const QImage there = label->pixmap().toImage().copy(stood.translated(-drawn.topLeft()));
+                int inked = 0;
+                for (int y = 0; y < there.height(); ++y)
+                    for (int x = 0; x < there.width(); ++x) inked += qAlpha(there.pixel(x, y)) > 200 ? 1 : 0;
+                if (inked > 20) seen = std::max(seen, drawnOpacity(*picture));
+            }
+            return seen;
+        };
+        int frame = -1;
+        double seenGoing = 0;
+        double seenComing = 0;
+        const auto look = [&] {
+            if (++frame == 0) return;
+            const double going = seenWhereItStood();
+            const auto* row = shown("row-project-7");
+            const double coming = row && row->isVisible() ? drawnOpacity(*row) * seenShare(*row) : 0;
+            if (frame == 1) seenGoing = going;
+            seenComing = coming;
+            if (!reduced && coming < 0.99) EXPECT_GT(std::max(going, coming), 0.25) << "seen nowhere in frame " << frame;
+        };
+        EXPECT_EQ(watchChange(*sidebar, *executor, [&] { file(1); }, look, reduced), std::vector<std::string>{});
+        EXPECT_GT(seenGoing, 0.9) << "its picture stands where it stood as the change is made";
+        EXPECT_EQ(seenComing, 1);
+        ASSERT_NE(shown("row-project-7"), nullptr);
+        EXPECT_EQ(shown("row-project-7")->parentWidget(), shown("zone-category-1"));
+    }
+
+    // The focus and the list's Tab stop go with it.
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    auto* comet = shown<app::SidebarRow>("row-project-7");
+    comet->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(comet->hasFocus());
+    file(2);
+    stepMotions(*sidebar, 1);
+    auto* moved = shown<app::SidebarRow>("row-project-7");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, comet);
+    EXPECT_TRUE(moved->hasFocus());
+    EXPECT_EQ(moved->focusPolicy(), Qt::StrongFocus);
+}
+
 TEST_F(SidebarViewTest, NobodyButAnAdminOfRealDataDragsOrDrops)
 {
     signIn(9, 3, CompanyRole::member);
