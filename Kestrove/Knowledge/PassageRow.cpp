@@ -4,9 +4,12 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/FocusMark.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Knowledge/ReadingText.h"
 #include "Kestrove/Views/Clipboard.h"
 #include "KestroveKit/Copy/CopySourceReader.h"
@@ -18,6 +21,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kestrove::app {
 
@@ -100,33 +105,83 @@ PassageRow::PassageRow(KnowledgePassage passage, bool marked, QWidget* parent)
     label_->setContentsMargins(0, 2, 0, 0);
     row->addWidget(label_, 0, Qt::AlignTop);
 
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(5);
-    if (const auto header = passageHeader(passage_)) {
-        header_ = new QWidget(this);
-        header_->setObjectName(QStringLiteral("passageHeader"));
-        auto* line = new QHBoxLayout(header_);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(5);
-        if (header->speaker) {
-            auto* speaker = new SymbolView("person.wave.2", 10, P::text2, header_);
-            speaker->setObjectName(QStringLiteral("passageSpeaker"));
-            speaker->setWeight(1.3);
-            line->addWidget(speaker, 0, Qt::AlignVCenter);
-        }
-        auto* text = new ThemedLabel(qt(header->text), P::text2, header_);
-        text->setFont(systemFont(12, QFont::DemiBold));
-        text->setWordWrap(true);
-        line->addWidget(text, 1, Qt::AlignVCenter);
-        column->addWidget(header_);
-    }
+    column_ = new QVBoxLayout;
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(5);
+    header_ = makeHeader();
+    column_->addWidget(header_);
     content_ = new ReadingText(passage_.content, systemFont(13), P::text1, 3, this);
     content_->setObjectName(QStringLiteral("passageContent"));
     // The row's own menu, not the label's, answers a right click on the text.
     content_->setContextMenuPolicy(Qt::NoContextMenu);
-    column->addWidget(content_);
-    row->addLayout(column, 1);
+    column_->addWidget(content_);
+    row->addLayout(column_, 1);
+    motion_ = new LayoutMotion(*this, {2});
+}
+
+// The line above the text, hidden while the passage has none.
+QWidget* PassageRow::makeHeader()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("passageHeader"));
+    const auto header = passageHeader(passage_);
+    if (!header) {
+        box->hide();
+        return box;
+    }
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(5);
+    if (header->speaker) {
+        auto* speaker = new SymbolView("person.wave.2", 10, P::text2, box);
+        speaker->setObjectName(QStringLiteral("passageSpeaker"));
+        speaker->setWeight(1.3);
+        line->addWidget(speaker, 0, Qt::AlignVCenter);
+    }
+    auto* text = new ThemedLabel(qt(header->text), P::text2, box);
+    text->setObjectName(QStringLiteral("passageHeaderText"));
+    text->setFont(systemFont(12, QFont::DemiBold));
+    text->setWordWrap(true);
+    line->addWidget(text, 1, Qt::AlignVCenter);
+    return box;
+}
+
+QWidget* PassageRow::contentText() const noexcept { return content_; }
+
+void PassageRow::setPassage(KnowledgePassage passage, const Animation* crossFade)
+{
+    if (passage == passage_) return;
+    const KnowledgePassage was = std::exchange(passage_, std::move(passage));
+    setAccessibleName(qt(passageAccessibleName(passage_)));
+    // What comes or goes in the row takes or gives back its room on the curve, the text gliding.
+    motion_->play(Animation::standard(), [&] { showChange(was, crossFade); }, crossFade != nullptr);
+}
+
+void PassageRow::showChange(const KnowledgePassage& was, const Animation* crossFade)
+{
+    const auto words = [crossFade](QWidget& view, const std::function<void()>& change) {
+        if (crossFade)
+            crossFadeWords(view, change, *crossFade);
+        else
+            change();
+    };
+    if (const QString label = qt(passageShortLabel(passage_)); label != label_->text())
+        words(*label_, [this, label] { label_->setText(label); });
+    const auto header = passageHeader(passage_);
+    const auto wasHeader = passageHeader(was);
+    auto* headerText = header_->findChild<ThemedLabel*>(QStringLiteral("passageHeaderText"));
+    if (header && wasHeader && header->speaker == wasHeader->speaker && headerText) {
+        if (header->text != wasHeader->text)
+            words(*headerText, [headerText, text = qt(header->text)] { headerText->setText(text); });
+    } else if (!header) {
+        // A line that goes fades where it stood as its room closes.
+        if (wasHeader) header_->hide();
+    } else {
+        // One that comes fades in as it makes its room; one that gains or loses its speaker
+        // cross-fades in its place.
+        swapPart(*column_, header_, makeHeader(), wasHeader ? crossFade : nullptr);
+    }
+    if (passage_.content != was.content) words(*content_, [this] { content_->setPlainText(passage_.content); });
 }
 
 void PassageRow::setMarked(bool marked, const Animation* animation)

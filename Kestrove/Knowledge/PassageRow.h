@@ -14,11 +14,14 @@
 #include <string>
 
 class QMenu;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
 struct Animation;
 
+class LayoutMotion;
+class ReadingText;
 class ThemedLabel;
 
 // The last "·"-separated piece of the reference, blanks kept; "p<position>" when there is none.
@@ -51,6 +54,9 @@ public:
     PassageRow(KnowledgePassage passage, bool marked, QWidget* parent = nullptr);
 
     const KnowledgePassage& passage() const noexcept { return passage_; }
+    // Shows a newer record of the passage in place: what it says that changed cross-fades on
+    // `crossFade` when one is given, at once otherwise.
+    void setPassage(KnowledgePassage passage, const Animation* crossFade = nullptr);
     bool marked() const noexcept { return marked_; }
     // The mark comes or goes on `animation` when one is given, at once otherwise.
     void setMarked(bool marked, const Animation* animation = nullptr);
@@ -63,9 +69,9 @@ public:
     void copy(std::size_t index) const;
 
     ThemedLabel* shortLabel() const noexcept { return label_; }
-    // Null without a header.
+    // Hidden without a header.
     QWidget* headerLine() const noexcept { return header_; }
-    QWidget* contentText() const noexcept { return content_; }
+    QWidget* contentText() const noexcept;
 
     static constexpr int padding = 10;
     static constexpr int labelWidth = 30;
@@ -77,13 +83,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    QWidget* makeHeader();
+    void showChange(const KnowledgePassage& was, const Animation* crossFade);
+
     KnowledgePassage passage_;
     bool marked_ = false;
     double markShown_ = 0;
     FocusShown focusShown_;
     ThemedLabel* label_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     QWidget* header_ = nullptr;
-    QWidget* content_ = nullptr;
+    ReadingText* content_ = nullptr;
 };
 
 } // namespace kestrove::app

@@ -16,9 +16,11 @@ public:
 
     // The text as given, without the markup that spaces its lines.
     const std::string& plainText() const noexcept { return plain_; }
+    void setPlainText(const std::string& text);
 
 private:
     std::string plain_;
+    int lineHeight_ = 0;
 };
 
 } // namespace kestrove::app

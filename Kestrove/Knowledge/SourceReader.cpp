@@ -462,10 +462,12 @@ void SourceReader::listPassages(const std::vector<KnowledgePassage>& passages, b
             const KnowledgePassage& passage = passages[at];
             return new PassageRow(passage, marked_ == passage.id, content);
         },
-        // A passage that reads the same keeps its row, with its hover, focus and selection; one
-        // whose words changed is made anew in its place.
-        [&passages](const RowKey&, QWidget& row, std::size_t at) {
-            return static_cast<PassageRow&>(row).passage() == passages[at];
+        // Every passage kept keeps its row, with its hover, focus and selection; one whose words
+        // changed cross-fades them in place.
+        [&passages, crossFade = animated ? &motion(Animation::standard(), reducesMotion()) : nullptr](
+            const RowKey&, QWidget& row, std::size_t at) {
+            static_cast<PassageRow&>(row).setPassage(passages[at], crossFade);
+            return true;
         },
         animated);
     rows_.clear();

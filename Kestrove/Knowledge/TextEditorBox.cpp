@@ -32,7 +32,10 @@ TextEditorBox::TextEditorBox(const QString& prompt, int height, QWidget* parent)
     editor_ = new QPlainTextEdit(this);
     editor_->setObjectName(QStringLiteral("textEditorBoxEditor"));
     editor_->setFrameShape(QFrame::NoFrame);
-    editor_->setFont(systemFont(13));
+    QFont typed = systemFont(13);
+    // Drawn as typed: the face's ligatures would show "-->" as an arrow nobody typed.
+    typed.setStyleStrategy(QFont::PreferNoShaping);
+    editor_->setFont(typed);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setTabChangesFocus(true);
     editor_->document()->setDocumentMargin(0);

@@ -141,6 +141,27 @@ bool endsWithStop(const QString& text)
     return !text.isEmpty() && stops.contains(text.back());
 }
 
+// Whether `text` ends a sentence: a full stop, a question or an exclamation mark, but not the dot
+// of an abbreviation ("3 hr.", "e.g."), a short word in lower case or one with dots inside.
+bool endsSentence(const QString& text)
+{
+    if (text.isEmpty() || !QStringLiteral(".!?").contains(text.back())) return false;
+    if (text.back() != QLatin1Char('.')) return true;
+    const QString word = text.chopped(1).section(QLatin1Char(' '), -1);
+    if (word.contains(QLatin1Char('.'))) return false;
+    return word.size() > 3 || word != word.toLower();
+}
+
+// `part` as it is read after the end of a sentence: as the start of one. A word in lower case
+// alone is raised ("in 3 days"); one that keeps capitals inside ("iOS") is left as written.
+QString startingSentence(const QString& part)
+{
+    if (part.isEmpty() || !part.front().isLower()) return part;
+    const QString word = part.section(QLatin1Char(' '), 0, 0);
+    if (word != word.toLower()) return part;
+    return part.front().toUpper() + part.mid(1);
+}
+
 } // namespace
 
 QString joinSpoken(const QStringList& parts, const QString& separator)
@@ -148,8 +169,13 @@ QString joinSpoken(const QStringList& parts, const QString& separator)
     QString joined;
     for (const QString& part : parts) {
         if (part.isEmpty()) continue;
-        if (!joined.isEmpty()) joined += endsWithStop(joined) ? QStringLiteral(" ") : separator;
-        joined += part;
+        if (joined.isEmpty()) {
+            joined = part;
+        } else if (endsSentence(joined)) {
+            joined += QLatin1Char(' ') + startingSentence(part);
+        } else {
+            joined += (endsWithStop(joined) ? QStringLiteral(" ") : separator) + part;
+        }
     }
     return joined;
 }

@@ -184,7 +184,8 @@ private:
 
 // `parts` read as one run of words, `separator` between them ("Due today, 3 Tasks"), except that a
 // part ending in its own stop ("Handed off the work.") is followed by a space alone: a reader says
-// "work. With", not "work., With".
+// "work. With", not "work., With"; after the end of a sentence the next part begins one ("answer.
+// In 3 days"), never a lower-case word after a full stop.
 QString joinSpoken(const QStringList& parts, const QString& separator);
 
 // A name, a cell's text, an action's or a menu item's name as heard: the dots drawn between its

@@ -11,6 +11,7 @@
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
+#include "Kestrove/Controls/SheetHeight.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SwapPart.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -278,9 +279,13 @@ struct RecordThisMacSheet::Flows {
         sheet->rows_ = recorded.rows;
         const bool noteChanged = sheet->newClonesNote_ != recorded.message;
         sheet->newClonesNote_ = recorded.message;
-        // The outcome settles in with the note.
-        sheet->showRows(true);
-        sheet->showNote(noteChanged);
+        // The outcome settles in with the note, the sheet's height following.
+        sheet->height_->change(
+            [&] {
+                sheet->showRows(true);
+                sheet->showNote(noteChanged);
+            },
+            Animation::standard());
         if (closesAfterRun(setUp, recorded.rows, recorded.message, sheet->isShown_)) {
             sheet->QDialog::accept();
             co_return;
@@ -382,13 +387,13 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     done_->setText(qt(RC::done));
     connect(done_, &QAbstractButton::clicked, this, [this] { done(); });
     footer->addWidget(done_);
-    // Room the sheet has beyond what it shows, once a row's new state is shorter, stands above
-    // the footer: no part of the sheet is stretched into it, to give it back at once later.
-    column->addStretch(1);
     column->addLayout(footer);
 
     showRows();
     showNote();
+    // As tall as what it shows: a row's new state, shorter or taller, takes the sheet's height with
+    // it on the row's curve, the footer gliding with the edge.
+    height_ = new SheetHeight(*this, sheetWidth, {2});
 }
 
 RecordThisMacSheet::~RecordThisMacSheet() = default;
@@ -517,7 +522,7 @@ void RecordThisMacSheet::setState(std::int64_t projectId, RecordingRowState stat
     auto* row = rowOf(rows_, projectId);
     if (!row) return;
     row->state = std::move(state);
-    showRows(true);
+    height_->change([this] { showRows(true); }, Animation::standard());
 }
 
 void RecordThisMacSheet::accept(std::int64_t projectId, RepositoryFolder folder)

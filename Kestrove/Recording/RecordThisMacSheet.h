@@ -24,6 +24,7 @@ namespace kestrove::app {
 class AppModel;
 class LayoutMotion;
 class ProgressSpinner;
+class SheetHeight;
 class StyledButton;
 class ThemedLabel;
 
@@ -130,6 +131,7 @@ private:
     QWidget* noteRow_ = nullptr;
     ThemedLabel* note_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
+    SheetHeight* height_ = nullptr;
     StyledButton* cancel_ = nullptr;
     StyledButton* done_ = nullptr;
 };

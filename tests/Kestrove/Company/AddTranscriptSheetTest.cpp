@@ -14,10 +14,13 @@
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <fstream>
 
@@ -296,6 +299,30 @@ TEST_F(AddTranscriptSheetTest, TheTranscriptEditorIsNamedByItsTitle)
         EXPECT_EQ(read.name, QStringLiteral("Transcript")) << text.toStdString();
         EXPECT_EQ(read.description, QStringLiteral("Paste the transcript, or choose a file")) << text.toStdString();
         EXPECT_TRUE(accessibleRead(*title).hidden) << text.toStdString();
+    }
+}
+
+// A cue line's arrow and the like are drawn as the characters typed, each the glyph it has alone:
+// the face's arrow ligature would show a character nobody typed.
+TEST_F(AddTranscriptSheetTest, TheEditorDrawsWhatIsTypedWithoutLigatures)
+{
+    auto& sheet = open();
+    // The font the editor lays its text out in.
+    const QFont font = sheet.editor()->editor()->document()->defaultFont();
+    const auto glyphsOf = [&font](const QString& text) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QList<quint32> glyphs;
+        for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes();
+        return glyphs;
+    };
+    for (const QString& typed : {QStringLiteral("00:00:01.000 --> 00:00:04.000"), QStringLiteral("a->b<-c"),
+                                 QStringLiteral("x=>y!=z")}) {
+        QList<quint32> alone;
+        for (const QChar character : typed) alone += glyphsOf(QString(character));
+        EXPECT_EQ(glyphsOf(typed), alone) << typed.toStdString();
     }
 }
 

@@ -159,6 +159,20 @@ TEST_F(DecisionRowView, TheRowSaysAllItShows)
     }
 }
 
+// A detail that is a sentence of its own is heard as one: its age after it begins the next, never
+// a lower-case word after its full stop.
+TEST_F(DecisionRowView, AnAgeAfterADetailSentenceIsHeardAsASentenceOfItsOwn)
+{
+    InboxItem item = briefInboxItem("k", InboxKind::question, 3, now + std::chrono::hours(72));
+    item.detail = "Claude Code asks on KV-17 and waits for your answer.";
+    auto* made = new DecisionRow(item, false, false, [] {}, now, &window);
+    column->addWidget(made);
+    showActive();
+    ASSERT_EQ(made->content().age, "in 3 days");
+    const AccessibleRead read = accessibleRead(*made);
+    EXPECT_TRUE(read.name.endsWith(QStringLiteral("waits for your answer. In 3 days"))) << read;
+}
+
 TEST_F(DecisionRowView, TheRowAndItsButtonEachOpenOnceAndOnlyThePrimaryAnswersReturn)
 {
     auto* primary = row(true, false);

@@ -494,6 +494,60 @@ TEST_F(SourceReaderTest, ANewVersionKeepsThePassagesThatStayAndFadesTheOthersWhe
     }
 }
 
+// A passage whose words change in a new version keeps its row, with the keyboard on it: its old
+// words fade out where they stood as the new ones fade in, its new time and label over the old
+// ones, its reference heard anew; a passage that loses its time fades it out within its row.
+TEST_F(SourceReaderTest, APassageWhoseWordsChangeCrossFadesThemInItsRow)
+{
+    auto revised = longDetail();
+    revised.passages[1].content = "Departures stay in yellow on black, and the clock stays upright.";
+    revised.passages[1].locator = "00:07:50";
+    revised.passages[1].reference = "S-12 v4 \u00B7 \u00B62b";
+    revised.passages[2].locator = std::nullopt;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        hold(longDetail());
+        auto reader = open({12, std::nullopt});
+        QApplication::setActiveWindow(reader.get());
+        stepMotions(*reader, 1);
+        const QPointer<app::PassageRow> changed(reader->passageRow(122));
+        const QPointer<app::PassageRow> headed(reader->passageRow(123));
+        ASSERT_TRUE(changed && headed);
+        changed->setFocus(Qt::TabFocusReason);
+        const QPointer<QWidget> words(changed->contentText());
+        bool wordsCrossed = false;
+        bool timeCrossed = false;
+        bool labelCrossed = false;
+        const auto found = watchChange(
+            *reader, *executor, [&] { model->store()->storeSourceDetail(revised); },
+            [&] {
+                if (!changed || !words) return;
+                wordsCrossed = wordsCrossed || app::fadingTextOf(*words);
+                labelCrossed = labelCrossed || app::fadingTextOf(*changed->shortLabel());
+                if (QLabel* time = changed->findChild<QLabel*>(QStringLiteral("passageHeaderText")))
+                    timeCrossed = timeCrossed || app::fadingTextOf(*time);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        ASSERT_TRUE(changed && headed) << "both rows stay";
+        EXPECT_EQ(reader->passageRow(122), changed.data());
+        EXPECT_EQ(reader->passageRow(123), headed.data());
+        EXPECT_TRUE(changed->hasFocus()) << "the keyboard stays on the row";
+        EXPECT_EQ(changed->contentText(), words.data()) << "its words change in place";
+        EXPECT_TRUE(wordsCrossed) << "the old words fade out as the new ones fade in";
+        EXPECT_TRUE(timeCrossed) << "the time it starts at crosses to the new one";
+        EXPECT_TRUE(labelCrossed) << "so does its short label";
+        EXPECT_EQ(changed->passage(), revised.passages[1]);
+        EXPECT_TRUE(changed->contentText()->property("text").toString().contains(
+            QStringLiteral("the clock stays upright")));
+        EXPECT_EQ(accessibleRead(*changed).value, QString::fromStdString(revised.passages[1].content));
+        EXPECT_EQ(changed->accessibleName().toStdString(), app::passageAccessibleName(revised.passages[1]));
+        for (const QWidget* header : headed->findChildren<QWidget*>(QStringLiteral("passageHeader")))
+            EXPECT_FALSE(header->isVisible()) << "its time is gone";
+    }
+}
+
 TEST_F(SourceReaderTest, ChoosingTheCurrentAuthorityStillSendsItAndTheMenuOffersTheFourSettableOnes)
 {
     auto unrated = readerDetail();

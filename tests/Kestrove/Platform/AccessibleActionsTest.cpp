@@ -795,6 +795,30 @@ TEST(AccessibleTraits, ALinkIsHeardAsALinkWhosePressFollowsIt)
 // nor the angle between the steps of a way to a setting:
 // a label, a button and an element named with them read their parts as a run, while the screen
 // keeps the dots. A dot inside a word is left as it is.
+// Parts are read as one run: a part ending a sentence is followed by a space alone, and what comes
+// after it begins a sentence of its own, never a lower-case word after a full stop; a stop that
+// closes a short word (an abbreviated unit) ends no sentence.
+TEST(AccessibleTraits, PartsAreReadAsOneRunOfSentences)
+{
+    const struct {
+        QStringList parts;
+        const char* heard;
+    } cases[] = {
+        {{"Title", "Kestrel Vista", "Waits for your answer.", "in 3 days"},
+         "Title, Kestrel Vista, Waits for your answer. In 3 days"},
+        {{"Ship it?", "just now"}, "Ship it? Just now"},
+        {{"Handed off the work.", "With Maya"}, "Handed off the work. With Maya"},
+        {{"Due:", "in 3 days"}, "Due: in 3 days"},
+        {{"Last push 3 hr.", "by Maya"}, "Last push 3 hr. by Maya"},
+        {{"Seen in 2 mo.", "ago"}, "Seen in 2 mo. ago"},
+        {{"Checked, e.g.", "twice"}, "Checked, e.g. twice"},
+        {{"Waits for your answer.", "iOS build"}, "Waits for your answer. iOS build"},
+        {{"Done.", "", "3 files"}, "Done. 3 files"},
+    };
+    for (const auto& [parts, heard] : cases)
+        EXPECT_EQ(joinSpoken(parts, QStringLiteral(", ")).toStdString(), heard);
+}
+
 TEST(AccessibleTraits, TheDotsBetweenPartsAreNotHeard)
 {
     QWidget window;

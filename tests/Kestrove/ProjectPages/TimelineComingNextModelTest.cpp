@@ -163,7 +163,7 @@ TEST(TimelineComingNextModel, RowsTellWhatWaitsOnYouAndOpenOnlyWithAnAction)
         {"a since after now", early, false, "in progress for under an hour", app::ComingNextTag::none, false, false, 4,
          std::nullopt, "Task 5, in progress for under an hour, KV-5"},
         {"a title ending in its own stop", asks, false, "in progress for 3 days", app::ComingNextTag::none, false, false,
-         4, std::nullopt, "Should belt numbers show first? in progress for 3 days, KV-6"},
+         4, std::nullopt, "Should belt numbers show first? In progress for 3 days, KV-6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

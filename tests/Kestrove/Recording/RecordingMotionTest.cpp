@@ -9,7 +9,9 @@
 #include "Kestrove/Recording/WorkPlaceTiles.h"
 #include "Kestrove/Views/CommandBox.h"
 #include "KestroveKit/Records/ProjectDetail.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Controls/PicturedPart.h"
+#include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Recording/RecordingTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
@@ -817,6 +819,49 @@ TEST_F(RecordingMotionTest, ARowTakesItsNewStateInPlaceWithTheKeyboardOnItsButto
     const auto changes = runningUnder(*lines[0]);
     ASSERT_FALSE(changes.empty());
     for (const auto& change : changes) EXPECT_EQ(change.duration, app::durationMs(app::Animation::reducedMotion()));
+}
+
+// Seen frame by frame: a row that a Skip makes shorter takes the sheet's height with it on the row's
+// curve, the checkbox above the footer and the footer above the sheet's edge standing as far apart
+// on every frame, with no band left empty between them; under Reduce Motion the same, at once.
+TEST_F(RecordingMotionTest, TheSheetsHeightFollowsARowThatASkipMakesShorter)
+{
+    using namespace std::chrono_literals;
+    for (const bool reduced : {false, true}) {
+        reduce->setOn(reduced);
+        app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::needsFolder()),
+                                               sheetRow(18, RecordingRowState::needsFolder())});
+        sheet.show();
+        for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+        auto* clones = sheet.findChild<QWidget*>(QStringLiteral("newClones"));
+        auto* done = sheet.findChild<QWidget*>(QStringLiteral("done"));
+        ASSERT_TRUE(clones && done);
+        // The room between the checkbox and the footer, and between the footer and the sheet's edge.
+        const auto gaps = [&] {
+            const double doneTop = drawnTopIn(*done, sheet);
+            return std::pair{doneTop - drawnTopIn(*clones, sheet) - clones->height(),
+                             sheet.height() - doneTop - done->height()};
+        };
+        const auto atRest = gaps();
+        const int was = sheet.height();
+        AnimationClock animations{*executor};
+        sheet.skip(17);
+        std::vector<double> heights;
+        for (int frame = 0; frame <= 30; ++frame) {
+            if (frame > 0) playFrame(*executor, animations, 16ms);
+            heights.push_back(sheet.height());
+            const auto [above, below] = gaps();
+            EXPECT_NEAR(above, atRest.first, 1.0) << reduced << " frame " << frame;
+            EXPECT_NEAR(below, atRest.second, 1.0) << reduced << " frame " << frame;
+        }
+        EXPECT_LT(heights.back(), was) << reduced;
+        // Under Reduce Motion nothing glides: the sheet takes its height at once.
+        if (!reduced) {
+            EXPECT_EQ(heights.front(), was) << "it starts at the height it was drawn";
+            EXPECT_TRUE(glidesAlong(heights));
+        }
+        EXPECT_EQ(sheet.height(), sheet.sizeHint().height()) << reduced << ": no room beyond what it shows";
+    }
 }
 
 // Seen frame by frame: a run's outcome settles into the rows and the note under the checkbox
