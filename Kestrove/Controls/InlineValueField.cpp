@@ -79,7 +79,9 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
       focus_(new HoverFade(this, [this] { update(); }))
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 3, 6, 3);
+    // Six points around the text, of which Qt's line edit keeps two inside itself.
+    constexpr int inset = 2;
+    row->setContentsMargins(leadingPull - inset, 3, leadingPull - inset, 3);
     row->addWidget(edit_);
     edit_->setObjectName("valueEdit");
     edit_->setPlaceholderText(QString::fromStdString(prompt));
