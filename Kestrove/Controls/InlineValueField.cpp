@@ -79,9 +79,8 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
       focus_(new HoverFade(this, [this] { update(); }))
 {
     auto* row = new QHBoxLayout(this);
-    // Six points around the text, of which Qt's line edit keeps two inside itself.
-    constexpr int inset = 2;
-    row->setContentsMargins(leadingPull - inset, 3, leadingPull - inset, 3);
+    // The text's padding, of which Qt's line edit keeps some inside itself.
+    row->setContentsMargins(textStart - lineEditTextInset, 3, textStart - lineEditTextInset, 3);
     row->addWidget(edit_);
     edit_->setObjectName("valueEdit");
     edit_->setPlaceholderText(QString::fromStdString(prompt));
