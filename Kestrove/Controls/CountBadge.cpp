@@ -3,6 +3,7 @@
 #include "Kestrove/Look/KeptTextLines.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FlapFace.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/AccessibleActions.h"
@@ -147,11 +148,18 @@ void CountBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(opacity_);
     const QRectF bounds(rect());
-    // Turned about the horizontal axis through the centre.
-    QTransform turn;
-    turn.translate(bounds.center().x(), bounds.center().y());
-    turn.rotate(angle_, Qt::XAxis);
-    turn.translate(-bounds.center().x(), -bounds.center().y());
+    // Turned about the horizontal axis through the centre, seen from near, as a leaf of a
+    // split-flap board: the edge that tips away narrows. The edge that comes nearer is held to the
+    // badge's own width, past which a child cannot draw.
+    QTransform turn = turnSeenInDepth(bounds, angle_, 0.5);
+    if (const double seen = turn.mapRect(bounds).width(); seen > bounds.width()) {
+        const double fit = bounds.width() / seen;
+        QTransform held;
+        held.translate(bounds.center().x(), bounds.center().y());
+        held.scale(fit, fit);
+        held.translate(-bounds.center().x(), -bounds.center().y());
+        turn = turn * held;
+    }
     painter.setTransform(turn);
     painter.setPen(Qt::NoPen);
     painter.setBrush(resolve(prominent_ ? P::accent : P::hover, *this));

@@ -277,8 +277,7 @@ bool paintLineCutShort(QLineEdit& field)
     const QRect contents = field.style()
                                ->subElementRect(QStyle::SE_LineEditContents, &panel, &field)
                                .marginsRemoved(field.textMargins());
-    // Qt keeps two points clear at each end of the line.
-    const QRect line = contents.adjusted(2, 0, -2, 0);
+    const QRect line = contents.adjusted(lineEditTextInset, 0, -lineEditTextInset, 0);
     const QFontMetrics metrics = field.fontMetrics();
     if (metrics.horizontalAdvance(shown) <= line.width()) return false;
     const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());

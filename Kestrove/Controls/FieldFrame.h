@@ -77,6 +77,9 @@ private:
     bool refused_ = false;
 };
 
+// The room Qt's line edit keeps clear at each end of its text, inside its text margins.
+inline constexpr int lineEditTextInset = 2;
+
 // A one-line field for a FieldFrame: no frame or background of its own, `inset` points of text
 // padding left and right, 28 points high. It shows the start of its text while not edited.
 QLineEdit* framedLineEdit(QWidget* parent = nullptr, int inset = 10);

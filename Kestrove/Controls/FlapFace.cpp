@@ -21,6 +21,18 @@ QPainterPath rounded(const QRectF& box, double radius)
 
 } // namespace
 
+QTransform turnSeenInDepth(const QRectF& box, double degrees, double perspective)
+{
+    const QPointF axis = box.center();
+    const double distance = std::max(box.width(), box.height()) / std::max(perspective, 0.01);
+    const double radians = qDegreesToRadians(degrees);
+    QTransform turn;
+    turn.translate(axis.x(), axis.y());
+    turn = QTransform(1, 0, 0, 0, std::cos(radians), -std::sin(radians) / distance, 0, 0, 1) * turn;
+    turn.translate(-axis.x(), -axis.y());
+    return turn;
+}
+
 void FlapFace::drawShadow(QPainter& painter) const
 {
     painter.save();
@@ -51,16 +63,8 @@ void FlapFace::drawHalf(QPainter& painter, const std::string& text, bool upper, 
 void FlapFace::drawTurned(QPainter& painter, const std::string& text, bool upper, double degrees, double perspective,
                           double darken) const
 {
-    const QPointF axis(box.center().x(), box.center().y());
-    const double distance = std::max(box.width(), box.height()) / std::max(perspective, 0.01);
-    QTransform turn;
-    turn.translate(axis.x(), axis.y());
-    // A turn about the horizontal axis seen from `distance` away.
-    const double radians = qDegreesToRadians(degrees);
-    turn = QTransform(1, 0, 0, 0, std::cos(radians), -std::sin(radians) / distance, 0, 0, 1) * turn;
-    turn.translate(-axis.x(), -axis.y());
     painter.save();
-    painter.setTransform(turn, true);
+    painter.setTransform(turnSeenInDepth(box, degrees, perspective), true);
     drawHalf(painter, text, upper, upper ? top : bottom);
     if (darken > 0) {
         const double half = box.height() / 2;

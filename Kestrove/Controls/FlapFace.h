@@ -6,12 +6,18 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QTransform>
 
 #include <string>
 
 class QPainter;
 
 namespace kestrove::app {
+
+// A turn by `degrees` about the horizontal line through the middle of `box`, seen from a vanishing
+// point `perspective` times nearer than the box's longer side is far (1 places the eye one side
+// away): the edge that tips towards the viewer widens and the one that tips away narrows.
+QTransform turnSeenInDepth(const QRectF& box, double degrees, double perspective);
 
 struct FlapFace {
     QRectF box;

@@ -79,7 +79,8 @@ InlineValueField::InlineValueField(std::string value, std::string prompt, std::s
       focus_(new HoverFade(this, [this] { update(); }))
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 3, 6, 3);
+    // The text's padding, of which Qt's line edit keeps some inside itself.
+    row->setContentsMargins(textStart - lineEditTextInset, 3, textStart - lineEditTextInset, 3);
     row->addWidget(edit_);
     edit_->setObjectName("valueEdit");
     edit_->setPlaceholderText(QString::fromStdString(prompt));
@@ -215,17 +216,17 @@ void InlineValueField::paintEvent(QPaintEvent*)
         painter.setBrush(withOpacity(resolve(P::sunken, *this), focus));
         painter.drawRoundedRect(bounds, 5, 5);
     }
-    // Drawn inside the shape: 2 points of focus ring, else 1 point of hairline while hovered.
-    if (focus > 0 || hover > 0) {
-        const bool ring = focus_->isOn() || (!hover_->isOn() && focus > 0);
-        const double width = ring ? 2 : 1;
-        const QColor colour = ring ? withOpacity(resolve(P::focus, *this), focus)
-                                   : withOpacity(resolve(P::lineSoft, *this), hover);
+    // Drawn inside the shape: 2 points of focus ring, else 1 point of hairline while hovered. The
+    // ring fades over the hairline, so leaving the field with the pointer on it fades the ring out
+    // where it stood instead of putting the hairline in its place at once.
+    const auto stroke = [&painter, &bounds](const QColor& colour, double width) {
         painter.setPen(QPen(colour, width));
         painter.setBrush(Qt::NoBrush);
         const double inset = width / 2;
         painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), 5 - inset, 5 - inset);
-    }
+    };
+    if (const double hairline = hover * (1 - focus); hairline > 0) stroke(withOpacity(resolve(P::lineSoft, *this), hairline), 1);
+    if (focus > 0) stroke(withOpacity(resolve(P::focus, *this), focus), 2);
 }
 
 } // namespace kestrove::app

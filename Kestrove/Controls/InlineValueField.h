@@ -63,6 +63,12 @@ public:
     InlineValueField(std::string value, std::string prompt, std::size_t maxLength, std::string name, Commit commit,
                      std::shared_ptr<Executor> executor, QWidget* parent = nullptr);
 
+    // How far it stands out towards the leading side of its place, so that its text lines up with
+    // plain text beside it: its holder lays it out so (LeadingPull).
+    static constexpr int leadingPull = 6;
+    // Where its text starts, from its leading edge, for what lines up with it beside it.
+    static constexpr int textStart = 6;
+
     void setValue(std::string value);
     // A refusal puts the value back at once, even while the user is still in the field.
     void setRefusalRestores(bool restores) noexcept { refusalRestores_ = restores; }

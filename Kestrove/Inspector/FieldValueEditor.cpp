@@ -205,6 +205,13 @@ FieldValueEditor::FieldValueEditor(AppModel& model, TaskField field, std::option
     refresh();
 }
 
+int FieldValueEditor::leadingPull() const noexcept
+{
+    if (valueField_ != nullptr) return InlineValueField::leadingPull;
+    if (dayButton_ != nullptr) return CalendarDateButton::leadingPull;
+    return 0;
+}
+
 void FieldValueEditor::setValue(std::optional<TaskFieldValue> value)
 {
     if (value == value_) return;

@@ -97,6 +97,8 @@ public:
 
     FieldEditorControl control() const noexcept { return control_; }
     InlineValueField* valueField() const noexcept { return valueField_; }
+    // How far its control stands out towards the leading side, for its holder to lay it out so.
+    int leadingPull() const noexcept;
     CalendarDateButton* dayButton() const noexcept { return dayButton_; }
     QAbstractButton* menuButton() const noexcept { return menuButton_; }
     ThemedLabel* readOnlyText() const noexcept { return readOnly_; }

@@ -8,6 +8,7 @@
 #include "Kestrove/Inspector/FieldValueEditor.h"
 #include "Kestrove/Inspector/InspectorLabelPicker.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LeadingPull.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -303,7 +304,7 @@ QWidget* InspectorDetails::makeRow(const Row& slot)
         row->setObjectName(QStringLiteral("fieldRow"));
         if (look.editable) {
             auto* editor = new FieldValueEditor(model_, *entry.field, entry.value, task_.id, row);
-            value->addWidget(editor, 1);
+            addPulledTowardsLeading(*value, *editor, editor->leadingPull(), 1);
             for (auto* control : editor->findChildren<QWidget*>())
                 if (control->focusPolicy() & Qt::TabFocus) {
                     nameByRowTitle(*row, *control);

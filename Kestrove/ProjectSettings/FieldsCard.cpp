@@ -117,7 +117,7 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
         options_->setFont(systemFont(11));
         options_->setElided(true);
         // In line with the text of the name field, which sits inside its own padding.
-        if (nameField_) options_->setContentsMargins(8, 0, 0, 0);
+        if (nameField_) options_->setContentsMargins(InlineValueField::textStart, 0, 0, 0);
         column->addWidget(options_);
     }
     line->addWidget(names, 1, Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/HoverFade.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/InlineValueField.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -431,7 +432,7 @@ QWidget* LabelsCard::addRow(QWidget* parent)
     newName_->setObjectName(QStringLiteral("newLabelName"));
     setFieldPrompt(*newName_, qt(Copy::Labels::name));
     // In line with the names of the rows above, inside their fields' padding.
-    newName_->setTextMargins(6, 0, 0, 0);
+    newName_->setTextMargins(InlineValueField::textStart - lineEditTextInset, 0, 0, 0);
     // Return adds and Escape closes the row; neither reaches the sheet's own buttons.
     newName_->installEventFilter(this);
     line->addWidget(newName_, 1, Qt::AlignVCenter);

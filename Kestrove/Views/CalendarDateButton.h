@@ -65,6 +65,10 @@ public:
                        Change change, QWidget* parent = nullptr);
     ~CalendarDateButton() override;
 
+    // How far it stands out towards the leading side of its place, so that its day lines up with
+    // plain text above and below it: its holder lays it out so (LeadingPull).
+    static constexpr int leadingPull = 6;
+
     // The caller's new day.
     void setDay(std::optional<std::string> day);
     // Tests fix today.

@@ -179,6 +179,42 @@ TEST(CountBadge, ATurnWidensOrNarrowsTheCapsuleOnlyEdgeOn)
     }
 }
 
+// A turning badge is seen in depth, as a split-flap leaf: part way over, the half that tips towards
+// the viewer is drawn larger than the half that tips away, not the same capsule squashed flat.
+TEST(CountBadge, ATurnIsSeenInDepth)
+{
+    BadgeInRow shown;
+    shown.badge->setCount(10);
+    const QColor fill = toQColor(Tokens::Palette::accent.dark);
+    int seen = 0;
+    for (int i = 0; i < 20; ++i) {
+        shown.frame();
+        const double angle = std::abs(shown.badge->angle());
+        if (angle < 30 || angle > 75) continue;
+        // Drawn finely enough to see a fraction of a point.
+        constexpr int scale = 4;
+        QImage image(shown.badge->size() * scale, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        shown.badge->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The capsule's fill above and below the axis it turns about.
+        int above = 0, below = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor at = image.pixelColor(x, y);
+                if (at.alpha() < 128 ||
+                    std::abs(at.red() - fill.red()) + std::abs(at.green() - fill.green()) + std::abs(at.blue() - fill.blue()) > 60)
+                    continue;
+                (y < image.height() / 2 ? above : below) += 1;
+            }
+        ASSERT_GT(std::min(above, below), 0) << "frame " << i;
+        EXPECT_GE(double(std::max(above, below)) / std::min(above, below), 1.2)
+            << "frame " << i << ", at " << shown.badge->angle() << " degrees: " << above << " above, " << below << " below";
+        ++seen;
+    }
+    EXPECT_GE(seen, 2) << "frames caught part way over";
+}
+
 // Under Reduce Motion the digits of a count that rolls only cross-fade: no frame draws them above or
 // below where they rest. With motion on they roll.
 TEST(CountBadge, UnderReduceMotionTheDigitsCrossFadeWhereTheyStand)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kestrove::app {
@@ -253,6 +255,46 @@ TEST_F(InlineValueFieldWidget, FocusDrawsTheSunkenFillAndTheRing)
         if (fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(fade->duration());
     EXPECT_EQ(pixel(1, 12), toQColor(Tokens::Palette::focus.light));
     EXPECT_EQ(pixel(100, 1), toQColor(Tokens::Palette::focus.light));
+}
+
+// Leaving the field with the pointer still on it (Tab, Escape) fades the ring out over the hover
+// fade: the first frame still shows most of it, and it thins frame by frame, never handing its
+// place to the hairline at once.
+TEST_F(InlineValueFieldWidget, TheRingFadesOutUnderThePointer)
+{
+    auto field = make("Berlin");
+    field->resize(200, 24);
+    forceAppearance(*field, Appearance::light);
+    const auto edge = [&field] {
+        QImage image(field->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        field->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image.pixelColor(100, 0);
+    };
+    const auto settle = [&field](int ms) {
+        for (auto* fade : field->findChildren<QVariantAnimation*>())
+            if (fade->state() == QAbstractAnimation::Running) fade->setCurrentTime(std::min(ms, fade->duration()));
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(field.get(), &enter);
+    focus(*field, true);
+    settle(1000);
+    const QColor ring = edge();
+    ASSERT_EQ(ring, toQColor(Tokens::Palette::focus.light));
+
+    focus(*field, false);
+    // How far the edge stands from white: the ring's share of it.
+    const auto strength = [](const QColor& at) { return 255 * 3 - at.red() - at.green() - at.blue(); };
+    int last = strength(ring);
+    for (int ms = 16; ms <= 112; ms += 16) {
+        settle(ms);
+        const int now = strength(edge());
+        EXPECT_LE(now, last) << ms << " ms";
+        if (ms == 16) EXPECT_GT(now, strength(ring) / 2) << "the first frame keeps most of the ring";
+        last = now;
+    }
+    settle(1000);
+    EXPECT_LT(strength(edge()), strength(ring) / 4) << "a hairline stays under the pointer";
 }
 
 using ScreenshotBusInlineValueField = test::OverScreenReaderBus<InlineValueFieldWidget>;

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kestrove::test {
 namespace {
@@ -275,6 +277,54 @@ TEST_F(InspectorDetailsTest, TheParentLinkOpensTheParentsPage)
     run();
     ASSERT_FALSE(model->path().empty());
     EXPECT_EQ(model->path().back().id, 4188);
+}
+
+// Where the first ink of each field row's value stands on screen, by the row's title: past the
+// title's column, on a plain ground.
+std::map<std::string, int> valueInkStarts(QWidget& host)
+{
+    QImage image(host.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    host.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    std::map<std::string, int> starts;
+    for (auto* row : host.findChildren<QWidget*>(QStringLiteral("fieldRow"))) {
+        if (!row->isVisibleTo(&host)) continue;
+        auto* title = row->findChild<QLabel*>(QStringLiteral("detailLabel"));
+        const QRect area(row->mapTo(&host, QPoint(title->geometry().right() + 1, 0)), QSize(row->width() - title->width() - 1, row->height()));
+        int first = -1;
+        for (int x = area.left(); x <= area.right() && first < 0; ++x)
+            for (int y = area.top(); y <= area.bottom() && first < 0; ++y)
+                if (qAlpha(image.pixel(x, y)) > 64) first = x;
+        starts[title->text().toStdString()] = first;
+    }
+    return starts;
+}
+
+// A value that can be edited in place lines up with the same value read only: the field's padding,
+// its hover outline and its focus ring stand out to the leading side of the value's place, so its
+// text and a day's calendar symbol start where plain text starts.
+TEST_F(InspectorDetailsTest, EditableValuesLineUpWithPlainOnes)
+{
+    showTask(sectionsTask());
+    QWidget host;
+    host.resize(300, 400);
+    auto* details = new app::InspectorDetails(*model, storedTask(), inspectorProject(), &host);
+    details->resize(host.size());
+    host.show();
+    ASSERT_NE(details->editor("4201-3"), nullptr);
+    const auto editing = valueInkStarts(host);
+    auto reader = storedTask();
+    reader.permissions.canEdit = false;
+    reader.permissions.canRevise = false;
+    details->setInputs(reader, inspectorProject());
+    ASSERT_EQ(details->editor("4201-3"), nullptr);
+    const auto reading = valueInkStarts(host);
+    for (const char* row : {"Estimate", "Client contact", "Launch"}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(editing.contains(row) && reading.contains(row));
+        ASSERT_GE(reading.at(row), 0);
+        EXPECT_NEAR(editing.at(row), reading.at(row), 1);
+    }
 }
 
 TEST_F(InspectorDetailsTest, MenusAndLinksAreReadOnceByTheirNamesAndReadOnlyValuesWithTheirFields)
