@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/InspectorReadiness.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -10,7 +11,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -28,15 +28,6 @@ using app::ReadinessClock;
 using app::Tone;
 
 const ReadinessClock inspectorZulu{TimeReference::zulu, "UTC", "en_GB"};
-
-// Whether anything is drawn in `image`: more than one colour in it.
-bool holdsInk(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0)) return true;
-    return false;
-}
 
 struct ReadinessCase {
     const char* name;
@@ -254,9 +245,7 @@ TEST_F(InspectorReadinessTest, AnotherStatusCrossFadesAsItsLinesComeAndGo)
                 [&] {
                     wordsFaded = wordsFaded || app::fadingTextOf(*status) != nullptr;
                     symbolFaded = symbolFaded || app::fadingTextOf(*symbol) != nullptr;
-                    for (auto* picture : host.findChildren<QLabel*>(QStringLiteral("leavingPicture")))
-                        if (picture->isVisible() && !pictures.contains(picture))
-                            pictures[picture] = holdsInk(picture->pixmap().toImage());
+                    noteLeavingPicturesInk(host, pictures);
                 },
                 reduced);
             EXPECT_EQ(found, std::vector<std::string>());
