@@ -230,13 +230,16 @@ void InspectorReadiness::showContent(const ReadinessContent& content)
     symbol_->setColour(toneColor(content.status.tone));
     if (status_->text() != qt(content.status.text)) status_->setText(qt(content.status.text));
     revoke_->setVisible(content.offersRevoke);
-    approval_->setText(qt(content.approvalLine.value_or("")));
-    approval_->setToolTip(qt(content.approvalHelp.value_or("")));
-    approval_->setAccessibleName(qt(content.approvalHeard.value_or("")));
+    // A line that goes keeps its words: its picture fades out with them.
+    if (content.approvalLine) {
+        approval_->setText(qt(*content.approvalLine));
+        approval_->setToolTip(qt(content.approvalHelp.value_or("")));
+        approval_->setAccessibleName(qt(content.approvalHeard.value_or("")));
+    }
     approval_->setVisible(content.approvalLine.has_value());
-    scope_->setText(qt(content.scopeLine.value_or("")));
+    if (content.scopeLine) scope_->setText(qt(*content.scopeLine));
     scope_->setVisible(content.scopeLine.has_value());
-    reason_->setText(qt(content.invalidationLine.value_or("")));
+    if (content.invalidationLine) reason_->setText(qt(*content.invalidationLine));
     invalidation_->setVisible(content.invalidationLine.has_value());
     facts_->setVisible(content.approvalLine || content.scopeLine || content.invalidationLine);
 }

@@ -452,7 +452,7 @@ public:
         // shrinks there, and the words beside it narrow or widen along.
         LayoutMotion::setSizeFollows(*title_);
         LayoutMotion::setSizeFollows(*detail_);
-        new LayoutMotion(*this, {2});
+        motion_ = new LayoutMotion(*this, {2});
     }
 
     void apply(const Look& look)
@@ -461,12 +461,14 @@ public:
         icon_->setLook(look.symbol, look.tone);
         title_->setText(qt(look.title));
         detail_->setText(qt(look.detail));
-        applyActions(look.actions);
-        actions_->setVisible(!look.actions.buttons.empty() || look.actions.share || look.actions.progress);
-        // The indicator fades in and out as the approval starts and ends.
-        if (look.actions.progress && !spinnerOn_) ShiftFade{}.insert(*spinner_, Animation::quick());
-        if (!look.actions.progress && spinnerOn_) ShiftFade{}.remove(*spinner_, Animation::quick(), nullptr);
-        spinnerOn_ = look.actions.progress;
+        // The same step with other actions (the indicator as an approval starts and ends, a button
+        // a lost permission takes away): what goes fades where it stood, what comes fades in, and
+        // the words beside them narrow or widen on the row's curve.
+        motion_->play(Animation::quick(), [this, &look] {
+            applyActions(look.actions);
+            actions_->setVisible(!look.actions.buttons.empty() || look.actions.share || look.actions.progress);
+            spinner_->setVisible(look.actions.progress);
+        });
     }
 
     QAbstractButton* button(Role role) const
@@ -516,10 +518,17 @@ private:
             if (share_ && actions.share) share_->setInputs(actions.share->share, actions.share->projectId, actions.share->asked);
             return;
         }
+        // Hidden now, so the change that takes them sees them go.
         for (auto& [role, button] : buttons_)
-            if (button) button->deleteLater();
+            if (button) {
+                button->hide();
+                button->deleteLater();
+            }
         buttons_.clear();
-        if (share_) share_->deleteLater();
+        if (share_) {
+            share_->hide();
+            share_->deleteLater();
+        }
         auto* row = static_cast<QHBoxLayout*>(actions_->layout());
         for (const Button& each : actions.buttons) {
             StyledButton* button = each.primary
@@ -563,7 +572,7 @@ private:
     ThemedLabel* detail_ = nullptr;
     QWidget* actions_ = nullptr;
     ProgressSpinner* spinner_ = nullptr;
-    bool spinnerOn_ = false;
+    LayoutMotion* motion_ = nullptr;
     std::vector<std::pair<Role, QPointer<QAbstractButton>>> buttons_;
     QPointer<ClientShareControl> share_;
     std::vector<Button> shownButtons_{Button{}};

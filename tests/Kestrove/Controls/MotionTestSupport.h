@@ -3,6 +3,8 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
+#include <QLabel>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -16,6 +18,7 @@
 #include "Kestrove/Controls/ScreenSnapshot.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,21 @@ inline QWidget* seenLeavingPicture(QObject& root)
     for (QWidget* picture : root.findChildren<QWidget*>(QStringLiteral("leavingPicture")))
         if (picture->isVisible()) return picture;
     return nullptr;
+}
+
+// Whether each leaving picture seen under `root` now holds anything drawn (more than one colour),
+// by picture: one taken with nothing in it shows what went vanishing, not fading. Each picture is
+// told once, as `told` first sees it.
+inline void noteLeavingPicturesInk(QObject& root, std::map<const QWidget*, bool>& told)
+{
+    for (QLabel* picture : root.findChildren<QLabel*>(QStringLiteral("leavingPicture"))) {
+        if (!picture->isVisible() || told.contains(picture)) continue;
+        const QImage image = picture->pixmap().toImage();
+        bool inked = false;
+        for (int y = 0; y < image.height() && !inked; ++y)
+            for (int x = 0; x < image.width() && !inked; ++x) inked = image.pixel(x, y) != image.pixel(0, 0);
+        told[picture] = inked;
+    }
 }
 
 // How opaque each picture of old words still fading out of a cross-fade under `root` is drawn.

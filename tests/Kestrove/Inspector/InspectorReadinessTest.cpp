@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Inspector/InspectorReadiness.h"
 #include "tests/Kestrove/Inspector/InspectorFactsTestSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
 #include "Kestrove/Controls/TextFade.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kestrove::test {
 namespace {
@@ -183,10 +186,18 @@ TEST_F(InspectorReadinessTest, ConfirmingRevokesThroughTheStoreAndShowsTheServer
 // and go on the inspector's curve; under Reduce Motion a line that goes fades where it stood, seen.
 TEST_F(InspectorReadinessTest, AnotherStatusCrossFadesAsItsLinesComeAndGo)
 {
+    const auto revoke = [](TaskDetail& t) {
+        t.readinessStatus = ReadinessStatus::notApproved;
+        t.readiness = Readiness{};
+        t.readiness.status = ReadinessStatus::notApproved;
+    };
     const struct {
         const char* name;
         std::function<void(TaskDetail&)> edit;
         const char* status;
+        // What goes leaves pictures fading where it stood.
+        bool goes;
+        std::function<void(TaskDetail&)> from = {};
     } changes[] = {
         {"reassessment needed",
          [](TaskDetail& t) {
@@ -194,20 +205,22 @@ TEST_F(InspectorReadinessTest, AnotherStatusCrossFadesAsItsLinesComeAndGo)
              t.readiness.status = ReadinessStatus::reassessmentNeeded;
              t.readiness.invalidatedReason = "The acceptance criteria changed after approval.";
          },
-         "Reassessment needed"},
-        {"revoked",
+         "Reassessment needed", false},
+        {"revoked", revoke, "Readiness not approved", true},
+        // The approval line alone goes, with the box of lines around it.
+        {"revoked, the approval line alone", revoke, "Readiness not approved", true,
          [](TaskDetail& t) {
-             t.readinessStatus = ReadinessStatus::notApproved;
-             t.readiness = Readiness{};
-             t.readiness.status = ReadinessStatus::notApproved;
-         },
-         "Readiness not approved"},
+             t.readiness.scope.reset();
+             t.readiness.invalidatedReason.reset();
+         }},
     };
     for (const auto& change : changes)
         for (const bool reduced : {false, true}) {
             SCOPED_TRACE(std::string(change.name) + (reduced ? ", under Reduce Motion" : ""));
             app::ManualReduceMotion reduce(reduced, QApplication::instance());
-            showTask(sectionsTask());
+            TaskDetail shown = sectionsTask();
+            if (change.from) change.from(shown);
+            showTask(shown);
             QWidget host;
             auto* frame = new QWidget(&host);
             auto* frameColumn = new QVBoxLayout(frame);
@@ -224,16 +237,22 @@ TEST_F(InspectorReadinessTest, AnotherStatusCrossFadesAsItsLinesComeAndGo)
             auto* symbol = host.findChild<QWidget*>(QStringLiteral("readinessSymbol"));
             bool wordsFaded = false;
             bool symbolFaded = false;
+            // The pictures of what goes, each seen as it first fades: one that holds no ink shows
+            // the line vanishing, not fading.
+            std::map<const QWidget*, bool> pictures;
             const auto found = watchChange(
                 host, *executor, [&] { readiness->setInputs(changed, inspectorProject()); },
                 [&] {
                     wordsFaded = wordsFaded || app::fadingTextOf(*status) != nullptr;
                     symbolFaded = symbolFaded || app::fadingTextOf(*symbol) != nullptr;
+                    noteLeavingPicturesInk(host, pictures);
                 },
                 reduced);
             EXPECT_EQ(found, std::vector<std::string>());
             EXPECT_TRUE(wordsFaded);
             EXPECT_TRUE(symbolFaded);
+            EXPECT_EQ(!pictures.empty(), change.goes) << "the revoke button, the approval line";
+            for (const auto& [picture, inked] : pictures) EXPECT_TRUE(inked) << "a picture with nothing in it";
             EXPECT_EQ(status->text(), QString::fromUtf8(change.status));
         }
 }

@@ -9,6 +9,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -681,6 +682,56 @@ TEST_F(NextStepBarTest, WhileAnApprovalIsSentTheButtonsMakeRoomForTheIndicatorAn
     ASSERT_TRUE(approve);
     EXPECT_TRUE(approve->isEnabled());
     EXPECT_EQ(approve->mapTo(window.get(), QPoint()).x(), standing);
+}
+
+// The same step with a button more or less (the Task's edit permission lost or given): the button
+// fades where it stands and the words beside it widen or narrow on the row's curve, where they took
+// their new width in the first frame while the bar's height glided. Under Reduce Motion nothing
+// moves: the words take their new width only as the going button's fade ends, or as the change is
+// made for one that comes.
+TEST_F(NextStepBarTest, AButtonThePermissionTakesOrGivesFadesAsTheWordsBesideItFollow)
+{
+    for (const bool lost : {true, false})
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(lost ? "lost" : "given") + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            TaskDetail task = nextTask(nextDoing);
+            task.permissions.canEdit = lost;
+            auto& bar = show(task);
+            QCoreApplication::processEvents();
+            const std::string step = bar.look().key;
+            ASSERT_EQ(bar.button(Role::move) != nullptr, lost);
+            const QPointer<QWidget> title = bar.findChild<QWidget*>(QStringLiteral("nextStepTitle"));
+            ASSERT_TRUE(title);
+            TaskDetail changed = task;
+            changed.permissions.canEdit = !lost;
+            std::vector<double> widths;
+            std::vector<double> buttonSeen;
+            const auto found = watchChange(
+                *window, *executor, [&] { bar.setInputs(changed, nextProject()); },
+                [&] {
+                    widths.push_back(title->width());
+                    double seen = 0;
+                    if (QAbstractButton* move = bar.button(Role::move); move && move->isVisible())
+                        seen = drawnOpacity(*move);
+                    for (QWidget* picture : window->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                        if (picture->isVisible()) seen = std::max(seen, drawnOpacity(*picture));
+                    buttonSeen.push_back(seen);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(bar.look().key, step) << "the same step: no push";
+            EXPECT_EQ(bar.button(Role::move) != nullptr, !lost);
+            EXPECT_GE(widths.size(), 4u) << "nothing played: " << ::testing::PrintToString(widths);
+            if (widths.size() < 4) continue;
+            EXPECT_GT((widths.back() - widths.front()) * (lost ? 1 : -1), 60) << ::testing::PrintToString(widths);
+            EXPECT_TRUE(std::any_of(buttonSeen.begin() + 1, buttonSeen.end() - 1,
+                                    [](double opacity) { return opacity > 0.1 && opacity < 0.9; }))
+                << "the button is seen fading: " << ::testing::PrintToString(buttonSeen);
+            if (!reduced) EXPECT_TRUE(glidesAlong(widths)) << ::testing::PrintToString(widths);
+            else if (lost) EXPECT_EQ(widths[2], widths.front()) << "the words wait for the button's fade";
+            window.reset();
+        }
 }
 
 TEST_F(NextStepBarTest, ACompleteTaskShowsTheShareOnceThePortalAndShareAreLoaded)
