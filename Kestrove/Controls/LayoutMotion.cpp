@@ -1458,6 +1458,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
     bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    // Held only while old words fade in a view that narrows, nothing is kept back but along the
+    // line that narrows: what only goes up or down takes its new place at once.
+    const bool holdsForWords = holds && !leaves && !stillFading;
     // Standing still, what comes in the room of what goes fades in as that one fades out, over the
     // one fade, where nothing that stays is drawn across either: one after the other, the room
     // would be seen empty between them. Where it fits the room the change found drawn, the rest
@@ -1906,8 +1909,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 moved = true;
                 continue;
             }
-            // One drawn off its place by a change before waits at its place.
-            if (!layoutMotionMoved(offset)) {
+            // One drawn off its place by a change before waits at its place, and so does one
+            // that only goes up or down while words fade along their line.
+            if (!layoutMotionMoved(offset) || (holdsForWords && std::abs(offset.x()) <= 0.5)) {
+                if (layoutMotionMoved(offset)) shifts[widget] = carried;
                 if (!now.offset.isNull()) settleLook(*widget);
                 continue;
             }
