@@ -1819,6 +1819,24 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                     .toRect()
                     .intersects(was.toAlignedRect().marginsRemoved({1, 1, 1, 1}));
     };
+    // Gone up or down past its own line, beside others than it stood beside (a control wrapped to
+    // the line below, whichever edge its line is set against): a line that moves whole keeps its
+    // neighbours, and a column's row pushed down by a row above has none beside it.
+    const auto changesLine = [this, &before, &kept, &after](const QWidget& widget) {
+        const auto drawnNow = [this](const QWidget& at) {
+            return QRectF(layoutMotionDrawnAt(at, nullptr, container_), QSizeF(at.size()));
+        };
+        const auto sameLine = [](const QRectF& one, const QRectF& other) {
+            return one.top() < other.bottom() - 1 && other.top() < one.bottom() - 1;
+        };
+        const QRectF was = before.at(const_cast<QWidget*>(&widget)).frame;
+        const QRectF now = drawnNow(widget);
+        if (sameLine(was, now)) return false;
+        return std::any_of(after.begin(), after.end(), [&](QWidget* other) {
+            if (other == &widget || other->parentWidget() != widget.parentWidget() || !kept(other)) return false;
+            return sameLine(was, before.at(other).frame) != sameLine(now, drawnNow(*other));
+        });
+    };
     std::map<QWidget*, QPointF> shifts;
     if (frameMover && !frameMover->glidesFollowed(*frame)) frame = nullptr;
     if (frame) shifts.emplace(&container_, frameWas - (frame == &container_ ? origin : layoutMotionDrawnAt(*frame, frame, *frame)));
@@ -1916,10 +1934,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 if (!now.offset.isNull()) settleLook(*widget);
                 continue;
             }
-            // Along one axis (a row closing up), or nudged over its own room, it waits where it was
+            // Along its line (a row closing up), or nudged over its own room, it waits where it was
             // drawn and takes its new place as that room closes; going across to another line, it
             // would be seen to jump.
-            if (leavesItsRoom(*widget) && std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) {
+            if (leavesItsRoom(*widget) &&
+                ((std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) || changesLine(*widget))) {
                 crossFade(*widget);
                 continue;
             }
