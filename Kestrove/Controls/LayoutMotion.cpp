@@ -1458,6 +1458,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
     bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    // Held only while old words fade in a view that narrows, nothing is kept back but along the
+    // line that narrows: what only goes up or down takes its new place at once.
+    const bool holdsForWords = holds && !leaves && !stillFading;
     // Standing still, what comes in the room of what goes fades in as that one fades out, over the
     // one fade, where nothing that stays is drawn across either: one after the other, the room
     // would be seen empty between them. Where it fits the room the change found drawn, the rest
@@ -1816,6 +1819,24 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                     .toRect()
                     .intersects(was.toAlignedRect().marginsRemoved({1, 1, 1, 1}));
     };
+    // Gone up or down past its own line, beside others than it stood beside (a control wrapped to
+    // the line below, whichever edge its line is set against): a line that moves whole keeps its
+    // neighbours, and a column's row pushed down by a row above has none beside it.
+    const auto changesLine = [this, &before, &kept, &after](const QWidget& widget) {
+        const auto drawnNow = [this](const QWidget& at) {
+            return QRectF(layoutMotionDrawnAt(at, nullptr, container_), QSizeF(at.size()));
+        };
+        const auto sameLine = [](const QRectF& one, const QRectF& other) {
+            return one.top() < other.bottom() - 1 && other.top() < one.bottom() - 1;
+        };
+        const QRectF was = before.at(const_cast<QWidget*>(&widget)).frame;
+        const QRectF now = drawnNow(widget);
+        if (sameLine(was, now)) return false;
+        return std::any_of(after.begin(), after.end(), [&](QWidget* other) {
+            if (other == &widget || other->parentWidget() != widget.parentWidget() || !kept(other)) return false;
+            return sameLine(was, before.at(other).frame) != sameLine(now, drawnNow(*other));
+        });
+    };
     std::map<QWidget*, QPointF> shifts;
     if (frameMover && !frameMover->glidesFollowed(*frame)) frame = nullptr;
     if (frame) shifts.emplace(&container_, frameWas - (frame == &container_ ? origin : layoutMotionDrawnAt(*frame, frame, *frame)));
@@ -1906,15 +1927,18 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 moved = true;
                 continue;
             }
-            // One drawn off its place by a change before waits at its place.
-            if (!layoutMotionMoved(offset)) {
+            // One drawn off its place by a change before waits at its place, and so does one
+            // that only goes up or down while words fade along their line.
+            if (!layoutMotionMoved(offset) || (holdsForWords && std::abs(offset.x()) <= 0.5)) {
+                if (layoutMotionMoved(offset)) shifts[widget] = carried;
                 if (!now.offset.isNull()) settleLook(*widget);
                 continue;
             }
-            // Along one axis (a row closing up), or nudged over its own room, it waits where it was
+            // Along its line (a row closing up), or nudged over its own room, it waits where it was
             // drawn and takes its new place as that room closes; going across to another line, it
             // would be seen to jump.
-            if (leavesItsRoom(*widget) && std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) {
+            if (leavesItsRoom(*widget) &&
+                ((std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) || changesLine(*widget))) {
                 crossFade(*widget);
                 continue;
             }

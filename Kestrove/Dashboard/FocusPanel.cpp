@@ -141,8 +141,15 @@ void FocusPanel::storeChanged()
     const auto kind = [](const FocusPanelContent& content) {
         return content.empty ? 0 : content.tasks.empty() ? 1 : 2;
     };
-    if (content_ && list_ && kind(currentContent(model_, inputs_.focus)) != kind(*content_)) {
+    const FocusPanelContent next = currentContent(model_, inputs_.focus);
+    if (content_ && list_ && kind(next) != kind(*content_)) {
         motion_->play(focusChange(), [this] { render(false, true); });
+        return;
+    }
+    // A count or See all that comes or goes fades with the rows' change, what stands beside it
+    // gliding to its new place.
+    if (content_ && (next.count.has_value() != content_->count.has_value() || next.seeAll != content_->seeAll)) {
+        motion_->play(Animation::standard(), [this] { render(false); });
         return;
     }
     render(false);
@@ -185,10 +192,11 @@ void FocusPanel::renderHeader(bool fades)
     if (fades) ShiftFade{}.insert(*title_, focusChange());
     // A count that stays cross-fades to its new number with the title; one that comes or goes
     // fades with the change.
+    // A new number from the store crosses on the rows' curve.
     if (content_->count) {
         const QString number = QString::number(*content_->count);
-        if (fades && count_->isVisible())
-            crossFadeText(*count_, number, focusChange());
+        if (count_->isVisible() && number != count_->text())
+            crossFadeText(*count_, number, fades ? focusChange() : Animation::standard());
         else
             count_->setText(number);
     }

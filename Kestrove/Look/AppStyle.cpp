@@ -3,6 +3,7 @@
 #include "Kestrove/Look/KeptTextLines.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -69,9 +70,55 @@ private:
     std::shared_ptr<DeferredIcon> icon_;
 };
 
+// A frame (every label) takes the margins of its frame again as it is polished, measuring from its
+// contents' rectangle: where the margins it was given do not fit its size yet (a label still at Qt's
+// first size, padded more than that), there is none, and they are lost. Such a polish is delivered
+// here first and the margins given back after it, the frame's own width unchanged.
+class FrameMarginsKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Polish) return false;
+        if (watched == delivering_ || !watched->isWidgetType()) return false;
+        auto* frame = qobject_cast<QFrame*>(watched);
+        if (!frame) return false;
+        const QMargins margins = frame->contentsMargins();
+        const int frameWidth = frame->frameWidth();
+        if (margins == QMargins(frameWidth, frameWidth, frameWidth, frameWidth) || frame->contentsRect().isValid())
+            return false;
+        QObject* const outer = std::exchange(delivering_, watched);
+        QCoreApplication::sendEvent(watched, event);
+        delivering_ = outer;
+        if (frame->frameWidth() == frameWidth && frame->contentsMargins() != margins) frame->setContentsMargins(margins);
+        return true;
+    }
+
+private:
+    QObject* delivering_ = nullptr;
+};
+
 class AppStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void polish(QApplication* application) override
+    {
+        QProxyStyle::polish(application);
+        if (!keeper_) {
+            keeper_ = new FrameMarginsKeeper(application);
+            application->installEventFilter(keeper_);
+        }
+    }
+    void unpolish(QApplication* application) override
+    {
+        delete keeper_.data();
+        QProxyStyle::unpolish(application);
+    }
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -101,6 +148,7 @@ public:
 
 private:
     mutable std::map<std::pair<StandardPixmap, Qt::LayoutDirection>, std::shared_ptr<DeferredIcon>> icons_;
+    QPointer<FrameMarginsKeeper> keeper_;
 };
 
 } // namespace

@@ -1053,8 +1053,6 @@ void ProjectKnowledgeView::renderAgreed(const KnowledgeRecordLists& lists, bool 
             if (nothingAgreed) {
                 auto* nothing = pageText(K::nothingAgreedYet, systemFont(14), P::text3, agreedSection_, true);
                 nothing->setObjectName(QStringLiteral("nothingAgreedYet"));
-                // Polished first: polishing a label sets its margins from its frame.
-                nothing->ensurePolished();
                 nothing->setContentsMargins(0, 20, 0, 20);
                 return nothing;
             }

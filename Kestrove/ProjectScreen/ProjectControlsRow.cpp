@@ -9,7 +9,6 @@
 #include "Kestrove/Controls/SteadyGeometry.h"
 #include "Kestrove/Controls/UprightRule.h"
 #include "Kestrove/Model/AppModel.h"
-#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectScreen/ChipButton.h"
 #include "Kestrove/ProjectScreen/ModePicker.h"
@@ -149,15 +148,6 @@ void ProjectControlsRow::follow()
         // The filter's label changes inside the motion: its width glides with the controls around it.
         if (filterMenu_) filterMenu_->refresh();
         updateGeometry();
-        // Standing still, the people would jump to the other line once what goes has faded: they
-        // fade out where they stood and in where they go instead.
-        const bool wasWide = arrangement_ == ControlsArrangement::wide;
-        if (people_ && !people_->isHidden() && reducesMotion() &&
-            wasWide != (controlsArrangement(widths(), width()) == ControlsArrangement::wide)) {
-            people_->hide();
-            people_->deleteLater();
-            people_ = peopleRow(wideControls_, this);
-        }
         arrange();
     });
 }

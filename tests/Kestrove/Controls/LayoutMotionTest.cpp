@@ -2036,79 +2036,85 @@ class LayoutMotionPlacesTest : public ::testing::TestWithParam<bool> {};
 // A line of three cells loses its first and sends its last to a second line: the middle one, which
 // only takes the room given back, is never faded; the last one glides there, or, where nothing
 // moves, fades out where it stood and then in at its new place, never seen at its old place, between
-// them or over its own picture.
+// them or over its own picture. So it does in a line set against its trailing edge, where the last
+// one only goes down.
 TEST_P(LayoutMotionPlacesTest, AWidgetThatGoesToAnotherLineGlidesOrFadesAcrossButNeverJumps)
 {
     using namespace std::chrono_literals;
     const bool reduce = GetParam();
     app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
-    ManualExecutor executor;
-    test::AnimationClock clock{executor};
-    QWidget window;
-    QVBoxLayout* column = layoutMotionColumn(window);
-    auto* box = new QWidget(&window);
-    QVBoxLayout* lines = layoutMotionColumn(*box);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (auto* line : {first, second}) {
-        line->setSpacing(0);
-        line->addStretch(1);
-        lines->addLayout(line);
-    }
-    std::map<std::string, QWidget*> cell;
-    for (const char* name : {"a", "b", "c"}) {
-        cell[name] = new QWidget(box);
-        cell[name]->setFixedSize(60, layoutMotionRow);
-        first->insertWidget(first->count() - 1, cell[name]);
-    }
-    column->addWidget(box);
-    column->addStretch(1);
-    LayoutMotion motion(*box);
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::sendPostedEvents();
-    QWidget* b = cell["b"];
-    QWidget* c = cell["c"];
-    const QRect bStood = layoutMotionDrawnRect(*b);
-    const QRect cStood = layoutMotionDrawnRect(*c);
+    for (const bool trailing : {false, true}) {
+        SCOPED_TRACE(trailing ? "against the trailing edge" : "against the leading edge");
+        ManualExecutor executor;
+        test::AnimationClock clock{executor};
+        QWidget window;
+        QVBoxLayout* column = layoutMotionColumn(window);
+        auto* box = new QWidget(&window);
+        QVBoxLayout* lines = layoutMotionColumn(*box);
+        auto* first = new QHBoxLayout;
+        auto* second = new QHBoxLayout;
+        for (auto* line : {first, second}) {
+            line->setSpacing(0);
+            line->addStretch(1);
+            lines->addLayout(line);
+        }
+        const auto endOf = [trailing](QHBoxLayout& line) { return trailing ? line.count() : line.count() - 1; };
+        std::map<std::string, QWidget*> cell;
+        for (const char* name : {"a", "b", "c"}) {
+            cell[name] = new QWidget(box);
+            cell[name]->setFixedSize(60, layoutMotionRow);
+            first->insertWidget(endOf(*first), cell[name]);
+        }
+        column->addWidget(box);
+        column->addStretch(1);
+        LayoutMotion motion(*box);
+        window.resize(300, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::sendPostedEvents();
+        QWidget* b = cell["b"];
+        QWidget* c = cell["c"];
+        const QRect bStood = layoutMotionDrawnRect(*b);
+        const QRect cStood = layoutMotionDrawnRect(*c);
 
-    motion.play(app::Animation::gentle(), [&] {
-        cell["a"]->hide();
-        first->removeWidget(c);
-        second->insertWidget(0, c);
-    });
-    QApplication::sendPostedEvents();
-    const QRect cEnds(c->mapTo(&window, QPoint()), c->size());
-    ASSERT_EQ(cEnds.topLeft(), QPoint(0, layoutMotionRow));
-    int between = 0;
-    double pictureSeen = 0;
-    for (int frame = 1; frame <= 30; ++frame) {
-        test::playFrame(executor, clock, 16ms);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SCOPED_TRACE(frame);
-        EXPECT_EQ(test::drawnOpacity(*b), 1) << "what only takes the room given back is not faded";
-        const QRect cAt = layoutMotionDrawnRect(*c);
-        const double cSeen = test::drawnOpacity(*c);
-        const double cPicture = layoutMotionPictureAt(window, cStood);
-        pictureSeen = std::max(pictureSeen, cPicture);
-        if (cAt != cStood && cAt != cEnds) ++between;
-        if (!reduce) {
-            EXPECT_EQ(cPicture, 0) << "it glides itself";
-            continue;
+        motion.play(app::Animation::gentle(), [&] {
+            cell["a"]->hide();
+            first->removeWidget(c);
+            second->insertWidget(trailing ? endOf(*second) : 0, c);
+        });
+        QApplication::sendPostedEvents();
+        const QRect cEnds(c->mapTo(&window, QPoint()), c->size());
+        const int edge = trailing ? window.width() - c->width() : 0;
+        ASSERT_EQ(cEnds.topLeft(), QPoint(edge, layoutMotionRow));
+        int between = 0;
+        double pictureSeen = 0;
+        for (int frame = 1; frame <= 30; ++frame) {
+            test::playFrame(executor, clock, 16ms);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(test::drawnOpacity(*b), 1) << "what only takes the room given back is not faded";
+            const QRect cAt = layoutMotionDrawnRect(*c);
+            const double cSeen = test::drawnOpacity(*c);
+            const double cPicture = layoutMotionPictureAt(window, cStood);
+            pictureSeen = std::max(pictureSeen, cPicture);
+            if (cAt != cStood && cAt != cEnds) ++between;
+            if (!reduce) {
+                EXPECT_EQ(cPicture, 0) << "it glides itself";
+                continue;
+            }
+            if (cSeen > 0) {
+                EXPECT_EQ(cAt, cEnds) << "seen only at its new place";
+                EXPECT_LT(cPicture, 0.05) << "over its own picture";
+            }
         }
-        if (cSeen > 0) {
-            EXPECT_EQ(cAt, cEnds) << "seen only at its new place";
-            EXPECT_LT(cPicture, 0.05) << "over its own picture";
-        }
+        EXPECT_EQ(between > 0, !reduce) << "drawn between its places in " << between << " frames";
+        if (reduce) EXPECT_GT(pictureSeen, 0.5) << "it fades out where it stood";
+        EXPECT_EQ(app::motionLookOf(*c), MotionLook{});
+        EXPECT_EQ(layoutMotionDrawnRect(*c), cEnds);
+        EXPECT_EQ(layoutMotionDrawnRect(*b).topLeft(), QPoint(edge, 0));
+        EXPECT_NE(bStood, layoutMotionDrawnRect(*b));
+        EXPECT_FALSE(motion.playing());
     }
-    EXPECT_EQ(between > 0, !reduce) << "drawn between its places in " << between << " frames";
-    if (reduce) EXPECT_GT(pictureSeen, 0.5) << "it fades out where it stood";
-    EXPECT_EQ(app::motionLookOf(*c), MotionLook{});
-    EXPECT_EQ(layoutMotionDrawnRect(*c), cEnds);
-    EXPECT_EQ(layoutMotionDrawnRect(*b).topLeft(), QPoint(0, 0));
-    EXPECT_NE(bStood, layoutMotionDrawnRect(*b));
-    EXPECT_FALSE(motion.playing());
 }
 
 // In a page that plays its changes, a box above changes first in a turn, taking its new height at

@@ -544,6 +544,57 @@ TEST_F(FocusPanelView, AListOfAnotherKindFromTheStoreCrossFadesAndTheEmptyWordsT
     }
 }
 
+// The store bringing the first decision while the list keeps its empty words brings the count and
+// See all, another number crosses the count to it, and taking the last takes both away: each fades
+// in or out with the change (where it stood as it goes), Reduce Motion or not, as the lists do.
+TEST_F(FocusPanelView, TheCountAndSeeAllFromTheStoreFadeWithTheChange)
+{
+    app::setMotionExecutor(*window, executor);
+    auto* shown = panel(OverviewSignal::decisions);
+    QApplication::sendPostedEvents();
+    ASSERT_FALSE(shown->count()->isVisible());
+    const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+    for (const bool reduced : {false, true}) {
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const int decisions : {4, 5, 0}) {
+            SCOPED_TRACE(std::string(reduced ? "under Reduce Motion, " : "") + std::to_string(decisions) + " waiting");
+            const bool comes = !shown->count()->isVisible();
+            bool countSeen = false;
+            bool seeAllSeen = false;
+            bool oldNumberSeen = false;
+            std::set<QWidget*> leavingSeen;
+            const auto found = watchChange(
+                *window, *executor,
+                [&] {
+                    Overview overview;
+                    overview.board.decisions = decisions;
+                    model->store()->setOverview(overview);
+                },
+                [&] {
+                    if (shown->count()->isVisible()) countSeen = countSeen || between(drawnOpacity(*shown->count()));
+                    if (shown->seeAll()->isVisible()) seeAllSeen = seeAllSeen || between(drawnOpacity(*shown->seeAll()));
+                    for (const double opacity : fadingWordsOpacities(*shown)) oldNumberSeen = oldNumberSeen || between(opacity);
+                    for (QWidget* picture : shown->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                        if (picture->isVisible() && between(drawnOpacity(*picture))) leavingSeen.insert(picture);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(shown->count()->isVisible(), decisions > 0);
+            EXPECT_EQ(shown->seeAll()->isVisible(), decisions > 0);
+            if (decisions == 0) {
+                EXPECT_EQ(leavingSeen.size(), 2u) << "the count and See all fade where they stood";
+            } else if (comes) {
+                EXPECT_TRUE(countSeen) << "the count fades in";
+                EXPECT_TRUE(seeAllSeen) << "See all fades in";
+            } else {
+                EXPECT_EQ(shown->count()->text(), QString::number(decisions));
+                EXPECT_TRUE(oldNumberSeen) << "the old number fades out";
+                EXPECT_TRUE(countSeen) << "as the new one fades in";
+            }
+        }
+    }
+}
+
 // A change of focus only fades, so it keeps its 0.18 s curve under Reduce Motion: the list and the
 // title that come fade in on it, without moving.
 TEST_F(FocusPanelView, UnderReduceMotionAChangeOfFocusStillFadesOnItsCurve)

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace kestrove::test {
 namespace {
@@ -991,23 +992,30 @@ TEST_F(ProjectViewTest, ThePeopleGoToTheTimelinesSecondLineGlidingOrOnlyFading)
         auto* row = screen->controlsRow();
         ASSERT_EQ(row->arrangement(), app::ControlsArrangement::wide);
         const double stood = app::LayoutMotion::drawnAt(*row->people()).y();
-        // Per people view seen: where it was first drawn, and every place it was drawn at since.
-        std::map<const QWidget*, std::vector<double>> drawnAt;
+        // Per people view, frame by frame: where it is drawn while seen, none while unseen.
+        std::map<const QWidget*, std::vector<std::optional<double>>> drawnAt;
         const auto found = watchChange(*window, *executor, [&] { screen->modePicker()->segment(app::ProjectMode::timeline)->click(); }, [&] {
-            for (auto* people : window->findChildren<QWidget*>(QStringLiteral("projectPeople")))
+            for (auto* people : window->findChildren<QWidget*>(QStringLiteral("projectPeople"))) {
                 if (people->isVisible() && drawnOpacity(*people) > 0)
                     drawnAt[people].push_back(app::LayoutMotion::drawnAt(*people).y());
+                else if (drawnAt.count(people))
+                    drawnAt[people].push_back(std::nullopt);
+            }
         }, reduce);
         EXPECT_EQ(found, std::vector<std::string>{});
         ASSERT_EQ(row->arrangement(), app::ControlsArrangement::stacked);
         const double ends = app::LayoutMotion::drawnAt(*row->people()).y();
         ASSERT_GT(ends, stood + 20) << "the people go to the second line";
         int between = 0;
-        for (const auto& [people, places] : drawnAt)
-            for (const double y : places) {
-                if (y != stood && y != ends) ++between;
-                if (reduce) EXPECT_EQ(y, places.front()) << "a view of the people moves";
+        for (const auto& [people, places] : drawnAt) {
+            std::optional<double> seenAt;
+            for (const auto& y : places) {
+                if (y && *y != stood && *y != ends) ++between;
+                // Under Reduce Motion a view is seen at another place only once it has faded out.
+                if (reduce && y && seenAt) EXPECT_EQ(*y, *seenAt) << "a view of the people moves";
+                seenAt = y;
             }
+        }
         EXPECT_EQ(between > 0, !reduce) << "the people are drawn on their way in " << between << " frames";
         window.reset();
     }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kestrove::test {
 namespace {
 
@@ -237,13 +239,21 @@ TEST_F(YourProjectsStopTest, ALoadedProjectsLeadAndCountJoinItsRowInPlace)
         EXPECT_FALSE(fadingWordsOpacities(*row).empty()) << "the count's words cross-fade";
         std::vector<double> nameTops{nameWas};
         std::vector<double> belowTops{belowWas};
+        std::vector<double> leadTops;
         std::vector<double> leadOpacities;
         for (int frame = 0; frame <= 12; ++frame) {
             stepMotions(*stop, frame / 12.0);
             nameTops.push_back(app::LayoutMotion::drawnAt(*name).y());
             belowTops.push_back(app::LayoutMotion::drawnAt(*below).y());
+            leadTops.push_back(app::LayoutMotion::drawnAt(*lead).y());
             leadOpacities.push_back(drawnOpacity(*lead));
             if (reduce) EXPECT_EQ(app::motionLookOf(*lead).offset, QPointF()) << "frame " << frame;
+        }
+        // Under Reduce Motion the name and the lead take their places as the change is made and
+        // stand there, while the count's old words fade.
+        if (reduce) {
+            EXPECT_EQ(std::set<double>(nameTops.begin() + 1, nameTops.end()).size(), 1u) << ::testing::PrintToString(nameTops);
+            EXPECT_EQ(std::set<double>(leadTops.begin(), leadTops.end()).size(), 1u) << ::testing::PrintToString(leadTops);
         }
         EXPECT_LT(leadOpacities.front(), 0.5);
         EXPECT_EQ(leadOpacities.back(), 1);
