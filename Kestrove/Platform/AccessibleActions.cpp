@@ -1842,11 +1842,62 @@ QAccessible::UpdateHandler& handlerBeforeShownWords()
     return before;
 }
 
-// Sees every change Qt tells while a screen reader listens, then hands it on as Qt would have:
-// to the handler installed before, or to the platform, which Qt tells itself while none is.
+// Hands a change on as Qt would have: to the handler installed before, or to the platform, which
+// Qt tells itself while none is.
+void passOnAsQtWould(QAccessibleEvent* event);
+
+// What a masked field shows of `text`: a dot a character, or nothing when it shows nothing.
+QString maskedAsShown(const QLineEdit& field, const QString& text)
+{
+    if (field.echoMode() == QLineEdit::NoEcho) return {};
+    const QChar mask(field.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &field));
+    return QString(text.size(), mask);
+}
+
+// Qt tells the characters typed into or taken out of a masked field as they are, and the bridge
+// puts them on the desktop's bus for any listener: a secret goes on only as the dots it shows.
+bool passedOnMasked(QAccessibleEvent* event)
+{
+    const auto* field = qobject_cast<const QLineEdit*>(event->object());
+    if (!field || field->echoMode() == QLineEdit::Normal) return false;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto& told = *static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent masked(event->object(), told.changePosition(), maskedAsShown(*field, told.textInserted()));
+        masked.setCursorPosition(told.cursorPosition());
+        if (!masked.textInserted().isEmpty()) passOnAsQtWould(&masked);
+        return true;
+    }
+    case QAccessible::TextRemoved: {
+        const auto& told = *static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent masked(event->object(), told.changePosition(), maskedAsShown(*field, told.textRemoved()));
+        masked.setCursorPosition(told.cursorPosition());
+        if (!masked.textRemoved().isEmpty()) passOnAsQtWould(&masked);
+        return true;
+    }
+    case QAccessible::TextUpdated: {
+        const auto& told = *static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent masked(event->object(), told.changePosition(), maskedAsShown(*field, told.textRemoved()),
+                                          maskedAsShown(*field, told.textInserted()));
+        masked.setCursorPosition(told.cursorPosition());
+        if (!masked.textRemoved().isEmpty() || !masked.textInserted().isEmpty()) passOnAsQtWould(&masked);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Sees every change Qt tells while a screen reader listens, then hands it on.
 void hearChangesForShownWords(QAccessibleEvent* event)
 {
     ShownWordsTeller::heard(*event);
+    if (passedOnMasked(event)) return;
+    passOnAsQtWould(event);
+}
+
+void passOnAsQtWould(QAccessibleEvent* event)
+{
     if (const QAccessible::UpdateHandler before = handlerBeforeShownWords()) {
         before(event);
         return;

@@ -125,8 +125,12 @@ def heard_event(kind, accepts, patience, sources=None):
         source = event.source
         try:
             if accepts(event):
-                heard.append({'event': event.type, 'role': source.get_role_name(), 'name': source.get_name(),
-                              'detail': event.detail1})
+                told = {'event': event.type, 'role': source.get_role_name(), 'name': source.get_name(),
+                        'detail': event.detail1}
+                # What a text change carries: the characters put in or taken out.
+                if isinstance(event.any_data, str):
+                    told['text'] = event.any_data
+                heard.append(told)
                 if sources is not None:
                     sources.append(source)
                 loop.quit()
@@ -158,6 +162,10 @@ def heard_property_change(prop, name, patience):
     return heard_event('object:property-change:' + prop, lambda event: event.source.get_name() == name, patience)
 
 
+def heard_text_change(kind, name, patience):
+    return heard_event('object:text-changed:' + kind, lambda event: event.source.get_name() == name, patience)
+
+
 def heard_focus(name, patience):
     sources = []
     heard = heard_event('object:state-changed:focused', lambda event: event.detail1 == 1 and
@@ -183,6 +191,7 @@ def main():
     parser.add_argument('--notification')
     parser.add_argument('--state-change')
     parser.add_argument('--property-change')
+    parser.add_argument('--text-change', choices=['insert', 'delete'])
     parser.add_argument('--source')
     parser.add_argument('--patience', type=float, default=60)
     parser.add_argument('--limit', type=int, default=4000)
@@ -203,6 +212,11 @@ def main():
         heard = heard_property_change(arguments.property_change, arguments.source, arguments.patience)
         if not heard:
             fail('"%s" never told that its %s changed' % (arguments.source, arguments.property_change))
+        print(json.dumps(heard[0]), flush=True)
+    elif arguments.text_change is not None:
+        heard = heard_text_change(arguments.text_change, arguments.source, arguments.patience)
+        if not heard:
+            fail('"%s" never told that text was %s' % (arguments.source, arguments.text_change + 'ed'))
         print(json.dumps(heard[0]), flush=True)
     elif arguments.state_change is not None:
         heard = heard_state_change(arguments.state_change, arguments.source, arguments.patience)

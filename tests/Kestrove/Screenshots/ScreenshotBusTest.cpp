@@ -15,6 +15,7 @@
 #include "Kestrove/Platform/ScreenReader.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/Setup/NewProjectSheet.h"
+#include "Kestrove/Settings/AIUsageSettings.h"
 #include "Kestrove/Screenshots/ScreenshotScenes.h"
 #include "Kestrove/Screenshots/ScreenshotSceneChoices.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
@@ -36,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -121,6 +123,8 @@ struct BusWindow {
     std::vector<BusElement> elements;
     std::string eventFrom;
     int detail = 0;
+    // The characters a text change put in or took out.
+    QString eventText;
     std::string error;
 
     std::string tree() const
@@ -209,6 +213,7 @@ BusWindow runWalker(const QStringList& arguments, const std::function<void()>& a
         else if (told.contains("event")) {
             heard.eventFrom = told.value("name").toString().toStdString();
             heard.detail = told.value("detail").toInt();
+            heard.eventText = told.value("text").toString();
         } else if (told.contains("role"))
             heard.elements.push_back(busElement(told));
     }
@@ -862,6 +867,48 @@ TEST_F(ScreenshotBusTest, AKeyThatBreaksTheRuleIsHeardAsItIsTyped)
     ASSERT_NE(field, heard.elements.end()) << heard.tree();
     EXPECT_EQ(field->description, "2 to 6 letters or digits, starting with a letter. Task identifiers start with it.")
         << *field;
+}
+
+// A key typed into its masked field, or emptied from it once saved, reaches the bus as the dots
+// the screen shows: anything listening on the desktop's bus would otherwise read the key.
+TEST_F(ScreenshotBusTest, AKeyInItsMaskedFieldReachesTheBusOnlyAsDots)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    const QString secret = QStringLiteral("sk-ant-api03-Wq7zPl");
+    struct Case {
+        const char* change;
+        std::function<void(QLineEdit&)> act;
+    };
+    const Case cases[] = {
+        {"insert", [&](QLineEdit& key) { key.clear(); key.insert(secret); }},
+        {"delete", [&](QLineEdit& key) { key.setText(secret); key.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("AI and usage"));
+        auto* column = new QVBoxLayout(&window);
+        CompanyRef company;
+        company.id = 7;
+        company.name = "Larkfield Software";
+        company.role = CompanyRole::admin;
+        column->addWidget(new app::SetUpCard(*model, company, &window));
+        window.resize(720, 420);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* key = window.findChild<QLineEdit*>(QStringLiteral("aiSetUpKey"));
+        ASSERT_TRUE(key);
+        key->setFocus(Qt::TabFocusReason);
+        // Changed afresh each time, until the walker that listens hears it.
+        const BusWindow heard = hearOnBus(window, {QStringLiteral("--text-change"), QString::fromLatin1(c.change),
+                                                   QStringLiteral("--source"), QStringLiteral("API key")},
+                                          [&] { c.act(*key); });
+        ASSERT_EQ(heard.error, "");
+        EXPECT_EQ(heard.eventFrom, "API key");
+        const QChar dot(key->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, key));
+        EXPECT_EQ(heard.eventText.toStdString(), QString(secret.size(), dot).toStdString());
+    }
 }
 
 // A screen reader the desktop has on is known from its setting on the bus, the one Qt's bridge
