@@ -173,7 +173,7 @@ void CodeCardTurn::endTurn()
     frame_.cancel();
     if (!turnedAt_) return;
     turnedAt_.reset();
-    emit tilesChanged();
+    emit tilesChanged(true);
 }
 
 void CodeCardTurn::scheduleFrame()

@@ -104,7 +104,8 @@ public:
 
 signals:
     // The tiles' characters may have changed: after every change of state and every frame.
-    void tilesChanged();
+    // `atOnce` when a turn is cut short: the tiles land on their values without a flip.
+    void tilesChanged(bool atOnce = false);
 
 private:
     void setVisible(bool visible);

@@ -348,8 +348,9 @@ public:
             FlapCell::Options wanted = options(faces[i]);
             const FlapCell::Options& had = cell.options();
             // A digit that lands on a letter is bright, the letter it turns from stays dim.
+            // Landing at once stops a flip still running towards the same face.
             if (faces[i].character == cell.character() && had.dimmed == wanted.dimmed &&
-                had.flipDuration == wanted.flipDuration && had.tint == wanted.tint)
+                had.flipDuration == wanted.flipDuration && had.tint == wanted.tint && !(atOnce && cell.isFlipping()))
                 continue;
             if (atOnce)
                 cell.showAtOnce(faces[i].character, std::move(wanted));
@@ -452,9 +453,9 @@ public:
             change();
     }
 
-    void setFaces(const std::vector<std::vector<CodeTileFace>>& faces)
+    void setFaces(const std::vector<std::vector<CodeTileFace>>& faces, bool atOnce)
     {
-        for (std::size_t c = 0; c < faces.size() && c < columns_.size(); ++c) columns_[c].tiles->setFaces(faces[c]);
+        for (std::size_t c = 0; c < faces.size() && c < columns_.size(); ++c) columns_[c].tiles->setFaces(faces[c], atOnce);
     }
 
     std::vector<std::vector<Character>> characters() const
@@ -722,9 +723,9 @@ void TimelineCodeCard::setInnerWidth(double width)
     showCounts(false);
 }
 
-void TimelineCodeCard::refreshTiles()
+void TimelineCodeCard::refreshTiles(bool atOnce)
 {
-    counts_->setFaces(codeTileFaces(riffleCounts(content_->counts), turn_->shownTiles()));
+    counts_->setFaces(codeTileFaces(riffleCounts(content_->counts), turn_->shownTiles()), atOnce);
 }
 
 std::vector<std::vector<Character>> TimelineCodeCard::tileCharacters() const

@@ -73,7 +73,7 @@ private:
     void setInnerWidth(double width);
     // The count tiles anew, showing what they show now without a flip.
     void showCounts(bool atOnce);
-    void refreshTiles();
+    void refreshTiles(bool atOnce);
 
     AppModel& model_;
     TimelineCodeCardInputs inputs_;

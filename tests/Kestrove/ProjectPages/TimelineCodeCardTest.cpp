@@ -461,6 +461,59 @@ TEST_F(TimelineCodeCardTest, ASignTileFlipsInTheQuickFlipWhileTheDigitsBesideItR
     EXPECT_EQ(shown(card->tileCharacters()), "+120|\u22128|12|");
 }
 
+// Cut short, a turn lands every tile on its value in the frame of the cut: no tile goes on
+// flipping from the letter it was riffling through.
+TEST_F(TimelineCodeCardTest, ATurnCutShortShowsEveryValueInTheSameFrame)
+{
+    struct Case {
+        const char* name;
+        void (*cut)(Page&, app::TimelineCodeCard&);
+    };
+    const Case cases[] = {
+        {"tapped", [](Page&, app::TimelineCodeCard& card) {
+             QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(card.width() / 2, 40));
+         }},
+        {"its link pressed", [](Page&, app::TimelineCodeCard& card) {
+             QTest::mousePress(card.allFilesLink(), Qt::LeftButton);
+             QTest::mouseRelease(card.allFilesLink(), Qt::LeftButton, {}, QPoint(-5, -5));
+         }},
+        {"scrolled out of view", [](Page& page, app::TimelineCodeCard&) {
+             page.area->verticalScrollBar()->setValue(0);
+             measure();
+         }},
+    };
+    app::ManualReduceMotion moving(false, QApplication::instance());
+    AnimationClock animations{*executor};
+    std::int64_t taskId = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page = this->page();
+        auto* card = addCard(page, ++taskId, true);
+        page.column->addStretch(1);
+        page.area->show();
+        measure();
+        page.scrollTo(*card);
+        measure();
+        ASSERT_TRUE(card->turn().turnedAt().has_value());
+        for (int frame = 0; frame < 10; ++frame) playFrame(*executor, animations, 16ms);
+        std::vector<app::FlapCell*> tiles;
+        for (const char* label : {"Lines added", "Lines removed", "Files changed"})
+            for (auto* tile : countTiles(*countColumn(*card, label))) tiles.push_back(tile);
+        ASSERT_TRUE(std::ranges::any_of(tiles, [](const app::FlapCell* tile) { return tile->isFlipping(); }))
+            << "mid-riffle";
+        c.cut(page, *card);
+        ASSERT_EQ(card->turn().turnedAt(), std::nullopt);
+        std::vector<QImage> cut;
+        for (auto* tile : tiles) {
+            EXPECT_FALSE(tile->isFlipping()) << "a tile still flips after the cut";
+            cut.push_back(tile->grab().toImage());
+        }
+        for (int frame = 0; frame < 30; ++frame) playFrame(*executor, animations, 16ms);
+        for (std::size_t i = 0; i < tiles.size(); ++i)
+            EXPECT_EQ(tiles[i]->grab().toImage(), cut[i]) << "tile " << i << " changed after the cut";
+    }
+}
+
 TEST_F(TimelineCodeCardTest, WithoutSplitFlapMotionOrUnderReduceMotionANewCardShowsItsValuesOnceInView)
 {
     for (const bool reduce : {false, true}) {
