@@ -373,7 +373,7 @@ void HiddenPeek::fill(const HiddenPeekLook* was)
         body_->setAutoFillBackground(false);
         auto* lists = new QVBoxLayout(body_);
         // As far from either side, clear of the bar laid over the trailing one.
-        const int side = std::max(12, laidOverBarRoom(*scroll));
+        const int side = std::max(12, clearOfLaidOverBar(*scroll));
         lists->setContentsMargins(side, 12, side, 12);
         lists->setSpacing(6);
         lists->addStretch(1);

@@ -382,7 +382,7 @@ void AddPeopleSheet::refreshPanel()
             list->installEventFilter(this);
             setScrolledContent(*listScroll_, list, qt(Copy::Company::addPeopleList));
             layScrollBarOverContent(*listScroll_);
-            listRows_->setContentsMargins(laidOverBarRoom(*listScroll_), 0, laidOverBarRoom(*listScroll_), 0);
+            listRows_->setContentsMargins(clearOfLaidOverBar(*listScroll_), 0, clearOfLaidOverBar(*listScroll_), 0);
             stopOnlyWhileItScrolls(*listScroll_);
             panelColumn_->addWidget(listScroll_);
             listScroll_->show();

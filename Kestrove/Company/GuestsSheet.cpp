@@ -409,7 +409,7 @@ void GuestsSheet::showList()
             stack->addStretch(1);
             setScrolledContent(*scroll, rows, qt(Copy::Guests::title));
             layScrollBarOverContent(*scroll);
-            stack->setContentsMargins(laidOverBarRoom(*scroll), 0, laidOverBarRoom(*scroll), 0);
+            stack->setContentsMargins(clearOfLaidOverBar(*scroll), 0, clearOfLaidOverBar(*scroll), 0);
             stopOnlyWhileItScrolls(*scroll);
             new GuestsListFit(*scroll, *rows);
             listRows_ = new KeyedRows(*stack, 0, KeyedRows::Motion{ShiftFade{}, guestsSheetListCurve()});

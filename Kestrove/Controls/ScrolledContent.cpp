@@ -109,4 +109,12 @@ int laidOverBarRoom(const QScrollArea& area)
     return bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
 }
 
+int clearOfLaidOverBar(const QScrollArea& area)
+{
+    // Content that kept only the bar's width ran into the bar's edge, a trailing button's border
+    // merging with it.
+    constexpr int clearBand = 6;
+    return laidOverBarRoom(area) + clearBand;
+}
+
 } // namespace kestrove::app

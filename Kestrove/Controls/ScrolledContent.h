@@ -41,4 +41,8 @@ void layScrollBarOverContent(QScrollArea& area);
 // scrolls.
 int laidOverBarRoom(const QScrollArea& area);
 
+// The bar's room and a clear band beside it: the margin a list keeps at either side where its rows
+// end in words or buttons at their trailing edge, which would otherwise touch the bar.
+int clearOfLaidOverBar(const QScrollArea& area);
+
 } // namespace kestrove::app

@@ -274,7 +274,7 @@ public:
         setScrolledContent(*scroll, view_, qt(Copy::TaskTransfer::importedTasks));
         // The bar lies over the rows' trailing margin, which is as wide as the leading one.
         layScrollBarOverContent(*scroll);
-        view_->setSide(std::max(10, laidOverBarRoom(*scroll)));
+        view_->setSide(std::max(10, clearOfLaidOverBar(*scroll)));
         stopOnlyWhileItScrolls(*scroll);
         frame->addWidget(scroll);
         setRows(std::move(rows));

@@ -343,7 +343,7 @@ RecordThisMacSheet::RecordThisMacSheet(AppModel& model, std::vector<RecordingShe
     // trailing margin beyond them: the scroller stands where the layout puts its place, widened by
     // the bar's room.
     layScrollBarOverContent(*scroller_);
-    scrollColumn_->setContentsMargins(0, 0, laidOverBarRoom(*scroller_), 0);
+    scrollColumn_->setContentsMargins(0, 0, clearOfLaidOverBar(*scroller_), 0);
     scrollerPlace_ = new QWidget(this);
     scrollerPlace_->setFixedHeight(380);
     scrollerPlace_->installEventFilter(this);
@@ -413,7 +413,7 @@ void RecordThisMacSheet::reject()
 bool RecordThisMacSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scrollerPlace_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        scroller_->setGeometry(scrollerPlace_->geometry().adjusted(0, 0, laidOverBarRoom(*scroller_), 0));
+        scroller_->setGeometry(scrollerPlace_->geometry().adjusted(0, 0, clearOfLaidOverBar(*scroller_), 0));
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #include "Kestrove/Requests/RequestRow.h"
 
+#include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Requests/RequestsModel.h"
@@ -12,9 +14,12 @@ namespace kestrove::app {
 
 namespace {
 
-ThemedColor requestRowLineColour(bool selected)
+// `selected` from 0 (quiet) to 1 (the selected row's softer ink).
+ThemedColor requestRowLineColour(double selected)
 {
-    return selected ? Tokens::Palette::text2 : Tokens::Palette::text3;
+    if (selected <= 0) return Tokens::Palette::text3;
+    if (selected >= 1) return Tokens::Palette::text2;
+    return mix(Tokens::Palette::text3, Tokens::Palette::text2, selected);
 }
 
 } // namespace
@@ -33,7 +38,8 @@ RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* 
                               360);
     title_->setLineGap(2);
     column->addWidget(title_);
-    line_ = new ThemedLabel(QString(), requestRowLineColour(selected), content);
+    lineSelected_ = selected ? 1 : 0;
+    line_ = new ThemedLabel(QString(), requestRowLineColour(lineSelected_), content);
     line_->setFont(systemFont(12));
     line_->setElided(true);
     column->addWidget(line_);
@@ -49,7 +55,16 @@ RequestRow::RequestRow(ConcourseRequest request, bool selected, GlideNamespace* 
 void RequestRow::setRowSelected(bool selected, const Animation* change)
 {
     setSelected(selected, change);
-    line_->setColour(requestRowLineColour(selected));
+    const double to = selected ? 1 : 0;
+    stopAnimations(*line_);
+    const auto show = [this](double shown) {
+        lineSelected_ = shown;
+        line_->setColour(requestRowLineColour(shown));
+    };
+    // The line's ink changes with the highlight, on its curve, where it snapped as the highlight
+    // glided in.
+    if (!change || lineSelected_ == to) show(to);
+    else animate(line_, *change, 0, lineSelected_, to, show);
 }
 
 void RequestRow::setRequest(ConcourseRequest request, Instant now)

@@ -30,6 +30,7 @@ private:
     ConcourseRequest request_;
     LimitedLines* title_ = nullptr;
     ThemedLabel* line_ = nullptr;
+    double lineSelected_ = 0;
 };
 
 } // namespace kestrove::app

@@ -310,7 +310,8 @@ TEST(HiddenPeek, AScrollBarThatComesOrGoesLeavesTheLinesInPlace)
         ASSERT_EQ(scroll->verticalScrollBar()->isVisible(), change.scrolls);
         EXPECT_EQ(placed(), stood);
         if (change.scrolls)
-            EXPECT_GE(scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x(), stood.first + stood.second) << "over the margin";
+            EXPECT_GE(scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x() - (stood.first + stood.second), 6)
+                << "over the margin, clear of the card";
     }
 }
 

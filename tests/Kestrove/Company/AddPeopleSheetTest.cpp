@@ -417,7 +417,7 @@ TEST_F(AddPeopleSheetTest, AScrollBarThatComesOrGoesWithAPersonLeavesTheRowsInPl
         const QRect inList(first->mapTo(list, QPoint(0, 0)), first->size());
         if (!change.scrolls) EXPECT_EQ(inList.left(), list->width() - 1 - inList.right()) << "even margins";
         if (change.scrolls)
-            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x(), inList.right() + 1) << "over the margin";
+            EXPECT_GE(list->verticalScrollBar()->mapTo(list, QPoint(0, 0)).x() - inList.right() - 1, 6) << "over the margin, clear of the row";
     }
 }
 

@@ -167,7 +167,9 @@ TEST_F(RecordThisMacSheetTest, TheRowsLineUpWithTheSheetsWordsInEitherLayout)
         ASSERT_EQ(scroller->verticalScrollBar()->isVisible(), count > 5);
         if (count > 5) {
             const QRect bar(scroller->verticalScrollBar()->mapTo(sheet.get(), QPoint(0, 0)), scroller->verticalScrollBar()->size());
-            EXPECT_GT(bar.left(), words.right()) << "beyond the rows";
+            // A clear band between the rows' trailing words or buttons and the bar, as the app's other
+            // scrolled lists keep, where they ran into the bar's edge line.
+            EXPECT_GE(bar.left() - words.right() - 1, 6) << "clear of the rows";
             EXPECT_LT(bar.right(), sheet->width() - 1) << "within the sheet";
         }
     }

@@ -425,6 +425,53 @@ TEST_F(RequestsMotionTest, UnderReduceMotionAChosenRowsHighlightFadesInPlace)
     EXPECT_LT(was->highlightLevel(), 1);
 }
 
+// The second line's ink follows the highlight on the selection's curve, in either motion setting:
+// half way through, the chosen row's line and the one it leaves both stand between quiet text and
+// the softer ink, where they snapped at the press.
+TEST_F(RequestsMotionTest, TheLinesInkCrossesWithTheHighlight)
+{
+    const auto lineOf = [](app::RequestRow& row) -> app::ThemedLabel* {
+        for (auto* label : row.findChildren<app::ThemedLabel*>())
+            if (label->text() == row.lineText()) return label;
+        return nullptr;
+    };
+    const auto between = [](const app::ThemedLabel& line) {
+        const double red = line.colour().light.red;
+        return red > Tokens::Palette::text2.light.red && red < Tokens::Palette::text3.light.red;
+    };
+    showLoaded({requestFixture(1, ConcourseRequestState::toRead, "2026-03-05T10:00:00Z"),
+                requestFixture(2, ConcourseRequestState::toRead, "2026-03-05T09:00:00Z")});
+    // Down to the second row, then back up under Reduce Motion.
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        app::RequestRow* was = page->rows()[reduced ? 1 : 0];
+        app::RequestRow* next = page->rows()[reduced ? 0 : 1];
+        app::ThemedLabel* wasLine = lineOf(*was);
+        app::ThemedLabel* nextLine = lineOf(*next);
+        ASSERT_TRUE(wasLine && nextLine);
+        EXPECT_EQ(wasLine->colour(), Tokens::Palette::text2);
+        EXPECT_EQ(nextLine->colour(), Tokens::Palette::text3);
+        next->click();
+        run();
+        bool ran = false;
+        for (app::ThemedLabel* line : {wasLine, nextLine})
+            for (auto* change : line->findChildren<QVariantAnimation*>())
+                if (change->state() == QAbstractAnimation::Running) {
+                    ran = true;
+                    change->setCurrentTime(change->duration() / 2);
+                }
+        EXPECT_TRUE(ran) << "the ink moves over the selection's curve";
+        EXPECT_TRUE(between(*nextLine)) << "the chosen row's line, half way";
+        EXPECT_TRUE(between(*wasLine)) << "the left row's line, half way";
+        for (app::ThemedLabel* line : {wasLine, nextLine})
+            for (auto* change : line->findChildren<QVariantAnimation*>())
+                if (change->state() == QAbstractAnimation::Running) change->setCurrentTime(change->duration());
+        EXPECT_EQ(nextLine->colour(), Tokens::Palette::text2);
+        EXPECT_EQ(wasLine->colour(), Tokens::Palette::text3);
+    }
+}
+
 TEST_F(RequestsMotionTest, UnderReduceMotionALeavingRowOnlyFadesOnTheEaseInOut)
 {
     auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
