@@ -2,6 +2,7 @@
 
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Model/AppModel.h"
@@ -162,6 +163,8 @@ QWidget* InspectorClient::makePart(const std::string& name)
         title->setObjectName(QStringLiteral("clientTitle"));
         title->setVisible(facts.clientTitle.has_value());
         column->addWidget(title);
+        // A title that comes or goes while the Task stays shown fades in its room.
+        new LayoutMotion(*lines);
         return lines;
     }
     if (name == "because") {
@@ -201,8 +204,13 @@ bool InspectorClient::updatePart(const std::string& name, QWidget& part)
     } else if (name == "visibility") {
         part.findChild<QLabel*>(QStringLiteral("clientSeesIt"))->setText(qt(*facts.seesItLine));
         auto* title = part.findChild<QLabel*>(QStringLiteral("clientTitle"));
-        title->setText(qt(facts.clientTitle.value_or(std::string())));
-        title->setVisible(facts.clientTitle.has_value());
+        const bool titled = facts.clientTitle.has_value();
+        // A title that goes keeps its words for the picture that fades out where it stood.
+        if (titled) title->setText(qt(*facts.clientTitle));
+        if (title->isVisibleTo(&part) != titled)
+            part.findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)->play(Animation::gentle(), [title, titled] {
+                title->setVisible(titled);
+            });
     } else if (name == "edit") {
         setBusy(*stopShowingLink(), facts.stopping, facts.stopEnabled);
     } else if (name == "show") {

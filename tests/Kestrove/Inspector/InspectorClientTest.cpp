@@ -1,10 +1,14 @@
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Inspector/InspectorClient.h"
+#include "Kestrove/Inspector/TaskInspectorFacts.h"
 #include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Requests/ShowOnTheWaySheet.h"
 #include "Kestrove/Views/TimelineLink.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/TaskPage/TaskSectionsTestSupport.h"
 
 #include <QAbstractButton>
@@ -13,6 +17,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +189,63 @@ TEST_F(InspectorClientTest, NothingBelowTheHeaderForAGuestOfAnUnsharedTask)
     EXPECT_TRUE(section->isVisibleTo(&host));
     EXPECT_EQ(static_cast<app::TimelineLink*>(section->showItLink())->label(),
               "Show it to Harbour Hotels on On the way\u2026");
+}
+
+// A client-facing title that goes while the Task stays shown fades out where it stood, the line
+// above keeping its height, and one that comes fades in below it; in both motion settings.
+TEST_F(InspectorClientTest, AClientTitleThatGoesOrComesFadesWhereItStands)
+{
+    for (const bool goes : {true, false})
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(goes ? "goes" : "comes") + (reduced ? ", under Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            showTask(sectionsTask([goes](json& t) {
+                if (!goes) t["client"].erase("title");
+            }));
+            QWidget window;
+            window.resize(320, 1800);
+            auto* facts = new app::TaskInspectorFacts(*model, storedTask(), project, &window);
+            withNeighbourBelow(window, *facts, 40);
+            auto* client = static_cast<app::InspectorClient*>(facts->findChild<QWidget*>(QStringLiteral("inspectorClient")));
+            ASSERT_NE(client, nullptr);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            auto* seesIt = client->findChild<QLabel*>(QStringLiteral("clientSeesIt"));
+            auto* title = client->findChild<QLabel*>(QStringLiteral("clientTitle"));
+            ASSERT_NE(seesIt, nullptr);
+            const int linesHeight = seesIt->height();
+            TaskDetail changed = storedTask();
+            if (goes)
+                changed.client->title.reset();
+            else
+                changed.client->title = "Lobby board";
+            std::map<const QWidget*, bool> pictures;
+            int tallest = 0;
+            double faintest = 1;
+            const auto found = watchChange(
+                window, *executor, [&] { facts->setInputs(changed, project); },
+                [&] {
+                    noteLeavingPicturesInk(window, pictures);
+                    tallest = std::max(tallest, seesIt->height());
+                    if (!goes && title->isVisible()) faintest = std::min(faintest, drawnOpacity(*title));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>());
+            EXPECT_EQ(seesIt->height(), linesHeight) << "the line above keeps its height";
+            EXPECT_EQ(tallest, linesHeight);
+            EXPECT_EQ(title->isVisibleTo(client), !goes);
+            auto* lines = client->findChild<QWidget*>(QStringLiteral("clientVisibility"));
+            EXPECT_EQ(lines->height(), goes ? seesIt->height() : title->geometry().bottom() + 1)
+                << "the lines end as tall as what they show";
+            if (goes) {
+                EXPECT_FALSE(pictures.empty()) << "the title vanished instead of fading";
+                for (const auto& [picture, inked] : pictures) EXPECT_TRUE(inked) << "a picture with nothing in it";
+            } else {
+                EXPECT_LT(faintest, 0.5) << "the title came in at once";
+            }
+            delete facts;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 } // namespace
