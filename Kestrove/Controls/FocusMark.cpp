@@ -8,10 +8,14 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrove::app {
 
@@ -20,6 +24,25 @@ namespace {
 RGBA rgbaOf(const QColor& colour)
 {
     return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+}
+
+// Where the words of `control`'s labels are inked, in its coordinates: from the cap height of
+// their first line to the descent of their last.
+QRectF wordsIn(const QWidget& control)
+{
+    QRectF words;
+    for (const auto* label : control.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(&control)) continue;
+        const QFontMetricsF metrics(label->font());
+        const QRectF room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                           -label->margin());
+        const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) |
+                          (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        QRectF box = metrics.boundingRect(room, flags, label->text());
+        box.setTop(box.top() + metrics.ascent() - metrics.capHeight());
+        words |= QRectF(label->mapTo(&control, box.topLeft().toPoint()), box.size());
+    }
+    return words;
 }
 
 } // namespace
@@ -77,6 +100,11 @@ FocusMarkOver::FocusMarkOver(QWidget& control, double radius, bool tabbedOnly)
     AccessibleActions::on(*this).hidden();
     hide();
     control.installEventFilter(this);
+    // Laid beside the control, the mark is not its child: it goes with it.
+    connect(&control, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
 }
 
 FocusMarkOver::FocusMarkOver(QWidget& control, double radius, const ThemedColor& fill) : FocusMarkOver(control, radius)
@@ -90,6 +118,8 @@ bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::FocusIn: shown_.focusIn(*static_cast<QFocusEvent*>(event)); [[fallthrough]];
         case QEvent::FocusOut:
+        case QEvent::Move:
+        case QEvent::ParentChange:
         case QEvent::Resize: follow(); break;
         default: break;
         }
@@ -100,7 +130,21 @@ bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
 void FocusMarkOver::follow()
 {
     const bool shown = shown_(control_);
-    setGeometry(control_.rect());
+    // A ring laid inside a control whose words reach its edges would cross them: there it stands
+    // out past the control, as far as it takes to keep clear of them, and the words keep their place.
+    QMargins past;
+    if (shown) {
+        const QRectF words = wordsIn(control_);
+        if (!words.isEmpty()) {
+            constexpr double clear = 4; // the ring's 2 and a gap as wide
+            const auto shortOf = [](double room) { return std::max(0, int(std::ceil(clear - room))); };
+            past = {shortOf(words.left()), shortOf(words.top()), shortOf(control_.width() - words.right()),
+                    shortOf(control_.height() - words.bottom())};
+        }
+    }
+    QWidget* host = past.isNull() || !control_.parentWidget() ? &control_ : control_.parentWidget();
+    if (parentWidget() != host) setParent(host);
+    setGeometry(host == &control_ ? control_.rect() : control_.geometry().marginsAdded(past));
     setVisible(shown);
     if (shown) raise();
 }

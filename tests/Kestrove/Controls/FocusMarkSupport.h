@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,42 @@ inline double focusMarkContrastInside(QWidget& drawn, QWidget& control)
     const QPoint top = control.mapTo(&drawn, QPoint(control.width() / 2, 0));
     const auto rgba = [](const QColor& colour) { return RGBA(colour.redF(), colour.greenF(), colour.blueF(), 1); };
     return Contrast::ratio(rgba(picture.pixelColor(top)), rgba(picture.pixelColor(top + QPoint(0, 2))));
+}
+
+// The mark Tab brings to `control`, as `drawn` (a view it lies in) shows it, stands clear of the
+// control's words: every pixel of their ink, and those next to it, are as they were without the focus, so
+// the ring neither crosses them nor moves them. Returns whether any focus colour was drawn at all.
+inline bool focusMarkKeepsClearOfTheWords(QWidget& drawn, QWidget& control)
+{
+    control.clearFocus();
+    const QImage before = drawn.grab().toImage();
+    control.setFocus(Qt::TabFocusReason);
+    const QImage after = drawn.grab().toImage();
+    const QRect own(control.mapTo(&drawn, QPoint(0, 0)), control.size());
+    // The words are whatever differs from the control's most common colour, its ground.
+    std::map<QRgb, int> counts;
+    for (int y = own.top(); y <= own.bottom(); ++y)
+        for (int x = own.left(); x <= own.right(); ++x) ++counts[before.pixel(x, y)];
+    const QRgb ground =
+        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) { return a.second < b.second; })->first;
+    std::vector<QPoint> ink;
+    for (int y = own.top(); y <= own.bottom(); ++y)
+        for (int x = own.left(); x <= own.right(); ++x)
+            if (before.pixel(x, y) != ground) ink.emplace_back(x, y);
+    EXPECT_FALSE(ink.empty()) << "the control shows no words";
+    int crossed = 0;
+    for (const QPoint& at : ink) {
+        const QRect near = QRect(at - QPoint(1, 1), QSize(3, 3)) & before.rect();
+        for (int y = near.top(); y <= near.bottom(); ++y)
+            for (int x = near.left(); x <= near.right(); ++x) crossed += before.pixel(x, y) != after.pixel(x, y);
+    }
+    EXPECT_EQ(crossed, 0) << "pixels of the words or around them changed with the mark";
+    const QColor focus = app::resolve(Tokens::Palette::focus, control);
+    const QRect around = own.adjusted(-6, -6, 6, 6) & after.rect();
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (after.pixelColor(x, y) == focus) return true;
+    return false;
 }
 
 } // namespace kestrove::test

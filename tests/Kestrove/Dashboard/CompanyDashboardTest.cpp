@@ -382,6 +382,27 @@ TEST_F(CompanyDashboardTest, TheFocusMarkOnACellStandsOutFromTheBoard)
     app::focusCameWithScreen();
 }
 
+// The "As of" note is its words alone, flush with the sign's rule: Tab's ring stands out past it,
+// where it ran through the first and last letters, and the words stay on the rule's line.
+TEST_F(CompanyDashboardTest, TheAsOfNotesFocusMarkStandsClearOfItsWords)
+{
+    model->store()->setOverview(dashboardOverviewOf({1}));
+    show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::dark ? "dark" : "light");
+        app::forceAppearance(*page, appearance);
+        const int trailing = note->geometry().right();
+        EXPECT_TRUE(focusMarkKeepsClearOfTheWords(*page, *note)) << "no mark was drawn";
+        EXPECT_EQ(note->geometry().right(), trailing);
+    }
+    app::focusCameWithScreen();
+}
+
 TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeInAtTheNewPlace)
 {
     model->store()->setOverview(dashboardOverviewOf({}));
