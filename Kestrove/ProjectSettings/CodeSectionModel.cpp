@@ -10,20 +10,6 @@ namespace kestrove::app {
 
 namespace PS = Copy::ProjectSettings;
 
-namespace {
-
-// git's "user@host:path", whose user is part of the address rather than a secret.
-bool isShortSshForm(std::string_view text)
-{
-    const auto at = text.find('@');
-    if (at == std::string_view::npos || text.substr(0, at).find(':') != std::string_view::npos) return false;
-    const auto rest = text.substr(at + 1);
-    const auto colon = rest.find(':');
-    return colon != std::string_view::npos && colon < rest.find('/');
-}
-
-} // namespace
-
 ProjectChanges typedRemoteChanges(std::string_view text)
 {
     // Only the GitHub check reads a bare "host/owner/name" as an https address.
@@ -32,9 +18,7 @@ ProjectChanges typedRemoteChanges(std::string_view text)
     ProjectChanges changes;
     changes.githubRepository = RepositoryFolder::githubRepositoryFromRemote(RepositoryFolder::withoutCredentials(address))
                                    .value_or("");
-    changes.repositoryRemote = addressed || isShortSshForm(text)
-                                   ? RepositoryFolder::withoutCredentials(text)
-                                   : RepositoryFolder::withoutCredentials(address).substr(std::string_view("https://").size());
+    changes.repositoryRemote = remoteAsSaved(text);
     return changes;
 }
 
