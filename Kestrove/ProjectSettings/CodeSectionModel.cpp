@@ -18,7 +18,7 @@ ProjectChanges typedRemoteChanges(std::string_view text)
     ProjectChanges changes;
     changes.githubRepository = RepositoryFolder::githubRepositoryFromRemote(RepositoryFolder::withoutCredentials(address))
                                    .value_or("");
-    changes.repositoryRemote = RepositoryFolder::withoutCredentials(text);
+    changes.repositoryRemote = remoteAsSaved(text);
     return changes;
 }
 

@@ -57,11 +57,34 @@ std::string trimBlanks(std::string_view text)
     return std::string(text);
 }
 
+namespace {
+
+// git's "user@host:path", whose user is part of the address rather than a secret.
+bool isShortSshForm(std::string_view text)
+{
+    const auto at = text.find('@');
+    if (at == std::string_view::npos || text.substr(0, at).find(':') != std::string_view::npos) return false;
+    const auto rest = text.substr(at + 1);
+    const auto colon = rest.find(':');
+    return colon != std::string_view::npos && colon < rest.find('/');
+}
+
+} // namespace
+
+std::string remoteAsSaved(std::string_view text)
+{
+    // Without a scheme it reads as an https address, whose user part is a password or a token.
+    const bool addressed = text.find("://") != std::string_view::npos || text.starts_with("git@");
+    if (addressed || isShortSshForm(text)) return RepositoryFolder::withoutCredentials(text);
+    constexpr std::string_view scheme = "https://";
+    return RepositoryFolder::withoutCredentials(std::string(scheme) + std::string(text)).substr(scheme.size());
+}
+
 std::optional<RemoteCommit> remoteCommit(const std::optional<std::string>& typed, const ProjectDetail* detail)
 {
     if (!typed) return std::nullopt;
     // Compared as it would be saved, so retyping the stored remote with a token sends nothing.
-    auto trimmed = RepositoryFolder::withoutCredentials(trimBlanks(*typed));
+    auto trimmed = remoteAsSaved(trimBlanks(*typed));
     if (!detail || trimmed == shownRemote(*detail).value_or("")) return RemoteCommit{true, {}};
     return RemoteCommit{false, std::move(trimmed)};
 }

@@ -65,6 +65,8 @@ struct RemoteCommit {
     friend bool operator==(const RemoteCommit&, const RemoteCommit&) = default;
 };
 // None when nothing is typed.
+// A typed remote as it is sent: without the password or token an address may carry.
+std::string remoteAsSaved(std::string_view text);
 std::optional<RemoteCommit> remoteCommit(const std::optional<std::string>& typed, const ProjectDetail* detail);
 
 } // namespace kestrove::app

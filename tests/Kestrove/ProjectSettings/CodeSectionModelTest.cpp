@@ -24,6 +24,10 @@ TEST(CodeSectionModelTest, TypedRemotesSendTheirGitHubRepositoryAndNoCredentials
         {"git@gitlab.com:tovra/kv.git", "", "git@gitlab.com:tovra/kv.git"},
         // No scheme: looked at as https only for the GitHub check, saved as typed.
         {"github.com/tovra/kv", "tovra/kv", "github.com/tovra/kv"},
+        {"ada:ghp_secret@github.com/tovra/kv", "tovra/kv", "github.com/tovra/kv"},
+        {"ghp_secret@github.com/tovra/kv", "tovra/kv", "github.com/tovra/kv"},
+        // git's short ssh form names its user as part of the address.
+        {"deploy@gitlab.example:tovra/kv.git", "", "deploy@gitlab.example:tovra/kv.git"},
         {"https://ada:ghp_secret@github.com/tovra/kv.git", "tovra/kv", "https://github.com/tovra/kv.git"},
         {"https://deploy@gitlab.example/tovra/kv.git", "", "https://gitlab.example/tovra/kv.git"},
         // Unlinking.

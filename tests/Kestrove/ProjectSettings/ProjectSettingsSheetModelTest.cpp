@@ -85,6 +85,7 @@ TEST(ProjectSettingsSheetModelTest, ATypedRemoteIsComparedTrimmedAndWithoutCrede
         {"https://ada:token@github.com/tovra/kv.git", &project, C{true, {}}},
         {" git@github.com:tovra/kv.git ", &project, C{false, "git@github.com:tovra/kv.git"}},
         {"https://ada:token@gitlab.com/tovra/kv.git", &project, C{false, "https://gitlab.com/tovra/kv.git"}},
+        {"ada:token@gitlab.com/tovra/kv.git", &project, C{false, "gitlab.com/tovra/kv.git"}},
         {"anything", nullptr, C{true, {}}},
     };
     for (const auto& c : cases) EXPECT_EQ(app::remoteCommit(c.typed, c.detail), c.commit) << c.typed.value_or("none");
