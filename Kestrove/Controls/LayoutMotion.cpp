@@ -1011,6 +1011,19 @@ QWidget* LayoutMotion::changingAround(const QWidget& widget, bool moving)
     return outermost;
 }
 
+QWidget* LayoutMotion::standingAround(const QWidget& widget)
+{
+    QWidget* outermost = nullptr;
+    for (const QWidget* at = widget.isWindow() ? nullptr : widget.parentWidget(); at;
+         at = at->isWindow() ? nullptr : at->parentWidget())
+        for (auto* other : at->findChildren<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly))
+            if (other->changing_ && &other->container_ == at) {
+                if (other->changeMoves_) return outermost;
+                outermost = &other->container_;
+            }
+    return outermost;
+}
+
 bool LayoutMotion::fadesGoing(const QWidget& widget, const QWidget& below)
 {
     for (const QWidget* at = below.isWindow() ? nullptr : below.parentWidget(); at;
@@ -1511,11 +1524,12 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     for (std::size_t i = 0; i < pictures.size(); ++i)
         hosts.push_back(&layoutMotionPictureHost(placesWere, pictures[i].frame, carried, hostsMoved[i]));
     // Under Reduce Motion what goes fades where it stood on screen, though a change around that
-    // keeps its curve glides what holds this container, or one that stands still moves it at once:
-    // the container of the outermost such change, which its own change leaves standing, draws the
-    // picture where it holds all of it.
-    if (reduce && !carried && !pictures.empty()) {
-        QWidget* steady = changingAround(container_, !still);
+    // stands still moves what holds this container at once: the container of the outermost such
+    // change, which its own change leaves standing, draws the picture where it holds all of it.
+    // One that a change around glides on its kept curve rides with what held it, where its line is
+    // seen: left standing, it would part from its line.
+    if (reduce && still && !carried && !pictures.empty()) {
+        QWidget* steady = standingAround(container_);
         // Measured where that change has already placed what it glides, each picture stood as far
         // off as the nearest of what holds it that change found drawn.
         QPointF heldBack;

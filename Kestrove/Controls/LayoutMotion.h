@@ -144,6 +144,9 @@ public:
     // The outermost container above `widget` making a change now (with `moving`, one that moves
     // what it holds); none outside one.
     static QWidget* changingAround(const QWidget& widget, bool moving = false);
+    // The outermost container above `widget` making a change now that stands still, within the
+    // nearest that keeps its curve: what that one moves at once, it glides; none outside one.
+    static QWidget* standingAround(const QWidget& widget);
     // Whether a container above `below` is making a change that found `widget` drawn and fades
     // what goes: `widget` gone now leaves its picture fading where it stood, on that change's curve.
     static bool fadesGoing(const QWidget& widget, const QWidget& below);

@@ -664,6 +664,13 @@ void MotionWatch::judgeTravels()
         bool comes = false;
         // The view a leaving picture pictures, where the watch found it.
         std::string view;
+        // What held that view, and where it was drawn in the picture's first frame: a picture
+        // carried by that box as it glides on goes with its line, which is where it is seen; one
+        // left standing while the line glides away parts from it.
+        const QWidget* holder = nullptr;
+        QPointer<QWidget> holderWidget;
+        QPointF holderFirst;
+        QPointF holderMoved;
     };
     // By address and place, a leaving picture being deleted at its fade's end and its address
     // perhaps reused.
@@ -692,11 +699,34 @@ void MotionWatch::judgeTravels()
                         break;
                     if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
                 }
-                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string()}).first;
+                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string(), nullptr, {}, {}, {}}).first;
+                // The nearest of what held the view that stays to the run's end where it stood in
+                // its own parent: the line that carries it, not a row emptied and hidden with it or
+                // one that closes up inside the line.
+                for (const QWidget* at = view ? view->parent : nullptr; at;) {
+                    const auto was = run_[i - 1].find(at);
+                    if (was == run_[i - 1].end()) break;
+                    const auto held = run_[i].find(at);
+                    const auto last = run_.back().find(at);
+                    if (held != run_[i].end() && last != run_.back().end() && was->second.widget &&
+                        held->second.widget == was->second.widget && last->second.widget == was->second.widget &&
+                        !held->second.leaving &&
+                        (last->second.local.topLeft() - held->second.local.topLeft()).manhattanLength() <= farthestStill) {
+                        path->second.holder = at;
+                        path->second.holderWidget = held->second.widget;
+                        path->second.holderFirst = held->second.drawn.topLeft();
+                        break;
+                    }
+                    at = was->second.parent;
+                }
             }
             auto& travel = path->second;
             travel.comes = travel.comes || seen.leaving || seen.own < comesOrGoes;
-            const QPointF moved = seen.drawn.topLeft() - travel.first;
+            // Where its holder is seen no more, it was last seen carried as far.
+            if (const auto held = travel.holder ? run_[i].find(travel.holder) : run_[i].end();
+                held != run_[i].end() && travel.holderWidget && held->second.widget == travel.holderWidget)
+                travel.holderMoved = held->second.drawn.topLeft() - travel.holderFirst;
+            const QPointF moved = seen.drawn.topLeft() - travel.first - travel.holderMoved;
             const double far = std::abs(moved.x()) + std::abs(moved.y());
             if (far > travel.farthest) {
                 travel.farthest = far;

@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -56,7 +58,8 @@ namespace {
 
 // The step bar's push is the step's change itself, and the Blockers' cards drop in and slide away
 // whatever the setting: both keep their travel under Reduce Motion, so the watch's finding that they
-// move while they fade is known there; nothing else is.
+// move while they fade is known there; nothing else is. A picture of what goes that rides with its
+// line as it glides is no travel: the watch judges it where its line is drawn.
 std::vector<std::string> besideKeptTravels(std::vector<std::string> found, bool reduced)
 {
     if (reduced)
@@ -788,8 +791,8 @@ TEST_F(TaskDetailViewTest, PlanSectionsShowByTheTaskAndTheFoldedLineOpensAnEmpty
 }
 
 // A section opened from the folded line takes its room on the block's curve, the same under Reduce
-// Motion: the sections below glide down and the line's buttons close up, none jumps, and under Reduce
-// Motion the button that goes fades where it stood.
+// Motion: the sections below glide down and the line's buttons close up, none jumps, and the button
+// that goes fades where its line is drawn.
 TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
 {
     for (const bool reduced : {false, true}) {
@@ -807,23 +810,26 @@ TEST_F(TaskDetailViewTest, AnOpenedSectionsRoomOpensAsTheSectionsBelowGlide)
         auto* prerequisite = page->foldedPlanLine()->button(app::FoldedPlanPart::prerequisite);
         ASSERT_NE(prerequisite, nullptr);
         const QRect stood(prerequisite->mapTo(page.get(), QPoint()), prerequisite->size());
+        auto* line = page->foldedPlanLine();
+        const double lineStood = app::LayoutMotion::drawnAt(*line).y();
         std::vector<double> drawn;
-        // Where the button's picture is drawn in each frame it is seen fading.
-        std::vector<QRect> going;
+        // How far below where it stood the button's picture is drawn, less how far its line has
+        // glided, in each frame it is seen fading.
+        std::vector<double> apart;
         const auto found = watchChange(
             *page, *executor, [&] { prerequisite->click(); },
             [&] {
                 drawn.push_back(below->mapTo(page.get(), QPoint()).y() + app::motionLookOf(*below).offset.y());
                 for (auto* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
                     if (picture->isVisible() && picture->size() == stood.size())
-                        going.emplace_back(app::LayoutMotion::drawnAt(*picture).toPoint(), picture->size());
+                        apart.push_back(app::LayoutMotion::drawnAt(*picture).y() - stood.y() -
+                                        (app::LayoutMotion::drawnAt(*line).y() - lineStood));
             },
             reduced);
-        ASSERT_FALSE(going.empty()) << "the button fades out";
-        // Under Reduce Motion it fades where it stood, though its line glides down.
-        if (reduced)
-            EXPECT_TRUE(std::all_of(going.begin(), going.end(), [&](const QRect& at) { return at == stood; }))
-                << ::testing::PrintToString(going.back());
+        ASSERT_FALSE(apart.empty()) << "the button fades out";
+        // It fades where its line is drawn, riding with it as it glides down.
+        EXPECT_TRUE(std::all_of(apart.begin(), apart.end(), [](double off) { return std::abs(off) <= 1; }))
+            << ::testing::PrintToString(apart);
         EXPECT_EQ(found, std::vector<std::string>());
         ASSERT_NE(page->prerequisitesSection(), nullptr);
         ASSERT_GE(drawn.size(), 2u);
@@ -1030,6 +1036,69 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
         std::vector<std::string> found =
             watchChange(*page, *executor, [&] { model->store()->storeServerTask(edited); }, {}, reduced);
         EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>());
+    }
+}
+
+// Losing edit permission takes "Add update" and the folded line's buttons as the page closes up
+// around them: each one's picture fades where its line is drawn, riding with the line as it
+// glides, under Reduce Motion as well, never standing where the line was while the line moves on.
+TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAreDrawn)
+{
+    loadSampleProject();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto page = showPage(64);
+        page->resize(1240, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        ASSERT_NE(page->detail(), nullptr);
+        TaskDetail editable = *page->detail();
+        editable.permissions.canEdit = true;
+        model->store()->storeServerTask(editable);
+        watchChange(*page, *executor, [] {});
+        auto* line = page->foldedPlanLine();
+        ASSERT_TRUE(line && page->addUpdateButton() && page->addUpdateButton()->isVisible());
+        std::vector<QWidget*> holders{line, page->addUpdateButton()->parentWidget()};
+        std::vector<QRect> stood;
+        for (QWidget* holder : holders) stood.push_back(QRect(holder->mapTo(page.get(), QPoint()), holder->size()));
+        // Each picture, by the holder it was first seen inside, and how far off its holder's drawn
+        // top it is in every frame.
+        std::map<QWidget*, std::pair<QWidget*, std::vector<double>>> offs;
+        TaskDetail viewer = editable;
+        viewer.permissions.canEdit = false;
+        viewer.permissions.canRevise = false;
+        const auto found = watchChange(
+            *page, *executor, [&] { model->store()->storeServerTask(viewer); },
+            [&] {
+                for (auto* picture : page->findChildren<QWidget*>(QStringLiteral("leavingPicture"))) {
+                    if (!picture->isVisible()) continue;
+                    const QPointF at = app::LayoutMotion::drawnAt(*picture) - app::LayoutMotion::drawnAt(*page);
+                    auto known = offs.find(picture);
+                    if (known == offs.end()) {
+                        for (std::size_t i = 0; i < holders.size(); ++i)
+                            if (QRectF(stood[i]).contains(QRectF(at, QSizeF(picture->size())).center()))
+                                known = offs.emplace(picture, std::make_pair(holders[i], std::vector<double>{})).first;
+                        if (known == offs.end()) continue;
+                    }
+                    const QPointF holderAt =
+                        app::LayoutMotion::drawnAt(*known->second.first) - app::LayoutMotion::drawnAt(*page);
+                    known->second.second.push_back(at.y() - holderAt.y());
+                }
+            },
+            reduced);
+        EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>{});
+        std::set<QWidget*> pictured;
+        for (const auto& [picture, seen] : offs) {
+            const auto& [holder, off] = seen;
+            pictured.insert(holder);
+            ASSERT_FALSE(off.empty());
+            const auto [low, high] = std::minmax_element(off.begin(), off.end());
+            EXPECT_LE(*high - *low, 1) << (holder == line ? "the folded line's button" : "Add update")
+                                       << " stands apart from its line: " << ::testing::PrintToString(off);
+        }
+        EXPECT_EQ(pictured, std::set<QWidget*>(holders.begin(), holders.end())) << "both fade out";
+        page.reset();
     }
 }
 
