@@ -141,23 +141,23 @@ void FocusPanel::storeChanged()
     const auto kind = [](const FocusPanelContent& content) {
         return content.empty ? 0 : content.tasks.empty() ? 1 : 2;
     };
-    const FocusPanelContent next = currentContent(model_, inputs_.focus);
-    if (content_ && list_ && kind(next) != kind(*content_)) {
-        motion_->play(focusChange(), [this] { render(false, true); });
+    auto next = std::make_unique<FocusPanelContent>(currentContent(model_, inputs_.focus));
+    if (content_ && list_ && kind(*next) != kind(*content_)) {
+        motion_->play(focusChange(), [this, &next] { render(false, true, std::move(next)); });
         return;
     }
     // A count or See all that comes or goes fades with the rows' change, what stands beside it
     // gliding to its new place.
-    if (content_ && (next.count.has_value() != content_->count.has_value() || next.seeAll != content_->seeAll)) {
-        motion_->play(Animation::standard(), [this] { render(false); });
+    if (content_ && (next->count.has_value() != content_->count.has_value() || next->seeAll != content_->seeAll)) {
+        motion_->play(Animation::standard(), [this, &next] { render(false, false, std::move(next)); });
         return;
     }
-    render(false);
+    render(false, false, std::move(next));
 }
 
-void FocusPanel::render(bool focusChanged, bool kindChanged)
+void FocusPanel::render(bool focusChanged, bool kindChanged, std::unique_ptr<FocusPanelContent> computed)
 {
-    auto next = std::make_unique<FocusPanelContent>(currentContent(model_, inputs_.focus));
+    auto next = computed ? std::move(computed) : std::make_unique<FocusPanelContent>(currentContent(model_, inputs_.focus));
     if (!focusChanged && content_ && *next == *content_) return;
     auto previous = std::exchange(content_, std::move(next));
     renderHeader(focusChanged && previous);
@@ -190,9 +190,8 @@ void FocusPanel::renderHeader(bool fades)
     if (fades && title_->text() != qt(content_->title)) fadeOutWhereItStood(*title_, {}, focusChange(), this);
     title_->setText(qt(content_->title));
     if (fades) ShiftFade{}.insert(*title_, focusChange());
-    // A count that stays cross-fades to its new number with the title; one that comes or goes
-    // fades with the change.
-    // A new number from the store crosses on the rows' curve.
+    // A count that stays cross-fades to its new number, with the title on a change of focus, on the
+    // rows' curve when the store brings it; one that comes or goes fades with the change.
     if (content_->count) {
         const QString number = QString::number(*content_->count);
         if (count_->isVisible() && number != count_->text())

@@ -60,7 +60,8 @@ public:
 private:
     void storeChanged();
     // `kindChanged`: the store brought another kind of list, which cross-fades with the one shown.
-    void render(bool focusChanged, bool kindChanged = false);
+    // `computed`: the content already read from the store for this change, if any.
+    void render(bool focusChanged, bool kindChanged = false, std::unique_ptr<FocusPanelContent> computed = nullptr);
     void renderHeader(bool focusChanged);
     QWidget* buildList();
     void showDecisionRows(bool animated);
