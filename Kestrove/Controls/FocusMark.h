@@ -4,9 +4,11 @@
 
 #include "KestroveKit/Design/RGBA.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QFocusEvent;
 class QPainter;
@@ -49,8 +51,11 @@ protected:
 
 private:
     void follow();
+    void watchBetween(QWidget* host);
 
     QWidget& control_;
+    // The views from the control's holder up to the one the ring stands in, which move it there.
+    std::vector<QPointer<QWidget>> between_;
     double radius_;
     FocusShown shown_;
     std::optional<ThemedColor> fill_;

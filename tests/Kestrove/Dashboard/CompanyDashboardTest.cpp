@@ -1,4 +1,5 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
@@ -383,7 +384,7 @@ TEST_F(CompanyDashboardTest, TheFocusMarkOnACellStandsOutFromTheBoard)
 }
 
 // The "As of" note is its words alone, flush with the sign's rule: Tab's ring stands out past it,
-// where it ran through the first and last letters, and the words stay on the rule's line.
+// where it ran through the first and last letters, whole, and the words stay on the rule's line.
 TEST_F(CompanyDashboardTest, TheAsOfNotesFocusMarkStandsClearOfItsWords)
 {
     model->store()->setOverview(dashboardOverviewOf({1}));
@@ -399,6 +400,15 @@ TEST_F(CompanyDashboardTest, TheAsOfNotesFocusMarkStandsClearOfItsWords)
         const int trailing = note->geometry().right();
         EXPECT_TRUE(focusMarkKeepsClearOfTheWords(*page, *note)) << "no mark was drawn";
         EXPECT_EQ(note->geometry().right(), trailing);
+        // Whole: the sign, flush with the note, cut off its trailing side.
+        const auto views = page->findChildren<QWidget*>();
+        const auto shown = std::find_if(views.begin(), views.end(), [](QWidget* view) {
+            return dynamic_cast<app::FocusMarkOver*>(view) && view->isVisible();
+        });
+        ASSERT_NE(shown, views.end());
+        std::vector<QPoint> hidden;
+        EXPECT_FALSE(focusInkOf(*page, **shown, QImage(), &hidden).empty());
+        EXPECT_EQ(hidden.size(), 0u);
     }
     app::focusCameWithScreen();
 }
