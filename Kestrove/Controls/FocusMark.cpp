@@ -10,14 +10,13 @@
 #include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QPaintDevice>
-#include <QPaintEngine>
+#include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace kestrove::app {
@@ -29,96 +28,36 @@ RGBA rgbaOf(const QColor& colour)
     return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
 }
 
-// Where a view's own painting draws words, told by the painter's calls: from the cap height of each
-// run to its descent, as far as its ink. What draws them (a label, a style, a control's own
-// paintEvent) does not matter.
-class WordsEngine final : public QPaintEngine {
-public:
-    WordsEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF& at, const QTextItem& item) override
-    {
-        if (item.text().trimmed().isEmpty()) return;
-        const QFontMetricsF metrics(item.font());
-        // A glyph's ink reaches a little past its advance and its cap height.
-        constexpr double bearing = 1;
-        words |= transform_.mapRect(QRectF(at.x(), at.y() - metrics.capHeight(), item.width(),
-                                           metrics.capHeight() + item.descent()))
-                     .adjusted(-bearing, -bearing, bearing, bearing);
-    }
-    Type type() const override { return QPaintEngine::User; }
-    QRectF words;
-
-private:
-    QTransform transform_;
-};
-
-class WordsDevice final : public QPaintDevice {
-public:
-    explicit WordsDevice(const QWidget& view) : view_(view) {}
-    QPaintEngine* paintEngine() const override { return &engine; }
-    mutable WordsEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return view_.width();
-        case PdmHeight: return view_.height();
-        case PdmWidthMM: return view_.widthMM();
-        case PdmHeightMM: return view_.heightMM();
-        case PdmNumColors: return std::numeric_limits<int>::max();
-        case PdmDepth: return 32;
-        case PdmDpiX: return view_.logicalDpiX();
-        case PdmDpiY: return view_.logicalDpiY();
-        case PdmPhysicalDpiX: return view_.physicalDpiX();
-        case PdmPhysicalDpiY: return view_.physicalDpiY();
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-
-private:
-    const QWidget& view_;
-};
-
 bool isPaneViewport(const QWidget& view)
 {
     const auto* pane = qobject_cast<const QAbstractScrollArea*>(view.parentWidget());
     return pane && pane->viewport() == &view;
 }
 
-// Whether `view` is held by a scrolling pane inside `control`: what a pane holds passes under its
+// Whether `label` is held by a scrolling pane inside `control`: what a pane holds passes under its
 // edges as it scrolls, and is not the pane's words.
-bool heldByAPane(const QWidget& view, const QWidget& control)
+bool heldByAPane(const QWidget& label, const QWidget& control)
 {
-    for (const QWidget* at = &view; at && at != &control; at = at->parentWidget())
+    for (const QWidget* at = label.parentWidget(); at && at != &control; at = at->parentWidget())
         if (isPaneViewport(*at)) return true;
     return false;
 }
 
-// Where `control` and the views it shows draw words, in its coordinates.
-QRectF wordsIn(QWidget& control)
+// Where the words of `control`'s labels are inked, in its coordinates: from the cap height of
+// their first line to the descent of their last.
+QRectF wordsIn(const QWidget& control)
 {
     QRectF words;
-    std::vector<QWidget*> views{&control};
-    for (QWidget* view : control.findChildren<QWidget*>())
-        if (view->isVisibleTo(&control) && !heldByAPane(*view, control) && !dynamic_cast<FocusMarkOver*>(view))
-            views.push_back(view);
-    for (QWidget* view : views) {
-        WordsDevice device(*view);
-        view->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-        if (!device.engine.words.isEmpty())
-            words |= device.engine.words.translated(view->mapTo(&control, QPoint())) & QRectF(control.rect());
+    for (const auto* label : control.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(&control) || heldByAPane(*label, control)) continue;
+        const QFontMetricsF metrics(label->font());
+        const QRectF room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                           -label->margin());
+        const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) |
+                          (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        QRectF box = metrics.boundingRect(room, flags, label->text());
+        box.setTop(box.top() + metrics.ascent() - metrics.capHeight());
+        words |= QRectF(label->mapTo(&control, box.topLeft().toPoint()), box.size());
     }
     return words;
 }
@@ -190,6 +129,11 @@ FocusMarkOver::FocusMarkOver(QWidget& control, double radius, const ThemedColor&
     fill_ = fill;
 }
 
+void FocusMarkOver::keepClearOf(std::function<QRectF()> words)
+{
+    paintedWords_ = std::move(words);
+}
+
 bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &control_) {
@@ -232,7 +176,8 @@ void FocusMarkOver::follow()
     // out past the control, as far as it takes to keep clear of them, and the words keep their place.
     QMargins past;
     if (shown) {
-        const QRectF words = wordsIn(control_);
+        QRectF words = wordsIn(control_);
+        if (paintedWords_) words |= paintedWords_();
         if (!words.isEmpty()) {
             constexpr double clear = 4; // the ring's 2 and a gap as wide
             const auto shortOf = [](double room) { return std::max(0, int(std::ceil(clear - room))); };

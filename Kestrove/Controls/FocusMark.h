@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     FocusMarkOver(QWidget& control, double radius, bool tabbedOnly = false);
     // Over a control on `fill`, which it is parted from where it would not be seen on it.
     FocusMarkOver(QWidget& control, double radius, const ThemedColor& fill);
+    // Where a control that paints its own words draws them, in its coordinates: the ring keeps
+    // clear of them as of its labels'.
+    void keepClearOf(std::function<QRectF()> words);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +63,7 @@ private:
     double radius_;
     FocusShown shown_;
     std::optional<ThemedColor> fill_;
+    std::function<QRectF()> paintedWords_;
 };
 
 } // namespace kestrove::app

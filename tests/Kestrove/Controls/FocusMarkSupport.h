@@ -122,8 +122,8 @@ inline bool focusMarkKeepsClearOfTheWords(QWidget& drawn, QWidget& control)
 namespace kestrove::test {
 
 // Where `view` and what it holds draw words as they paint, in `view`'s coordinates: from the cap
-// height of each run to its descent, as far as its advance, and cut to the room the view that
-// draws it is shown in. Whatever draws them (a label, a style, a paintEvent of its own) is read
+// height of each run to its descent, as far as its advance, and cut to the room the views that
+// hold it show. Whatever draws them (a label, a style, a paintEvent of its own) is read
 // from the painter's calls, not from the pixels.
 inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
 {
@@ -143,10 +143,8 @@ inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
         {
             if (item.text().trimmed().isEmpty()) return;
             const QFontMetricsF metrics(item.font());
-            QRectF box = transform_.mapRect(
-                QRectF(at.x(), at.y() - metrics.capHeight(), item.width(), metrics.capHeight() + item.descent()));
-            if (!systemClip().isEmpty()) box &= QRectF(systemClip().boundingRect());
-            if (!box.isEmpty()) words.push_back(box);
+            words.push_back(transform_.mapRect(
+                QRectF(at.x(), at.y() - metrics.capHeight(), item.width(), metrics.capHeight() + item.descent())));
         }
         Type type() const override { return QPaintEngine::User; }
         std::vector<QRectF> words;
@@ -183,9 +181,23 @@ inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
     private:
         const QWidget& like_;
     };
-    Device device(view);
-    view.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
-    return std::move(device.engine.words);
+    // Each view on its own, placed where it stands in `view` and cut to what shows of it there.
+    std::vector<QRectF> words;
+    std::vector<QWidget*> views{&view};
+    for (QWidget* inside : view.findChildren<QWidget*>())
+        if (inside->isVisibleTo(&view)) views.push_back(inside);
+    for (QWidget* drawn : views) {
+        QRect room(drawn->mapTo(&view, QPoint()), drawn->size());
+        for (QWidget* holder = drawn->parentWidget(); holder && holder != view.parentWidget(); holder = holder->parentWidget())
+            room &= QRect(holder->mapTo(&view, QPoint()), holder->size());
+        Device device(*drawn);
+        drawn->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (const QRectF& box : device.engine.words) {
+            const QRectF placed = box.translated(drawn->mapTo(&view, QPoint())) & QRectF(room);
+            if (!placed.isEmpty()) words.push_back(placed);
+        }
+    }
+    return words;
 }
 
 // Whether `colour` is the focus ring's, as drawn whole (not an edge's blend with what is under it).

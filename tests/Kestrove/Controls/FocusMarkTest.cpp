@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,17 @@ public:
     WordsButton(const QString& words, int room, Qt::Alignment alignment, bool painted, QWidget* parent)
         : QAbstractButton(parent), alignment_(alignment), painted_(painted)
     {
-        new app::FocusMarkOver(*this, 6);
+        auto* mark = new app::FocusMarkOver(*this, 6);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(room, room, room, room);
         if (painted) {
             setText(words);
+            mark->keepClearOf([this] {
+                const QFontMetricsF metrics(font());
+                const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+                return QRectF(0, baseline - metrics.capHeight(), metrics.horizontalAdvance(text()),
+                              metrics.capHeight() + metrics.descent());
+            });
         } else {
             auto* label = new QLabel(words, this);
             label->setAlignment(alignment);
@@ -42,8 +50,8 @@ public:
     QSize sizeHint() const override
     {
         if (!painted_) return QAbstractButton::sizeHint();
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text()), metrics.height()};
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
     }
 
 protected:
@@ -52,7 +60,7 @@ protected:
         if (!painted_) return;
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), int(alignment_), text());
+        painter.drawText(QRectF(rect()), int(alignment_), text());
     }
 
 private:

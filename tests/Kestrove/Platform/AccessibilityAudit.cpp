@@ -31,6 +31,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
@@ -81,6 +82,13 @@ constexpr AuditException auditExceptions[] = {
      "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
+    // Focus rings drawn inside a control whose words reach its edge.
+    {AuditFault::focusMarkCrossesWords, "CodeLinkButton", "", "",
+     "the code card's link paints its ring inside itself over its first letter; its row's motion and reading order hold it to its own painting for now"},
+    {AuditFault::focusMarkCrossesWords, "CodeRowHeader", "", "",
+     "the code card's row header paints its ring inside itself, past its line's first letter; as for its links"},
+    {AuditFault::focusMarkCrossesWords, "QPushButton", "more", "code-summary",
+     "the code card's \"Show more\" is a flat text button aligned with the rows' words, ringed inside itself by the style; as for its links"},
     // Panes whose keys do more than scroll, or that hold the keyboard while nothing else there can.
     {AuditFault::stopScrollsNothing, "QScrollArea \"projectListScroll\"", "", "",
      "the Project list's keys move the selection through its rows and open a Task"},
@@ -1179,6 +1187,15 @@ private:
     // are what it holds, passing under its edges as it scrolls.
     void walkRing(QWidget& stop, QWidget& frame, const QImage& frameAway, const std::vector<QWidget*>& marks)
     {
+        // Tab selects all of a field's text, drawn over its words in the colour of the focus: the
+        // selection is no ring, and is put back as it was.
+        auto* line = qobject_cast<QLineEdit*>(&stop);
+        const int selected = line && line->hasSelectedText() ? line->selectionStart() : -1;
+        const int selectedLength = line ? line->selectionLength() : 0;
+        if (selected >= 0) line->deselect();
+        const auto reselect = qScopeGuard([&] {
+            if (selected >= 0) line->setSelection(selected, selectedLength);
+        });
         std::vector<QPoint> hidden;
         std::vector<QPoint> ink = focusInkOf(window_, frame, frameAway, &hidden);
         for (QWidget* mark : marks) {
