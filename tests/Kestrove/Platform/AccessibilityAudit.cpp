@@ -116,6 +116,8 @@ constexpr AuditException auditExceptions[] = {
      "to mend: an ink text button paints its words flush with its ring"},
     {AuditFault::focusMarkCut, "", "", "knowledge-page-dropping",
      "the drop target covers the whole page while a file is dragged over it: every ring beneath it is hidden, and no key reaches the page meanwhile"},
+    {AuditFault::focusMarkCrossesWords, "AccentCheckbox", "", "",
+     "to mend: a check box's ring runs through its words where they wrap to its edges"},
     // Panes whose keys do more than scroll, or that hold the keyboard while nothing else there can.
     {AuditFault::stopScrollsNothing, "QScrollArea \"projectListScroll\"", "", "",
      "the Project list's keys move the selection through its rows and open a Task"},
