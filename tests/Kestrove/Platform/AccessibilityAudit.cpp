@@ -118,6 +118,8 @@ constexpr AuditException auditExceptions[] = {
      "the drop target covers the whole page while a file is dragged over it: every ring beneath it is hidden, and no key reaches the page meanwhile"},
     {AuditFault::focusMarkCrossesWords, "AccentCheckbox", "", "",
      "to mend: a check box's ring runs through its words where they wrap to its edges"},
+    {AuditFault::focusMarkCrossesWords, "RowButton", "Being built", "timeline-coming-next",
+     "to mend: the timeline's coming-next line rings its row inside itself, past its first letter"},
     // Panes whose keys do more than scroll, or that hold the keyboard while nothing else there can.
     {AuditFault::stopScrollsNothing, "QScrollArea \"projectListScroll\"", "", "",
      "the Project list's keys move the selection through its rows and open a Task"},
