@@ -17,6 +17,8 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+#include "Kestrove/TaskPage/CriteriaList.h"
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
@@ -803,6 +805,104 @@ TEST_F(ReviewRunViewTest, ANewRelativeTimeKeepsTheBodyAsItStands)
     EXPECT_TRUE(body) << "kept";
     EXPECT_EQ(page()->findChild<QLabel*>(QStringLiteral("when")), when);
     EXPECT_NE(when->text(), QStringLiteral("just now"));
+}
+
+// A new record of the stop's Task (an attempt that landed, its stage renamed, a criterion added)
+// reaches the lines it changes: a criterion the keyboard is on keeps the keyboard and its selection,
+// and the evidence's lines stay the ones a screen reader is on.
+TEST_F(ReviewRunViewTest, ANewRecordOfTheTaskKeepsTheKeyboardAndTheSelectionWhereTheyAre)
+{
+    const struct {
+        const char* what;
+        std::function<void(TaskDetail&)> change;
+        const char* execution;
+        const char* pill;
+        std::size_t criteria;
+    } cases[] = {
+        {"an attempt lands", [](TaskDetail& task) { task.deliveryFacts.execution.attemptCount = 1; },
+         "Execution, 1 Execution Attempts", "Design review", 2},
+        {"the stage is renamed", [](TaskDetail& task) { task.stage.name = "Final review"; },
+         "Execution, No Execution Attempts", "Final review", 2},
+        {"a criterion is added", [](TaskDetail& task) { *task.acceptanceCriteria += "\n- Third"; },
+         "Execution, No Execution Attempts", "Design review", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto task = reviewTask(1, inReview());
+        task.acceptanceCriteria = "- First\n- Second";
+        loaded({task});
+        runOver({item("a", InboxKind::review, 1)});
+        showView();
+        const auto labelled = [this](const QString& text) -> QLabel* {
+            for (auto* label : page()->findChildren<QLabel*>())
+                if (label->text() == text && label->isVisibleTo(page())) return label;
+            return nullptr;
+        };
+        const auto executionLine = [this]() -> QWidget* {
+            for (auto* line : page()->findChildren<QWidget*>(QStringLiteral("evidenceRow")))
+                if (line->accessibleName().startsWith(QStringLiteral("Execution"))) return line;
+            return nullptr;
+        };
+        QPointer<QLabel> second = labelled(QStringLiteral("Second"));
+        QPointer<QWidget> execution = executionLine();
+        ASSERT_TRUE(second && execution);
+        second->setFocus(Qt::TabFocusReason);
+        second->setSelection(0, 3);
+        ASSERT_TRUE(second->hasFocus());
+
+        c.change(task);
+        loaded({task});
+        run();
+        ASSERT_TRUE(second) << "the criterion's line is kept";
+        EXPECT_TRUE(second->hasFocus());
+        EXPECT_EQ(second->selectedText(), QStringLiteral("Sec"));
+        EXPECT_EQ(executionLine(), execution.data()) << "the evidence's line is kept";
+        EXPECT_EQ(execution->accessibleName().toStdString(), c.execution);
+        std::vector<std::string> pills;
+        for (auto* widget : page()->findChildren<QWidget*>())
+            if (dynamic_cast<app::StatusPill*>(widget) && widget->isVisibleTo(page()))
+                pills.push_back(widget->accessibleName().toStdString());
+        EXPECT_EQ(pills, std::vector<std::string>{c.pill}) << "the pill names the stage";
+        const app::CriteriaList* list = nullptr;
+        for (auto* widget : page()->findChildren<QWidget*>(QStringLiteral("criteriaList")))
+            list = list ? list : dynamic_cast<const app::CriteriaList*>(widget);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->lines().size(), c.criteria);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The Task that arrives while its stop is shown fades in where the spinner stood, under Reduce
+// Motion too: it does not stand there at once in the frame the spinner goes.
+TEST_F(ReviewRunViewTest, TheTaskThatArrivesFadesInWhereTheSpinnerStood)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        loaded({});
+        runOver({item("a", InboxKind::review, 1)});
+        showView();
+        auto* spinner = page()->findChild<QWidget*>(QStringLiteral("taskLoading"));
+        auto* parts = page()->findChild<QWidget*>(QStringLiteral("taskParts"));
+        ASSERT_TRUE(spinner && parts);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_FALSE(parts->isVisible());
+
+        loaded({reviewTask(1, inReview())});
+        run();
+        EXPECT_FALSE(spinner->isVisible());
+        EXPECT_TRUE(parts->isVisible());
+        EXPECT_EQ(lookChangeDurations(*parts),
+                  std::vector{app::durationMs(app::motion(app::Animation::measured(), reduced))});
+        stepLookChanges(*parts, 0);
+        EXPECT_EQ(app::motionLookOf(*parts).opacity, 0) << "it starts unseen";
+        EXPECT_EQ(app::motionLookOf(*parts).offset, QPointF()) << "and does not move";
+        stepLookChanges(*parts, 1);
+        EXPECT_EQ(app::motionLookOf(*parts), app::MotionLook{});
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ReviewRunViewTest, TheNoteGrowsByItsWrappedLinesFromTwoToFive)
