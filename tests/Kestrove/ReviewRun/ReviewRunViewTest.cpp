@@ -1100,6 +1100,44 @@ TEST_F(ReviewRunViewTest, TheFinishRisesAndFadesItsPartsOverPlacesThatStay)
     EXPECT_EQ(app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("wayOn"))), app::MotionLook{});
 }
 
+// On the still sign, a count the Inbox changes turns its own tiles to the new figure, as a board
+// would, and the row tells the new count; the other tiles stand.
+TEST_F(ReviewRunViewTest, ACountThatChangesOnTheStillSignTurnsItsTiles)
+{
+    AnimationClock animations{*executor};
+    loaded({reviewTask(1, inReview())});
+    const auto a = item("a", InboxKind::review, 1);
+    const auto other = item("x", InboxKind::decisionRequest, std::nullopt);
+    inboxWith({a, other});
+    app::startReviewRunInOrder(*model, {a});
+    run();
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(view->end(), nullptr);
+    for (int frame = 0; view->end()->animating() && frame < 300; ++frame)
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+    ASSERT_FALSE(view->end()->animating()) << "the sign stands still";
+    const auto tiles = view->end()->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    QPointer<app::FlapCell> units = tiles[2].back();
+    ASSERT_EQ(units->character(), Character("1"));
+    auto* row = view->end()->findChildren<QWidget*>(QStringLiteral("endBoardRow")).at(2);
+
+    inboxWith({a});
+    run();
+    ASSERT_TRUE(units) << "the tile is kept";
+    EXPECT_EQ(view->end()->tiles(), tiles);
+    EXPECT_EQ(units->character(), Character("0"));
+    EXPECT_TRUE(units->isFlipping()) << "it turns to the new figure";
+    for (std::size_t r = 0; r < 2; ++r)
+        for (const auto* cell : tiles[r]) EXPECT_FALSE(cell->isFlipping());
+    EXPECT_EQ(accessibleRead(*row).name.toStdString(), "Still waits, 0");
+    for (int frame = 0; units->isFlipping() && frame < 60; ++frame)
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+    EXPECT_FALSE(units->isFlipping());
+    EXPECT_EQ(units->settled(), Character("0"));
+}
+
 TEST_F(ReviewRunViewTest, AClickStopsAPlayingFinishAndStillPresses)
 {
     loaded({reviewTask(1, inReview())});
