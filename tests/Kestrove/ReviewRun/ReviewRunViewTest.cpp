@@ -161,6 +161,38 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
 }
 
+// The run's page arrives with the route's header fading and rising in, under Reduce Motion only
+// fading; the stops that follow leave it standing.
+TEST_F(ReviewRunViewTest, TheRoutesHeaderRisesInOnceAsTheRunArrives)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        AnimationClock animations{*executor};
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        startThree();
+        showView();
+        QWidget* header = view->route()->header();
+        const app::MotionLook first = app::motionLookOf(*header);
+        EXPECT_EQ(first.opacity, 0) << "it is not there as the page comes";
+        EXPECT_EQ(first.offset, QPointF(0, reduced ? 0 : 6));
+        bool between = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            const app::MotionLook look = app::motionLookOf(*header);
+            between = between || (look.opacity > 0 && look.opacity < 1);
+            EXPECT_EQ(look.offset.x(), 0);
+            if (reduced) EXPECT_EQ(look.offset.y(), 0) << "frame " << frame;
+        }
+        EXPECT_TRUE(between) << "it is seen on its way in";
+        EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{});
+        press(Qt::Key_Right);
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{}) << "a stop that follows leaves it standing";
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The route's words change inside the switch of stops: its heading as a stop is skipped, a row's
 // state line as its stop is approved, each cross-fading from the old words to the new on the
 // switch's curve; under Reduce Motion, which leaves that switch unanimated, at once.
