@@ -283,7 +283,10 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
     // The heading says the words as written, not in the capitals drawn.
     AccessibleActions::on(*label).hidden();
     row->addWidget(label);
-    row->addWidget(new Hairline(this), 1, Qt::AlignVCenter);
+    auto* rule = new Hairline(this);
+    // The rule's end follows the trailing view as that takes other words on a change's curve.
+    LayoutMotion::setSizeFollows(*rule);
+    row->addWidget(rule, 1, Qt::AlignVCenter);
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing);

@@ -818,6 +818,53 @@ TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlip
     EXPECT_EQ(app::motionLookOf(*instructions), app::MotionLook{});
 }
 
+// A Task landing while the agent's instructions show: "Waiting for it" fades where it stood as the
+// landed mark fades in, and the section's rule follows the mark's width on the same curve, where
+// its end jumped 45 px in the first frame.
+class SetupStopsLandingTest : public SetupStopsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SetupStopsLandingTest, TheBoardsRuleFollowsTheLandedMarkAsATaskLandsWhileTheAgentWaits)
+{
+    const bool reduce = GetParam();
+    app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+    AgentConnection claude;
+    claude.id = 4;
+    claude.agentName = "Claude Code";
+    claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    model->store()->setAgentConnections({claude});
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
+    auto* waiting = stop->findChild<QWidget*>(QStringLiteral("waitingForIt"));
+    ASSERT_TRUE(waiting && waiting->isVisible());
+    const auto found = watchChange(host, *executor, [&] {
+        withBoard({task(1), task(2)});
+        run();
+    }, {}, reduce);
+    EXPECT_EQ(found, std::vector<std::string>{});
+    auto* mark = stop->findChild<QWidget*>(QStringLiteral("landedMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FALSE(waiting->isVisible());
+    // The history and the last poll the landing left waiting end.
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMotions, SetupStopsLandingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("reduceMotion") : std::string("motion");
+                         });
+
 // An agent that arrives while the stop offers adding changes the heading's words in the sign that
 // stays, and the footer's buttons glide to where the buttons that remain now stand.
 TEST_F(SetupStopsTest, AnArrivingAgentChangesTheHeadingInPlaceAndGlidesTheFooter)
