@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -437,11 +438,10 @@ void FirstTaskStop::placeBoard(const std::optional<std::string>& projectKey, con
     display->setObjectName(QStringLiteral("landedKey"));
     landedKey_ = display;
     landedColumn->addWidget(display, 0, Qt::AlignLeft);
-    auto* title = new ThemedLabel(qt(task->title), P::text1, card);
     QFont font = systemFont(15, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
-    title->setFont(font);
-    title->setWordWrap(true);
+    // An agent's long title is cut after its second line; it is heard whole.
+    auto* title = new LimitedLines(qt(task->title), font, P::text1, 2, card);
     title->setObjectName(QStringLiteral("landedTitle"));
     landedColumn->addWidget(title);
     landedTitle_ = title;

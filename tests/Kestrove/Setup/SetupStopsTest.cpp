@@ -193,6 +193,32 @@ TEST_F(SetupStopsTest, WhoAddedTheLandedTaskJoinsItsCardWhileTheIdentifierFlips)
     EXPECT_LT(app::motionLookOf(*by).opacity, 1);
 }
 
+// An agent may give its Task a long title: the landed card shows two lines of it at most, the
+// second cut, and the whole title is heard.
+TEST_F(SetupStopsTest, ALandedTasksLongTitleStopsAtTwoLinesAndIsHeardWhole)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    TaskSummary landing = task(2);
+    landing.title = "Let clients attach screenshots to their requests, see them listed under each request with who "
+                    "sent them and when, in the order they came, and pick the ones the team should look at first so "
+                    "that nothing waits on a person who never saw it and every request shows what it is about at "
+                    "a glance";
+    withBoard({task(1), landing});
+    run();
+    QApplication::processEvents();
+    auto* title = stop->findChild<QWidget*>(QStringLiteral("landedTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    const int line = QFontMetrics(title->font()).lineSpacing();
+    EXPECT_LE(title->height(), 2 * line + 2) << "drawn on " << title->height() / line << " lines";
+    EXPECT_GT(title->height(), line) << "two lines";
+    EXPECT_EQ(test::accessibleRead(*title).name, QString::fromStdString(landing.title));
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
 TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
 {
     for (const bool reduce : {false, true}) {
