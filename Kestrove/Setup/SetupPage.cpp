@@ -111,6 +111,9 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     footnote_->setObjectName(QStringLiteral("footnote"));
     footnote_->setFont(systemFont(12));
     footnote_->setWordWrap(true);
+    // Its width follows the buttons' glide: taken at once, its words would run under a button still
+    // gliding away from where they now reach.
+    LayoutMotion::setSizeFollows(*footnote_);
     footerRow->addWidget(footnote_, 1);
     footnoteSpace_ = new QWidget(footer_);
     footnoteSpace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -5,6 +5,7 @@
 #include "Kestrove/Setup/HowItWorksStop.h"
 #include "Kestrove/Setup/SetupRail.h"
 #include "Kestrove/Setup/SetupView.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/AgentConnection.h"
@@ -213,6 +214,45 @@ TEST_F(SetupStopsTest, ALandedTasksLongTitleStopsAtTwoLinesAndIsHeardWhole)
     EXPECT_LE(title->height(), 2 * line + 2) << "drawn on " << title->height() / line << " lines";
     EXPECT_GT(title->height(), line) << "two lines";
     EXPECT_EQ(test::accessibleRead(*title).name, QString::fromStdString(landing.title));
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
+// In a window at its narrowest, the footnote wraps beside the three buttons; as a Task lands and
+// "Skip for now" goes, it widens with the buttons' glide, never running under "Back", where it took
+// its one-line width at once and its last words were drawn across "Back" for three frames.
+TEST_F(SetupStopsTest, TheFootnoteWidensWithTheButtonsGlideAsATaskLands)
+{
+    app::ManualReduceMotion reduceMotion(false, QApplication::instance());
+    host.resize(980 - 340, 640);
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
+    auto* footnote = stop->findChild<QWidget*>(QStringLiteral("footnote"));
+    QAbstractButton* back = button(host, "Back");
+    ASSERT_TRUE(footnote && back);
+    const int line = QFontMetrics(footnote->font()).lineSpacing();
+    ASSERT_GT(footnote->height(), line) << "wrapped beside the buttons";
+    double overlap = 0;
+    const auto found = watchChange(host, *executor, [&] {
+        withBoard({task(1), task(2)});
+        run();
+    }, [&] {
+        const double right = app::LayoutMotion::drawnAt(*footnote).x() + footnote->width();
+        overlap = std::max(overlap, right - app::LayoutMotion::drawnAt(*back).x());
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_LE(overlap, 0) << "the footnote reached under Back";
+    ASSERT_TRUE(button(host, "Open Where work stands"));
     advance(300ms);
     refuseReads();
     advance(4s);
