@@ -16,6 +16,7 @@
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Setup/FirstTaskModel.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -209,6 +210,7 @@ void FirstTaskStop::rebuild()
     const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
     const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
     drawnLanded_ = landedNow;
+    QPointer<QWidget> fieldWithKeyboard;
     // Every part stays while it is shown and takes its change in place: the Task field keeps what
     // is typed and its focus, the landed card's display goes on flipping.
     partsMotion_->play(Animation::standard(), [&] {
@@ -242,6 +244,9 @@ void FirstTaskStop::rebuild()
             if (!field_) field_ = makeTaskField();
             shown.push_back(field_);
         } else {
+            // Return in the field added the Task that takes its place: the keyboard goes on to
+            // what acts next, as when the button was pressed, not to "Back" after the field.
+            if (field_ && letGoOfFocus(*field_)) fieldWithKeyboard = field_;
             drop(field_);
         }
         if (shape.agentInstructions) {
@@ -293,6 +298,7 @@ void FirstTaskStop::rebuild()
     // The button pressed keeps the keyboard while the Task is added, and as what it does next.
     setBusy(*primary_, offersAdding_ && adding_,
             !offersAdding_ || !QString::fromStdString(title_).trimmed().isEmpty());
+    if (fieldWithKeyboard) passFocusOn(*fieldWithKeyboard, {primary_});
     if (task && landedFacts_) showLandedFacts(*task, drawn);
     flipInKey();
 }

@@ -457,6 +457,39 @@ TEST_F(SetupStopsTest, AddToTheBacklogPressedFromTheKeyboardKeepsItUntilTheAnswe
     }
 }
 
+// Return in the Task field adds the Task; when it lands the field goes, and the keyboard goes on
+// to "Open Where work stands", where it went to "Back", which Space would have pressed.
+TEST_F(SetupStopsTest, ReturnInTheTaskFieldLeavesTheKeyboardOnWhatActsNextOnceTheTaskLands)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    QApplication::setActiveWindow(&host);
+    auto* field = host.findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "Send the invoice");
+    QTest::keyClick(field, Qt::Key_Return);
+    run();
+    ASSERT_TRUE(stop->adding());
+    // The Task stands on the board before the create's answer comes.
+    TaskSummary made = task(2);
+    made.title = "Send the invoice";
+    withBoard({task(1), made});
+    run();
+    QApplication::processEvents();
+    ASSERT_TRUE(stop->landed());
+    auto* open = button(host, "Open Where work stands");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(QApplication::focusWidget(), open)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere");
+    transport->respond(HTTPMethod::post, "projects/5/tasks", 503, "{}");
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), open) << "kept as the create ends";
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
 TEST_F(SetupStopsTest, ConnectStopPollsAndAnswersWhenTheAgentsChange)
 {
     model->openSetup(SetupStop::connectAI);
