@@ -1048,6 +1048,69 @@ TEST_F(ProjectSettingsSheetTest, ARowThatComesIsSeenWholeInsideItsBoxsGrowingEdg
         }
 }
 
+// A folder linked, a push recorded, the repository unlinked: the Code section's groups and rows
+// stay, what comes fades in at its place and what follows it glides, under Reduce Motion only fading.
+TEST_F(ProjectSettingsSheetTest, TheCodeSectionsRowsComeAndGoInTheGroupsThatStay)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> before;
+        std::function<void(ProjectDetail&)> change;
+        const char* coming;
+    } cases[] = {
+        {"a folder's note comes", [](ProjectDetail&) {},
+         [this](ProjectDetail&) {
+             sheet->update([](app::ProjectSettingsState& state) {
+                 state.folderNote = "plain isn\u2019t a git repository.";
+                 state.folderNoteIsProblem = true;
+             });
+         },
+         "folderNote"},
+        {"a push is recorded", [](ProjectDetail&) {},
+         [this](ProjectDetail& project) {
+             project.lastPush = ProjectLastPush{model->wallClock()->now(), false, std::string("KV-4")};
+             model->store()->storeProjectDetail(project);
+         },
+         "lastPush"},
+        {"the repository is unlinked", [](ProjectDetail& project) { project.githubRepository = "tovra/kv"; },
+         [this](ProjectDetail& project) {
+             project.githubRepository.reset();
+             model->store()->storeProjectDetail(project);
+         },
+         "nothingToRecord"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            c.before(project);
+            open(project, app::ProjectSettingsSection::code);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> groups;
+            for (auto* widget : body<app::CodeSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) groups.emplace_back(widget);
+            ASSERT_GE(groups.size(), 2u);
+            QPointer<QWidget> coming;
+            bool seenFading = false;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                c.change(project);
+                run();
+            }, [&] {
+                if (!coming) coming = body<app::CodeSection>()->findChild<QWidget*>(QLatin1String(c.coming));
+                if (coming && coming->isVisible() && drawnOpacity(*coming) > 0 && drawnOpacity(*coming) < 1)
+                    seenFading = true;
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_TRUE(seenFading) << "it is seen fading in";
+            ASSERT_TRUE(coming && coming->isVisible());
+            EXPECT_EQ(drawnOpacity(*coming), 1);
+            for (const auto& group : groups) EXPECT_TRUE(group) << "a group is kept";
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // The sheet over the sample workspace: what "Explore sample data" shows.
 class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
@@ -1109,3 +1172,4 @@ TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAn
 
 } // namespace
 } // namespace kestrove::test
+
