@@ -410,8 +410,8 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnManageGuestsIsOnInviteGuestOnceThe
     EXPECT_EQ(QApplication::focusWidget(), invite);
 }
 
-// A change arriving while the keyboard is on a group's button draws the group again: the keyboard
-// is on the button made in its place, read by its name, not thrown to the window's first control.
+// A change arriving while the keyboard is on a group's button: the keyboard is on the button kept
+// or made in its place, read by its name, not thrown to the window's first control.
 TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGroupIsDrawnAgain)
 {
     struct Case {
@@ -420,12 +420,14 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGro
         QString button;
         QString heard;
         std::function<void(ProjectDetail&)> change;
+        // The group keeps its button through the change.
+        bool kept = false;
     };
     const std::vector<Case> cases{
         {"the brief's text written elsewhere", app::ProjectSettingsSection::brief, QStringLiteral("briefEdit-why"),
-         QStringLiteral("Edit"), [](ProjectDetail& project) { project.brief = "Why we build it."; }},
+         QStringLiteral("Edit"), [](ProjectDetail& project) { project.brief = "Why we build it."; }, true},
         {"the first Deliverable added", app::ProjectSettingsSection::brief, QStringLiteral("addDeliverable"), {},
-         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }},
+         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }, true},
         {"a stage added", app::ProjectSettingsSection::board, QStringLiteral("renameStages"), QStringLiteral("Rename"),
          [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); }},
     };
@@ -449,7 +451,7 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGro
         QWidget* now = QApplication::focusWidget();
         ASSERT_TRUE(now);
         EXPECT_EQ(now->objectName(), c.button);
-        EXPECT_FALSE(pressed) << "the group was drawn again";
+        EXPECT_EQ(pressed.data() == now, c.kept) << "the group's button kept, or made again";
         EXPECT_TRUE(now->isVisible());
         EXPECT_TRUE(sheet->body()->isAncestorOf(now));
         EXPECT_EQ(accessibleRead(*now).name, heard);
@@ -1111,6 +1113,57 @@ TEST_F(ProjectSettingsSheetTest, TheCodeSectionsRowsComeAndGoInTheGroupsThatStay
         }
 }
 
+// A brief written, criteria listed, the first Deliverable added or the last one gone: the Brief
+// section's groups and their buttons stay (the keyboard on "Write" is on it as it says "Edit"),
+// what they show fading in as the groups below glide, under Reduce Motion only fading.
+TEST_F(ProjectSettingsSheetTest, TheBriefSectionsGroupsStayAsWhatTheyShowChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> change;
+        const char* button;
+        const char* buttonAfter;
+    } cases[] = {
+        {"the brief is written", [](ProjectDetail& project) { project.brief = "Why it is."; }, "briefEdit-why", "Edit"},
+        {"the criteria become a list", [](ProjectDetail& project) { project.completionCriteria = "- one\n- two"; },
+         "briefEdit-criteria", "Edit"},
+        {"the first Deliverable comes",
+         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; },
+         "addDeliverable", "Add Deliverable"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            project.brief.reset();
+            project.completionCriteria.reset();
+            project.deliverables.clear();
+            open(project, app::ProjectSettingsSection::brief);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> kept;
+            for (auto* widget : body<app::BriefSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) kept.emplace_back(widget);
+            ASSERT_EQ(kept.size(), 3u);
+            const QPointer<QPushButton> button(sheet->findChild<QPushButton*>(QLatin1String(c.button)));
+            ASSERT_TRUE(button);
+            sheet->activateWindow();
+            button->setFocus(Qt::TabFocusReason);
+            c.change(project);
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, {}, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            for (const auto& group : kept) EXPECT_TRUE(group) << "a group is kept";
+            ASSERT_TRUE(button) << "its button is kept";
+            EXPECT_EQ(button->text(), QLatin1String(c.buttonAfter));
+            EXPECT_EQ(QApplication::focusWidget(), button.data());
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // The sheet over the sample workspace: what "Explore sample data" shows.
 class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
@@ -1172,4 +1225,5 @@ TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAn
 
 } // namespace
 } // namespace kestrove::test
+
 
