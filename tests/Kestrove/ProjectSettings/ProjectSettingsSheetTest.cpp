@@ -1164,6 +1164,55 @@ TEST_F(ProjectSettingsSheetTest, TheBriefSectionsGroupsStayAsWhatTheyShowChanges
         }
 }
 
+// Who adds people told by the server, the last guest gone, the first guest come: the People
+// section's groups stay, the guests' button with them, what comes fading in as the rest glides.
+TEST_F(ProjectSettingsSheetTest, ThePeopleSectionsGroupsStayAsWhoAddsAndTheGuestsChange)
+{
+    const auto withoutGuests = [](ProjectDetail& project) {
+        std::erase_if(project.members, [](const Membership& member) { return member.role == ProjectRole::guest; });
+    };
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> before;
+        std::function<void(ProjectDetail&)> change;
+        const char* guestsButton;
+    } cases[] = {
+        {"who adds people is told", [](ProjectDetail& project) { project.peopleAddedBy.reset(); },
+         [](ProjectDetail& project) { project.peopleAddedBy = PeopleAddedBy::leads; }, "Manage\u2026"},
+        {"the last guest goes", [](ProjectDetail&) {}, withoutGuests, "Invite guest\u2026"},
+        {"the first guest comes", withoutGuests,
+         [](ProjectDetail& project) {
+             project.members.push_back(settingsMember(6, 25, "Gia Guest", ProjectRole::guest));
+         },
+         "Manage\u2026"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            c.before(project);
+            open(project, app::ProjectSettingsSection::people);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> kept;
+            for (auto* widget : body<app::PeopleSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) kept.emplace_back(widget);
+            const QPointer<QPushButton> guests(sheet->findChild<QPushButton*>(QStringLiteral("manageGuests")));
+            ASSERT_TRUE(guests);
+            c.change(project);
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, {}, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            for (const auto& group : kept) EXPECT_TRUE(group) << "a group is kept";
+            ASSERT_TRUE(guests) << "the guests' button is kept";
+            EXPECT_EQ(guests->text(), QString::fromUtf8(c.guestsButton));
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // The sheet over the sample workspace: what "Explore sample data" shows.
 class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
@@ -1225,5 +1274,3 @@ TEST_F(ProjectSettingsSampleTest, TheClientSectionLoadsTheSampleClientSettingsAn
 
 } // namespace
 } // namespace kestrove::test
-
-
