@@ -1213,6 +1213,45 @@ TEST_F(ProjectSettingsSheetTest, ThePeopleSectionsGroupsStayAsWhoAddsAndTheGuest
         }
 }
 
+// "Work in Review" saved off, then on again: the tag beside its switch fades out and in where it
+// stands, under Reduce Motion too, instead of vanishing and showing at once.
+TEST_F(ProjectSettingsSheetTest, TheReviewTagFadesAsWorkInReviewIsSwitched)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto project = stored(ProjectRole::lead);
+        project.timelineInReview = true;
+        project.timelineCompleted = false;
+        open(project, app::ProjectSettingsSection::board);
+        app::setMotionExecutor(*sheet, executor);
+        QPointer<QLabel> tag;
+        for (auto* label : body<app::BoardSection>()->findChildren<QLabel*>())
+            if (label->text() == app::qt(PS::taggedUntilCompleted)) tag = label;
+        ASSERT_TRUE(tag && tag->isVisible());
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(on ? "switched on" : "switched off");
+            project.timelineInReview = on;
+            std::vector<double> seen;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, [&] {
+                // The tag or the picture it leaves, as drawn.
+                const QWidget* drawn = tag && tag->isVisible() ? tag.data() : seenLeavingPicture(*sheet);
+                seen.push_back(drawn ? drawnOpacity(*drawn) : 0);
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.05 && opacity < 0.95; }))
+                << "it is seen fading";
+            ASSERT_TRUE(tag);
+            EXPECT_EQ(tag->isVisible(), on);
+        }
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The sheet over the sample workspace: what "Explore sample data" shows.
 class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
