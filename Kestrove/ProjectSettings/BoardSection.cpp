@@ -173,7 +173,8 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
             fieldsCard_ = new FieldsCard(sheet(), cards);
             cardsColumn->addWidget(fieldsCard_);
         }
-        cardsFootnote_ = settingsFootnote(face.cardsFootnote, cards);
+        // Set in from the edge as every group's footnote is, so their words line up.
+        cardsFootnote_ = new SettingsFootnote(face.cardsFootnote, cards);
         cardsColumn->addWidget(cardsFootnote_);
         return cards;
     }

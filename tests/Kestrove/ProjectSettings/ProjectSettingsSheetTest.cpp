@@ -1252,6 +1252,34 @@ TEST_F(ProjectSettingsSheetTest, TheReviewTagFadesAsWorkInReviewIsSwitched)
     }
 }
 
+// The note under the labels and fields cards starts where the footnotes of the groups above and
+// below start, not at the boxes' edge.
+TEST_F(ProjectSettingsSheetTest, TheCardsNoteLinesUpWithTheGroupsFootnotes)
+{
+    auto project = stored(ProjectRole::lead);
+    project.timelineInReview = true;
+    project.timelineCompleted = false;
+    project.fields = std::vector<TaskField>{};
+    open(project, app::ProjectSettingsSection::board);
+    QApplication::processEvents();
+    auto* board = body<app::BoardSection>();
+    ASSERT_TRUE(board);
+    std::vector<int> starts;
+    QLabel* cardsNote = nullptr;
+    for (auto* label : board->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->wordWrap()) continue;
+        const int start = label->mapTo(board, QPoint(label->contentsMargins().left(), 0)).x();
+        if (label->text().startsWith(QStringLiteral("For people and agents")))
+            cardsNote = label;
+        else if (dynamic_cast<app::SettingsFootnote*>(label))
+            starts.push_back(start);
+    }
+    ASSERT_TRUE(cardsNote);
+    ASSERT_GE(starts.size(), 2u);
+    const int cardsStart = cardsNote->mapTo(board, QPoint(cardsNote->contentsMargins().left(), 0)).x();
+    for (const int start : starts) EXPECT_EQ(cardsStart, start);
+}
+
 // The sheet over the sample workspace: what "Explore sample data" shows.
 class ProjectSettingsSampleTest : public SampleGalleryTest {
 protected:
