@@ -1531,9 +1531,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     if (reduce && still && !carried && !pictures.empty()) {
         QWidget* steady = standingAround(container_);
         // Measured where that change has already placed what it glides, each picture stood as far
-        // off as the nearest of what holds it that change found drawn.
+        // off as the nearest of what holds it that change found drawn. One measured where the turn
+        // found it drawn stands there already: held back again, it would stand off by as much again.
         QPointF heldBack;
-        for (const QWidget* at = &container_; steady && at != steady; at = at->parentWidget())
+        for (const QWidget* at = &container_; steady && !again && !sharing && at != steady; at = at->parentWidget())
             if (const auto was = drawnBefore(*at)) {
                 heldBack = was->topLeft() - layoutMotionDrawnAt(*at, at, *at);
                 break;
