@@ -1338,7 +1338,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     changeHolders_ = holders;
     changeBefore_ = &before;
     nested_.insert(nested_.end(), restarted.begin(), restarted.end());
+    const bool fadedWithin = std::exchange(fadesWithin_, false);
     change();
+    const bool fadesWithin = std::exchange(fadesWithin_, fadedWithin);
     changeBefore_ = nullptr;
     changeHolders_.clear();
     changing_ = false;
@@ -1470,7 +1472,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
-    bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    // So it does where a change made within this one, which leaves its size to this one, fades what
+    // went there: taking its new size at once, this one would close that room under the picture.
+    bool holds = still && (leaves || stillFading || fadesWithin || layoutMotionCutsWords(after));
     // Held only while old words fade in a view that narrows, nothing is kept back but along the
     // line that narrows: what only goes up or down takes its new place at once.
     const bool holdsForWords = holds && !leaves && !stillFading;
@@ -1691,6 +1695,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         std::exchange(keepsRoomWithin_, false) ||
         std::any_of(pictures.begin(), pictures.end(), [](const Picture& picture) { return picture.keepsRoom; });
     if (keepsRoom && encloser && encloser->changing_) encloser->keepsRoomWithin_ = true;
+    if (!pictures.empty() && encloser && encloser->changing_) encloser->fadesWithin_ = true;
     const bool cutAtContainer = follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
         return picture.toContainer && picture.held.isEmpty();
     });
