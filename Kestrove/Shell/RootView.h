@@ -34,6 +34,7 @@ struct Animation;
 class AppUpdater;
 class ShareWithClientSheet;
 class StoreReactions;
+class ToastStack;
 
 enum class RootScreen { launch, signIn, setup, workspace };
 
@@ -98,6 +99,9 @@ private:
     void presentImageViewer();
     // The share-with-client sheet of the model's share request, a new one for each request.
     void presentShareSheet();
+    // Over every screen but the workspace, which lays its own: toasts stay in view as the
+    // workspace goes (a sign-out, an ended session) and over the journey.
+    void placeToasts();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
@@ -112,6 +116,8 @@ private:
     QPointer<AppUpdater> updater_;
     std::vector<QPointer<QAbstractAnimation>> unseenFades_;
     StoreReactions* reactions_ = nullptr;
+    QWidget* toastSlot_ = nullptr;
+    ToastStack* toasts_ = nullptr;
     bool launched_ = false;
     TaskHandle<void> launch_;
 };
