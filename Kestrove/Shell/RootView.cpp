@@ -119,6 +119,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
 RootView::~RootView()
 {
     launch_.cancel();
+    toastsHandOver_.cancel();
     takeDownSheet();
     delete shareSheet_.data();
 }
@@ -177,7 +178,7 @@ void RootView::resizeEvent(QResizeEvent* event)
 void RootView::placeToasts()
 {
     auto* shadows = findChild<QWidget*>(QStringLiteral("toastShadows"), Qt::FindDirectChildrenOnly);
-    if (screen_ == RootScreen::workspace) {
+    if (screen_ == RootScreen::workspace && !toastsHandOver_.pending()) {
         toastSlot_->hide();
         if (shadows) shadows->hide();
         return;
@@ -235,6 +236,22 @@ void RootView::showScreen(bool animated)
     current_->setGeometry(rect());
     current_->show();
     current_->raise();
+    toastsHandOver_.cancel();
+    if (animated && leaving && next == RootScreen::workspace && toastSlot_->isVisible() &&
+        !toasts_->shownIds().empty()) {
+        // The workspace's own stack tells what arrives from here on.
+        toasts_->setTellsArrivals(false);
+        // A frame past the fade's end: its clock starts at the next frame drawn.
+        const auto length =
+            std::chrono::milliseconds(durationMs(motion(Animation::standard(), reducesMotion())) + 16);
+        toastsHandOver_ = model_.executor()->postAfter(length, [view = QPointer<RootView>(this)] {
+            if (!view) return;
+            view->toasts_->setTellsArrivals(true);
+            view->placeToasts();
+        });
+    } else {
+        toasts_->setTellsArrivals(true);
+    }
     placeToasts();
     presentCommandBar();
     if (commandBar_) commandBar_->raise();

@@ -6,6 +6,7 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Navigation/CommandBar.h"
+#include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
 #include <QAbstractAnimation>
@@ -118,6 +119,8 @@ private:
     StoreReactions* reactions_ = nullptr;
     QWidget* toastSlot_ = nullptr;
     ToastStack* toasts_ = nullptr;
+    // While the workspace fades in, these toasts stand over its own until they are seen whole.
+    TimerHandle toastsHandOver_;
     bool launched_ = false;
     TaskHandle<void> launch_;
 };

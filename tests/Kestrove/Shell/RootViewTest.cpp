@@ -36,6 +36,9 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/Controls/ToastStack.h"
@@ -310,9 +313,10 @@ TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
     }
 }
 
-// A toast outlives the workspace it stood over: it stays in view, at full strength, through every
-// frame of a sign-out and over the sign-in screen after; the toast that says why a session ended
-// is seen there, and told to a screen reader once, by the stack that shows it.
+// A toast outlives the screen it stood over: it stays in view, at full strength, through every
+// frame of a sign-out and over the sign-in screen after, and through the workspace's fade as the
+// user signs in again; the toast that says why a session ended is seen there, and told to a
+// screen reader once, by the stack that shows it.
 TEST_F(RootViewTest, ToastsStayInViewAsTheWorkspaceGoesAndOverTheSignInScreen)
 {
     for (const bool reduce : {false, true}) {
@@ -323,9 +327,11 @@ TEST_F(RootViewTest, ToastsStayInViewAsTheWorkspaceGoesAndOverTheSignInScreen)
             for (int frame = 0; frame < count; ++frame)
                 playFrame(*executor, animations, std::chrono::milliseconds(16));
         };
-        // The toast with this message as the screen shows it: drawn by a shown stack, at its opacity.
+        // The toast with this message as the screen shows it: drawn by a shown stack, at its opacity
+        // and its holders' (the strongest where stacks lie over each other).
         const auto seen = [this](const std::string& message) {
             std::vector<double> drawn;
+            double strongest = -1;
             for (auto* stack : view->findChildren<app::ToastStack*>()) {
                 if (!stack->isVisible()) continue;
                 for (const auto& id : stack->shownIds()) {
@@ -336,9 +342,11 @@ TEST_F(RootViewTest, ToastsStayInViewAsTheWorkspaceGoesAndOverTheSignInScreen)
                         says = says || label->text() == QString::fromStdString(message);
                     if (!says) continue;
                     for (const auto& each : stack->drawnToasts())
-                        if (each.frame.toAlignedRect().intersects(toast->geometry())) drawn.push_back(each.opacity);
+                        if (each.frame.toAlignedRect().intersects(toast->geometry()))
+                            strongest = std::max(strongest, each.opacity * drawnOpacity(*stack));
                 }
             }
+            if (strongest >= 0) drawn.push_back(std::round(strongest * 100) / 100);
             return drawn;
         };
         signIn();
@@ -368,6 +376,19 @@ TEST_F(RootViewTest, ToastsStayInViewAsTheWorkspaceGoesAndOverTheSignInScreen)
         EXPECT_EQ(slot->geometry().bottom(), view->rect().bottom());
         EXPECT_GT(view->children().indexOf(slot), view->children().indexOf(view->screenWidget()))
             << "over the sign-in screen";
+
+        told.clear();
+        model->setPhase(AppPhase::workspace);
+        ASSERT_EQ(view->screen(), RootScreen::workspace);
+        model->showToast("Your new password is set.", app::Tone::positive);
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE("signing in, frame " + std::to_string(frame));
+            frames(1);
+            EXPECT_EQ(seen("Copied KV-7."), std::vector<double>{1.0});
+        }
+        EXPECT_FALSE(slot->isVisible()) << "the workspace shows its toasts itself";
+        EXPECT_EQ(seen("Your new password is set."), std::vector<double>{1.0});
+        EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Your new password is set.")});
         view.reset();
         model->setToasts({});
     }
