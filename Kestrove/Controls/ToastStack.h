@@ -41,6 +41,9 @@ public:
         double opacity = 1;
     };
     std::vector<Drawn> drawnToasts() const;
+    // Whether toasts arriving from now on are told to a screen reader (where another stack over the
+    // same place tells them, this one does not).
+    void setTellsArrivals(bool tells) { tellsArrivals_ = tells; }
 
 signals:
     // The toasts shown changed; the stack's size hint may have too.
