@@ -357,6 +357,20 @@ private:
 
 } // namespace
 
+ToastSlot makeToastSlot(AppModel& model, QWidget& owner, const QMargins& margins, const std::function<void()>& place)
+{
+    auto* slot = new QWidget(&owner);
+    slot->setObjectName(QStringLiteral("toastSlot"));
+    slot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* column = new QVBoxLayout(slot);
+    column->setContentsMargins(margins);
+    auto* stack = new ToastStack(model, slot);
+    column->addWidget(stack);
+    QObject::connect(stack, &ToastStack::toastsChanged, &owner, place);
+    QObject::connect(stack, &ToastStack::toastsChanged, &owner, place, Qt::QueuedConnection);
+    return {slot, stack};
+}
+
 void placeToastSlot(QWidget& slot, const ToastStack& stack)
 {
     QWidget* owner = slot.parentWidget();

@@ -90,15 +90,9 @@ RootView::RootView(AppModel& model, QWidget* parent)
     , connectServices_(&ConnectAgentSheet::Services::standard)
 {
     reactions_ = new StoreReactions(model, this);
-    toastSlot_ = new QWidget(this);
-    toastSlot_->setObjectName(QStringLiteral("toastSlot"));
-    toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* toastColumn = new QVBoxLayout(toastSlot_);
-    toastColumn->setContentsMargins(0, 0, 0, 0);
-    toasts_ = new ToastStack(model, toastSlot_);
-    toastColumn->addWidget(toasts_);
-    connect(toasts_, &ToastStack::toastsChanged, this, &RootView::placeToasts);
-    connect(toasts_, &ToastStack::toastsChanged, this, &RootView::placeToasts, Qt::QueuedConnection);
+    const auto toasts = makeToastSlot(model, *this, {}, [this] { placeToasts(); });
+    toastSlot_ = toasts.slot;
+    toasts_ = toasts.stack;
     // Split-flap runs below keep the model's time and follow its split-flap preference.
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());
