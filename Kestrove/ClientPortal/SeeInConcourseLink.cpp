@@ -104,7 +104,8 @@ QSize SeeInConcourseLink::sizeHint() const
 void SeeInConcourseLink::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!isEnabled()) painter.setOpacity(0.45);
+    // Busy under the keyboard while its sheet sends, it is as unavailable as when disabled.
+    if (!looksEnabled(*this)) painter.setOpacity(0.45);
     painter.setFont(font());
     painter.setPen(resolve(mix(ink_, hoverInk_, hoverLevel_), *this));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());

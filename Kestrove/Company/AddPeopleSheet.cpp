@@ -17,6 +17,7 @@
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -435,9 +436,16 @@ void AddPeopleSheet::placeRows(const std::vector<Person>& candidates)
             return row;
         },
         [&candidates, showBusy](const RowKey&, QWidget& row, std::size_t index) {
-            // A renamed person is drawn again; their avatar shows the new initials.
-            const auto* name = row.findChild<QLabel*>(QStringLiteral("candidateName"));
-            if (!name || name->text() != qt(candidates[index].name)) return false;
+            // A renamed person keeps their row, and the keyboard on its Add: the name crosses over
+            // and the avatar shows the new initials.
+            const Person& person = candidates[index];
+            auto* name = row.findChild<QLabel*>(QStringLiteral("candidateName"));
+            if (!name) return false;
+            if (name->text() != qt(person.name))
+                crossFadeText(*name, qt(person.name), motion(Animation::standard(), reducesMotion()));
+            if (auto* avatar = row.findChild<Avatar*>()) avatar->setPerson(person);
+            if (auto* add = row.findChild<StyledButton*>(QStringLiteral("addPerson")))
+                add->setAccessibleName(qt("Add " + person.name));
             showBusy(row, index);
             return true;
         });

@@ -5,6 +5,8 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StoreWatch.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -80,39 +83,105 @@ RecentTranscriptRow::RecentTranscriptRow(const CallTranscript& transcript, platf
     column->setSpacing(3);
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
-    auto* symbol = new SymbolView(std::string(face_.state.symbol), 11, transcriptStateInk(face_.state.colour), this);
-    symbol->setWeight(1.3);
-    head->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* title = new ThemedLabel(qt(face_.title), P::text1, this);
-    title->setFont(systemFont(12.5, QFont::Medium));
-    title->setElided(true);
-    head->addWidget(title, 1);
+    symbol_ = new SymbolView(std::string(face_.state.symbol), 11, transcriptStateInk(face_.state.colour), this);
+    symbol_->setObjectName(QStringLiteral("transcriptState"));
+    symbol_->setWeight(1.3);
+    head->addWidget(symbol_, 0, Qt::AlignVCenter);
+    title_ = new ThemedLabel(qt(face_.title), P::text1, this);
+    title_->setObjectName(QStringLiteral("transcriptTitle"));
+    title_->setFont(systemFont(12.5, QFont::Medium));
+    title_->setElided(true);
+    head->addWidget(title_, 1);
     head->addSpacing(8);
-    auto* time = new ThemedLabel(qt(face_.time), P::text3, this);
-    time->setFont(systemFont(11));
-    head->addWidget(time, 0, Qt::AlignVCenter);
+    time_ = new ThemedLabel(qt(face_.time), P::text3, this);
+    time_->setObjectName(QStringLiteral("transcriptTime"));
+    time_->setFont(systemFont(11));
+    head->addWidget(time_, 0, Qt::AlignVCenter);
     column->addLayout(head);
-    if (face_.statusLine) {
-        auto* status = new ThemedLabel(qt(*face_.statusLine), P::text2, this);
-        status->setFont(systemFont(11.5));
-        status->setWordWrap(true);
-        column->addWidget(status);
-    }
-    for (const auto& placement : face_.placements) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(new RouteDot(placement.route, 6, this), 0, Qt::AlignVCenter);
-        auto* project = new ThemedLabel(qt(placement.project), P::text1, this);
-        project->setFont(systemFont(11.5, QFont::Medium));
-        line->addWidget(project, 0, Qt::AlignTop);
-        auto* text = new ThemedLabel(qt(placement.line), P::text2, this);
-        text->setFont(systemFont(11.5));
-        text->setWordWrap(true);
-        line->addWidget(text, 1, Qt::AlignTop);
-        column->addLayout(line);
-    }
+    // The lines fade out where they stood and in where they stand, the row taking its height on
+    // the list's curve: one that comes waits until nothing going or the row's edge is across it,
+    // so that words never lie over words and no line is seen cut.
+    KeyedRows::Motion lines = KeyedRows::Motion::framed();
+    lines.transition = ShiftFade{};
+    lines.comesOnceLeavingFaded = true;
+    lines_ = new KeyedRows(*column, 1, lines);
+    showLines(false);
     // One element that says its texts in order, each once: its state symbol and dots are marks.
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+}
+
+void RecentTranscriptRow::setFace(RecentTranscriptFace face, const Animation* animation)
+{
+    if (face == face_) return;
+    const RecentTranscriptFace was = std::exchange(face_, std::move(face));
+    const auto crossing = [animation](QWidget& view, const std::function<void()>& change) {
+        if (animation) crossFadeWords(view, change, *animation);
+        else change();
+    };
+    if (was.state != face_.state)
+        crossing(*symbol_, [this] {
+            symbol_->setName(std::string(face_.state.symbol));
+            symbol_->setColour(transcriptStateInk(face_.state.colour));
+        });
+    if (was.title != face_.title) crossing(*title_, [this] { title_->setText(qt(face_.title)); });
+    if (was.time != face_.time) crossing(*time_, [this] { time_->setText(qt(face_.time)); });
+    showLines(animation != nullptr);
+}
+
+void RecentTranscriptRow::showLines(bool animated)
+{
+    // The status line, else one line per placement, each known by its Project.
+    std::vector<RowKey> keys;
+    if (face_.statusLine) keys.emplace_back(std::string("status"));
+    for (const auto& placement : face_.placements) keys.emplace_back("in " + placement.project);
+    keys = distinctRowKeys(keys);
+    const auto lineAt = [this](std::size_t index) {
+        return face_.statusLine ? std::optional<std::size_t>() : std::optional<std::size_t>(index);
+    };
+    lines_->setRows(
+        keys,
+        [this, lineAt](const RowKey&, std::size_t index) -> QWidget* {
+            auto* holder = new QWidget(this);
+            auto* line = new QHBoxLayout(holder);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->setSpacing(6);
+            const auto placement = lineAt(index);
+            if (!placement) {
+                holder->setObjectName(QStringLiteral("transcriptStatus"));
+                auto* status = new ThemedLabel(qt(*face_.statusLine), P::text2, holder);
+                status->setObjectName(QStringLiteral("lineText"));
+                status->setFont(systemFont(11.5));
+                status->setWordWrap(true);
+                line->addWidget(status, 1);
+                return holder;
+            }
+            const auto& shown = face_.placements[*placement];
+            holder->setObjectName(QStringLiteral("transcriptPlacement"));
+            line->addWidget(new RouteDot(shown.route, 6, holder), 0, Qt::AlignVCenter);
+            auto* project = new ThemedLabel(qt(shown.project), P::text1, holder);
+            project->setFont(systemFont(11.5, QFont::Medium));
+            line->addWidget(project, 0, Qt::AlignTop);
+            auto* text = new ThemedLabel(qt(shown.line), P::text2, holder);
+            text->setObjectName(QStringLiteral("lineText"));
+            text->setFont(systemFont(11.5));
+            text->setWordWrap(true);
+            line->addWidget(text, 1, Qt::AlignTop);
+            return holder;
+        },
+        // A line kept takes its new words across, its Project's dot the new colour.
+        [this, lineAt, animated](const RowKey&, QWidget& holder, std::size_t index) {
+            const auto placement = lineAt(index);
+            const std::string& words = placement ? face_.placements[*placement].line : *face_.statusLine;
+            if (placement)
+                if (auto* dot = holder.findChild<RouteDot*>()) dot->setRoute(face_.placements[*placement].route);
+            auto* text = holder.findChild<ThemedLabel*>(QStringLiteral("lineText"));
+            if (text && text->text() != qt(words)) {
+                if (animated) crossFadeText(*text, qt(words), motion(Animation::gentle(), reducesMotion()));
+                else text->setText(qt(words));
+            }
+            return text != nullptr;
+        },
+        animated);
 }
 
 struct AddTranscriptSheet::Flows {
@@ -347,9 +416,11 @@ void AddTranscriptSheet::showRecent()
         [this, &shown, now](const RowKey&, std::size_t index) -> QWidget* {
             return new RecentTranscriptRow(shown[index], now, recent_);
         },
-        // A transcript whose state or placements moved on is drawn again in its place.
+        // A transcript whose state or placements moved on takes them in its row.
         [&shown, now, &locale](const RowKey&, QWidget& row, std::size_t index) {
-            return static_cast<RecentTranscriptRow&>(row).face() == recentTranscriptFace(shown[index], now, locale);
+            static_cast<RecentTranscriptRow&>(row).setFace(recentTranscriptFace(shown[index], now, locale),
+                                                           &motion(Animation::gentle(), reducesMotion()));
+            return true;
         });
 }
 

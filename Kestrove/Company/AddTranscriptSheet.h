@@ -17,11 +17,13 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class AppModel;
 class KeyedRows;
 class KestroveTextField;
 class SheetHeight;
 class StyledButton;
+class SymbolView;
 class TextEditorBox;
 class ThemedLabel;
 
@@ -29,9 +31,19 @@ class RecentTranscriptRow final : public QWidget {
 public:
     RecentTranscriptRow(const CallTranscript& transcript, platform::Instant now, QWidget* parent = nullptr);
     const RecentTranscriptFace& face() const noexcept { return face_; }
+    // The call moved on: its state, words and lines change in place, crossing over on `animation`
+    // (none: at once), the lines that come and go fading as the row takes its new height.
+    void setFace(RecentTranscriptFace face, const Animation* animation);
 
 private:
+    void showLines(bool animated);
+
     RecentTranscriptFace face_;
+    SymbolView* symbol_ = nullptr;
+    ThemedLabel* title_ = nullptr;
+    ThemedLabel* time_ = nullptr;
+    // The status line or the placements' lines, under the head, kept by what each shows.
+    KeyedRows* lines_ = nullptr;
 };
 
 class AddTranscriptSheet final : public QDialog {

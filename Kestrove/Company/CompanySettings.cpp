@@ -445,7 +445,8 @@ void CompanyForm::build()
     peopleRows_ = companyPanelRows(peoplePanel_);
     pendingRows_ = companyPanelRows(pendingPanel_);
     acceptedRows_ = companyPanelRows(acceptedPanel_);
-    peopleMotion_ = companyPanelMotion(peoplePanel_);
+    // Two deep: the parts of a member's row come, go and glide inside it.
+    peopleMotion_ = peoplePanel_ ? cardRowsMotion(*peoplePanel_, 2) : nullptr;
     pendingMotion_ = companyPanelMotion(pendingPanel_);
     acceptedMotion_ = companyPanelMotion(acceptedPanel_);
     memberFaces_.clear();
@@ -526,29 +527,24 @@ void CompanyForm::refreshPeople()
         peopleRows_->setRows(
             rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
             // A member takes a new name, address or role in place, so that its row keeps the
-            // hover, the keyboard and the picker that chose the role; only a row that gains or
-            // loses a part is drawn again.
+            // hover, the keyboard and the picker that chose the role; a part that comes or goes
+            // (the address, "you", Remove) fades in the row. Only a row that turns from pickers to
+            // plain words, or back, is drawn again.
             [this, &rows, &members](const RowKey&, QWidget& row, std::size_t i) {
                 const auto shown = memberFaces_.find(rows[i].id);
                 if (shown == memberFaces_.end()) return false;
                 const CompanyMemberRow& now = rows[i];
                 const CompanyMemberRow& was = shown->second;
-                if (now.own != was.own || now.removable != was.removable ||
-                    now.emailAddress.has_value() != was.emailAddress.has_value() ||
-                    now.roleChoices.empty() != was.roleChoices.empty())
-                    return false;
+                if (now.roleChoices.empty() != was.roleChoices.empty()) return false;
                 if (auto* avatar = row.findChild<Avatar*>()) avatar->setPerson(members[i].user);
                 if (auto* name = row.findChild<ThemedLabel*>(QStringLiteral("memberName"))) name->setText(qt(now.name));
-                if (auto* email = row.findChild<ThemedLabel*>(QStringLiteral("memberEmail")); email && now.emailAddress)
-                    email->setText(qt(*now.emailAddress));
+                showMemberParts(row, now);
                 if (auto* picker = row.findChild<StyledButton*>(QStringLiteral("rolePicker"))) {
                     picker->setText(qt(now.roleTitle));
                     picker->setAccessibleName(qt("Role for " + now.name));
                 }
                 if (auto* title = row.findChild<ThemedLabel*>(QStringLiteral("memberRole")))
                     title->setText(qt(now.roleTitle));
-                if (auto* remove = row.findChild<StyledButton*>(QStringLiteral("removeMember")))
-                    remove->setAccessibleName(qt("Remove " + now.name));
                 shown->second = now;
                 return true;
             },
@@ -564,26 +560,24 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     row->setObjectName(QStringLiteral("memberRow"));
     line->addWidget(new Avatar(member.user, 26, AvatarRole::plain, row), 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
+    names->setObjectName(QStringLiteral("memberNames"));
     names->setSpacing(1);
     auto* nameLine = new QHBoxLayout;
+    nameLine->setObjectName(QStringLiteral("memberNameLine"));
     nameLine->setSpacing(6);
     auto* name = companyText(face.name, 13, P::text1, row);
     name->setObjectName(QStringLiteral("memberName"));
     nameLine->addWidget(name);
-    if (face.own) nameLine->addWidget(companyText(CC::you, 11, P::text3, row));
     nameLine->addStretch(1);
     names->addLayout(nameLine);
-    if (face.emailAddress) {
-        auto* email = companyText(*face.emailAddress, 11, P::text3, row);
-        email->setObjectName(QStringLiteral("memberEmail"));
-        email->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        names->addWidget(email);
-    }
     line->addLayout(names, 1);
+    // At its own height, centred: the name glides up as an address comes under it.
+    line->setAlignment(names, Qt::AlignVCenter);
     if (face.roleChoices.empty()) {
         auto* title = companyText(face.roleTitle, 12, P::text3, row);
         title->setObjectName(QStringLiteral("memberRole"));
         line->addWidget(title, 0, Qt::AlignVCenter);
+        showMemberParts(*row, face);
         return row;
     }
     auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
@@ -612,15 +606,61 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
         menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
     });
     line->addWidget(picker, 0, Qt::AlignVCenter);
-    if (face.removable) {
-        auto* remove = new StyledButton(GhostButtonStyle{ControlSize::small}, row);
+    showMemberParts(*row, face);
+    return row;
+}
+
+void CompanyForm::showMemberParts(QWidget& row, const CompanyMemberRow& face)
+{
+    auto* line = static_cast<QHBoxLayout*>(row.layout());
+    auto* names = row.findChild<QVBoxLayout*>(QStringLiteral("memberNames"));
+    auto* nameLine = row.findChild<QHBoxLayout*>(QStringLiteral("memberNameLine"));
+    if (!line || !names || !nameLine) return;
+    // Each part is made where it stands when it comes, and dropped, fading, when it goes. One made
+    // after the row's controls is read, and drawn, before them, in the order the row shows.
+    const auto readBefore = [&row](QWidget& part, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (auto* next = row.findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+                part.stackUnder(next);
+                return;
+            }
+    };
+    auto* you = row.findChild<ThemedLabel*>(QStringLiteral("memberYou"));
+    if (face.own && !you) {
+        you = companyText(CC::you, 11, P::text3, &row);
+        you->setObjectName(QStringLiteral("memberYou"));
+        nameLine->insertWidget(1, you);
+        readBefore(*you, {"memberEmail", "memberRole", "rolePicker"});
+        you->show();
+    } else if (!face.own) {
+        dropCardRowPart(you);
+    }
+    auto* email = row.findChild<ThemedLabel*>(QStringLiteral("memberEmail"));
+    if (face.emailAddress && !email) {
+        email = companyText(*face.emailAddress, 11, P::text3, &row);
+        email->setObjectName(QStringLiteral("memberEmail"));
+        email->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        names->addWidget(email);
+        readBefore(*email, {"memberRole", "rolePicker"});
+        email->show();
+    } else if (face.emailAddress) {
+        email->setText(qt(*face.emailAddress));
+    } else {
+        dropCardRowPart(email);
+    }
+    auto* remove = row.findChild<StyledButton*>(QStringLiteral("removeMember"));
+    if (face.removable && !remove) {
+        remove = new StyledButton(GhostButtonStyle{ControlSize::small}, &row);
         remove->setObjectName(QStringLiteral("removeMember"));
         remove->setText(qt(CC::remove));
-        remove->setAccessibleName(qt("Remove " + face.name));
+        const std::int64_t id = face.id;
         connect(remove, &QAbstractButton::clicked, this, [this, id] { askToRemove(id); });
         line->addWidget(remove, 0, Qt::AlignVCenter);
+        remove->show();
+    } else if (!face.removable) {
+        dropCardRowPart(remove);
     }
-    return row;
+    if (remove && face.removable) remove->setAccessibleName(qt("Remove " + face.name));
 }
 
 namespace {

@@ -83,6 +83,8 @@ private:
     // Shows the sections the form has now, making `cards`' changes inside their motion.
     void showSections(const std::function<void()>& cards);
     void refreshPeople();
+    // The parts of a member's row that come and go with the record: "you", the address, Remove.
+    void showMemberParts(QWidget& row, const CompanyMemberRow& face);
     QWidget* memberRow(const CompanyMemberRow& face, const CompanyMember& member);
     void refreshInvitations();
     void refreshButtons();

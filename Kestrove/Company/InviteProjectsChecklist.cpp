@@ -3,6 +3,9 @@
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -35,6 +38,11 @@ namespace P = Tokens::Palette;
 
 // Between the box and the label, and between the label's parts.
 constexpr int inviteCheckSpacing = 8;
+
+std::string inviteCheckName(const InviteProjectRow& row)
+{
+    return row.name + " " + row.key;
+}
 
 } // namespace
 
@@ -75,7 +83,7 @@ InviteProjectCheck::InviteProjectCheck(const InviteProjectRow& row, QWidget* par
     new FocusMarkOver(*this, 6);
     setObjectName(QStringLiteral("inviteProjectCheck"));
     setChecked(row.ticked);
-    setAccessibleName(qt(row.name + " " + row.key));
+    setAccessibleName(qt(inviteCheckName(row)));
     // One check box: its dot, name and key are its label.
     toggleByClicking(*this);
 
@@ -84,21 +92,40 @@ InviteProjectCheck::InviteProjectCheck(const InviteProjectRow& row, QWidget* par
     auto* parts = new QHBoxLayout(label_);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(inviteCheckSpacing);
-    parts->addWidget(new RouteDot(row.route, 8, label_), 0, Qt::AlignVCenter);
-    auto* name = new ThemedLabel(qt(row.name), P::text1, label_);
-    name->setObjectName(QStringLiteral("inviteProjectName"));
-    name->setFont(systemFont(13));
-    parts->addWidget(name, 0, Qt::AlignVCenter);
-    auto* key = new ThemedLabel(qt(row.key), P::text3, label_);
-    key->setObjectName(QStringLiteral("inviteProjectKey"));
-    key->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
-    parts->addWidget(key, 0, Qt::AlignVCenter);
+    dot_ = new RouteDot(row.route, 8, label_);
+    parts->addWidget(dot_, 0, Qt::AlignVCenter);
+    name_ = new ThemedLabel(qt(row.name), P::text1, label_);
+    name_->setObjectName(QStringLiteral("inviteProjectName"));
+    name_->setFont(systemFont(13));
+    parts->addWidget(name_, 0, Qt::AlignVCenter);
+    key_ = new ThemedLabel(qt(row.key), P::text3, label_);
+    key_->setObjectName(QStringLiteral("inviteProjectKey"));
+    key_->setFont(systemFont(11, QFont::Medium, FontDesign::monospaced));
+    parts->addWidget(key_, 0, Qt::AlignVCenter);
     parts->addStretch(1);
 
     auto* frame = new QHBoxLayout(this);
     frame->setContentsMargins(indicatorRoom(), 0, 0, 0);
     frame->setSpacing(0);
     frame->addWidget(label_);
+}
+
+void InviteProjectCheck::setRow(const InviteProjectRow& row)
+{
+    if (name_->text() == qt(row.name) && key_->text() == qt(row.key)) {
+        dot_->setRoute(row.route);
+        return;
+    }
+    // The box takes the width of its new words on the curve, the key gliding beside the name.
+    if (!motion_) motion_ = new LayoutMotion(*this, {.depth = 2});
+    const Animation& fade = motion(Animation::gentle(), reducesMotion());
+    motion_->play(Animation::gentle(), [&] {
+        if (name_->text() != qt(row.name)) crossFadeText(*name_, qt(row.name), fade);
+        if (key_->text() != qt(row.key)) crossFadeText(*key_, qt(row.key), fade);
+        dot_->setRoute(row.route);
+        updateGeometry();
+    });
+    setAccessibleName(qt(inviteCheckName(row)));
 }
 
 int InviteProjectCheck::indicatorRoom() const
@@ -185,9 +212,9 @@ void InviteProjectsChecklist::apply()
                                              platform::userLocale());
     if (next == shown_ && (empty_ || rows_)) return;
 
-    // Kept by Project: a Project that comes or goes, or is renamed, leaves the other boxes where
-    // they are, with the focus and hover on them.
-    const InviteProjectsChecklistModel previous = std::exchange(shown_, std::move(next));
+    // Kept by Project: a Project that comes or goes leaves the other boxes where they are, and a
+    // renamed one keeps its box, with the focus and hover on them.
+    shown_ = std::move(next);
     if (shown_.emptyText) {
         if (rows_) rows_->setRows({}, {}, {}, false);
         checks_.clear();
@@ -212,8 +239,6 @@ void InviteProjectsChecklist::apply()
     if (!rows_) rows_ = new KeyedRows(*column_);
     std::vector<std::int64_t> ids;
     for (const auto& row : shown_.rows) ids.push_back(row.id);
-    std::map<std::int64_t, const InviteProjectRow*> before;
-    for (const auto& row : previous.rows) before[row.id] = &row;
     rows_->setRows(
         distinctRowKeys(rowKeys(ids)),
         [this](const RowKey&, std::size_t index) -> QWidget* {
@@ -222,15 +247,11 @@ void InviteProjectsChecklist::apply()
             connect(check, &QAbstractButton::toggled, this, [this, id](bool ticked) { toggled(id, ticked); });
             return check;
         },
-        [this, &before](const RowKey&, QWidget& widget, std::size_t index) {
+        [this](const RowKey&, QWidget& widget, std::size_t index) {
             const auto& row = shown_.rows[index];
-            const auto was = before.find(row.id);
-            if (was == before.end()) return false;
-            auto left = *was->second;
-            left.ticked = row.ticked;
-            if (left != row) return false;
-            // Only the tick changed: set in place, without the toggle that reports a user's.
             auto& check = static_cast<InviteProjectCheck&>(widget);
+            check.setRow(row);
+            // The tick is set in place, without the toggle that reports a user's.
             const QSignalBlocker quiet(&check);
             check.setChecked(row.ticked);
             return true;

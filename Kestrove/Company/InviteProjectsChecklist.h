@@ -27,7 +27,10 @@ namespace kestrove::app {
 
 class AppModel;
 class KeyedRows;
+class LayoutMotion;
+class RouteDot;
 class StoreWatch;
+class ThemedLabel;
 
 using ProjectIdSet = std::set<std::int64_t>;
 
@@ -63,6 +66,9 @@ class InviteProjectCheck final : public QCheckBox {
 public:
     InviteProjectCheck(const InviteProjectRow& row, QWidget* parent = nullptr);
     std::int64_t projectId() const noexcept { return id_; }
+    // The Project renamed or given another key or colour: the box takes it in place, its words
+    // crossing over, so the keyboard and the pointer stay on it. The tick is the owner's to set.
+    void setRow(const InviteProjectRow& row);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -75,6 +81,10 @@ private:
 
     std::int64_t id_;
     QWidget* label_ = nullptr;
+    RouteDot* dot_ = nullptr;
+    ThemedLabel* name_ = nullptr;
+    ThemedLabel* key_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 class InviteProjectsChecklist final : public QWidget {

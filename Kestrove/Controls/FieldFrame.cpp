@@ -1,7 +1,9 @@
 #include "Kestrove/Controls/FieldFrame.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -196,14 +198,19 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const QColor ink = resolve(P::text1, *this);
-        if (palette().color(QPalette::Text) != ink) {
+        // Disabled, or busy while its sheet sends, it reads as unavailable, a selection in it too.
+        const bool available = looksEnabled(*this);
+        const QColor highlight = available ? resolve(P::accentTint, *this) : QColor(Qt::transparent);
+        const QColor selectedInk = available ? ink : resolve(P::text4, *this);
+        if (palette().color(QPalette::Highlight) != highlight ||
+            palette().color(QPalette::HighlightedText) != selectedInk) {
             QPalette shown = palette();
-            shown.setColor(QPalette::Text, ink);
             shown.setColor(QPalette::Base, Qt::transparent);
-            shown.setColor(QPalette::Highlight, resolve(P::accentTint, *this));
-            shown.setColor(QPalette::HighlightedText, ink);
+            shown.setColor(QPalette::Highlight, highlight);
+            shown.setColor(QPalette::HighlightedText, selectedInk);
             setPalette(shown);
         }
+        setTypedInk(*this, ink);
         if (!paintLineCutShort(*this)) QLineEdit::paintEvent(event);
     }
 

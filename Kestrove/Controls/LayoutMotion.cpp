@@ -1338,7 +1338,9 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     changeHolders_ = holders;
     changeBefore_ = &before;
     nested_.insert(nested_.end(), restarted.begin(), restarted.end());
+    const bool fadedWithin = std::exchange(fadesWithin_, false);
     change();
+    const bool fadesWithin = std::exchange(fadesWithin_, fadedWithin);
     changeBefore_ = nullptr;
     changeHolders_.clear();
     changing_ = false;
@@ -1470,10 +1472,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.
-    bool holds = still && (leaves || stillFading || layoutMotionCutsWords(after));
+    // So it does where a change made within this one, which leaves its size to this one, fades what
+    // went there: taking its new size at once, this one would close that room under the picture.
+    bool holds = still && (leaves || stillFading || fadesWithin || layoutMotionCutsWords(after));
     // Held only while old words fade in a view that narrows, nothing is kept back but along the
     // line that narrows: what only goes up or down takes its new place at once.
-    const bool holdsForWords = holds && !leaves && !stillFading;
+    const bool holdsForWords = holds && !leaves && !stillFading && !fadesWithin;
+    // Held only for what fades within a change inside, what stays waits where it was drawn, whole:
+    // nothing of this one's own goes or fades.
+    const bool holdsForWithin = holds && !leaves && !stillFading && fadesWithin;
     // Standing still, what comes in the room of what goes fades in as that one fades out, over the
     // one fade, where nothing that stays is drawn across either: one after the other, the room
     // would be seen empty between them. Where it fits the room the change found drawn, the rest
@@ -1531,9 +1538,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     if (reduce && still && !carried && !pictures.empty()) {
         QWidget* steady = standingAround(container_);
         // Measured where that change has already placed what it glides, each picture stood as far
-        // off as the nearest of what holds it that change found drawn.
+        // off as the nearest of what holds it that change found drawn. One measured where the turn
+        // found it drawn stands there already: held back again, it would stand off by as much again.
         QPointF heldBack;
-        for (const QWidget* at = &container_; steady && at != steady; at = at->parentWidget())
+        for (const QWidget* at = &container_; steady && !again && !sharing && at != steady; at = at->parentWidget())
             if (const auto was = drawnBefore(*at)) {
                 heldBack = was->topLeft() - layoutMotionDrawnAt(*at, at, *at);
                 break;
@@ -1690,6 +1698,11 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         std::exchange(keepsRoomWithin_, false) ||
         std::any_of(pictures.begin(), pictures.end(), [](const Picture& picture) { return picture.keepsRoom; });
     if (keepsRoom && encloser && encloser->changing_) encloser->keepsRoomWithin_ = true;
+    // Standing still, this one holds its room while what went fades; a window whose change takes
+    // this one's size (a sheet as tall as what it holds) waits at the size it was drawn with too,
+    // as it does where it would close over what fades in it.
+    if (still && holds && !pictures.empty() && encloser && encloser->changing_ && encloser->container_.isWindow())
+        encloser->fadesWithin_ = true;
     const bool cutAtContainer = follows && std::any_of(cut.begin(), cut.end(), [](const auto& picture) {
         return picture.toContainer && picture.held.isEmpty();
     });
@@ -1912,7 +1925,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // it would stand where it never stood, over what stood beside it. It takes its new
             // place at once, what it holds waiting in it as it stood there.
             const auto farther = [](double moved, double grown) { return std::abs(moved) > std::max(0.0, grown) + 0.5; };
-            if ((grew.width() > 0 || grew.height() > 0) && farther(shift.x(), grew.width()) &&
+            if (!holdsForWithin && (grew.width() > 0 || grew.height() > 0) && farther(shift.x(), grew.width()) &&
                 farther(shift.y(), grew.height())) {
                 shifts.emplace(widget, shift);
                 crossFade(*widget);
@@ -1951,7 +1964,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             // Along its line (a row closing up), or nudged over its own room, it waits where it was
             // drawn and takes its new place as that room closes; going across to another line, it
             // would be seen to jump.
-            if (leavesItsRoom(*widget) &&
+            if (!holdsForWithin && leavesItsRoom(*widget) &&
                 ((std::abs(offset.x()) > 0.5 && std::abs(offset.y()) > 0.5) || changesLine(*widget))) {
                 crossFade(*widget);
                 continue;
@@ -1970,6 +1983,24 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             moved = true;
         }
     }
+
+    // Under Reduce Motion the picture of what went in a change made inside earlier in this turn,
+    // where that change stood still and nothing carried it then, rides with what held it as this
+    // change glides that on its kept curve: left where it stood, it would part from its line.
+    if (reduce && !still)
+        for (auto* inner : container_.findChildren<LayoutMotion*>()) {
+            if (inner == this || !inner->turn_ || !container_.isAncestorOf(&inner->container_)) continue;
+            for (const auto& picture : inner->fading_) {
+                QWidget* host = picture ? picture->parentWidget() : nullptr;
+                if (!host || picture->isHidden() || !host->isAncestorOf(&inner->container_)) continue;
+                auto& riders = layoutMotionRiders();
+                if (std::any_of(riders.begin(), riders.end(), [&](const auto& rider) { return rider.picture == picture; }))
+                    continue;
+                riders.push_back({picture.data(), &inner->container_, host, picture->pos(),
+                                  layoutMotionCarriedIn(inner->container_, *host)});
+                moved = true;
+            }
+        }
 
     // The curve runs to its end even where no size follows it, so that a change made inside
     // meanwhile joins the glides.

@@ -271,6 +271,8 @@ private:
     std::vector<Nested> nested_;
     // A change made inside the one being made left a picture whose room is kept until it has faded.
     bool keepsRoomWithin_ = false;
+    // A change made within the one being made, whose size this window takes, left what went fading.
+    bool fadesWithin_ = false;
     bool justShown_ = false;
     bool pinned_ = false;
     // A change or its end sizes the container: it tells of the size it leaves once done.

@@ -284,7 +284,7 @@ MentionPicker::MentionPicker(std::vector<MentionCandidate> onTask, std::vector<M
     // The list reaches the picker's sides and its bar lies over the rows' margin there, so that
     // typing that brings or takes the bar leaves every row as it is; the key hints line up with them.
     layScrollBarOverContent(*list_);
-    const int side = std::max(6, laidOverBarRoom(*list_));
+    const int side = std::max(6, clearOfLaidOverBar(*list_));
     stack->setContentsMargins(0, 6, 0, 6);
     column->setContentsMargins(side, 0, side, 0);
     rows_ = new KeyedRows(*column);

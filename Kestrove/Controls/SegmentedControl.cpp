@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/LiteralText.h"
@@ -88,7 +89,10 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         const bool selected = isChecked();
         painter.setFont(segmentFont(selected));
-        painter.setPen(resolve(selected || underMouse() ? Tokens::Palette::text1 : Tokens::Palette::text2, *this));
+        const ThemedColor& ink = !looksEnabled(*this)          ? Tokens::Palette::text4
+                                 : selected || underMouse() ? Tokens::Palette::text1
+                                                            : Tokens::Palette::text2;
+        painter.setPen(resolve(ink, *this));
         // Short of room, the title is cut with an ellipsis inside its segment, not by its edge.
         const QFontMetricsF metrics(painter.font());
         painter.drawText(QRectF(rect()), Qt::AlignCenter,

@@ -357,6 +357,20 @@ private:
 
 } // namespace
 
+ToastSlot makeToastSlot(AppModel& model, QWidget& owner, const QMargins& margins, const std::function<void()>& place)
+{
+    auto* slot = new QWidget(&owner);
+    slot->setObjectName(QStringLiteral("toastSlot"));
+    slot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* column = new QVBoxLayout(slot);
+    column->setContentsMargins(margins);
+    auto* stack = new ToastStack(model, slot);
+    column->addWidget(stack);
+    QObject::connect(stack, &ToastStack::toastsChanged, &owner, place);
+    QObject::connect(stack, &ToastStack::toastsChanged, &owner, place, Qt::QueuedConnection);
+    return {slot, stack};
+}
+
 void placeToastSlot(QWidget& slot, const ToastStack& stack)
 {
     QWidget* owner = slot.parentWidget();
@@ -431,8 +445,9 @@ void ToastStack::place()
             widget->show();
             transition(*widget, true, [this] { emit toastsChanged(); });
             // A toast takes no focus: its words ("Copied KV-7.", what failed) reach a screen reader
-            // only when told, once, in the window the user is in (each window has a stack).
-            if (tellsArrivals_ && window()->isActiveWindow()) announce(this, QString::fromStdString(toast.message));
+            // only when told, once, in the window the user is in, by the stack that shows it
+            // (a window may hold one over each of its screens).
+            if (tellsArrivals_ && isVisible() && window()->isActiveWindow()) announce(this, QString::fromStdString(toast.message));
         }
         column_->removeWidget(widget);
         // Behind the stretch that keeps the toasts at the bottom.

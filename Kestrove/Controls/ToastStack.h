@@ -2,10 +2,12 @@
 
 // The workspace's toasts, oldest on top and newest at the bottom, as the model lists them.
 
+#include <QMargins>
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
         double opacity = 1;
     };
     std::vector<Drawn> drawnToasts() const;
+    // Whether toasts arriving from now on are told to a screen reader (where another stack over the
+    // same place tells them, this one does not).
+    void setTellsArrivals(bool tells) { tellsArrivals_ = tells; }
 
 signals:
     // The toasts shown changed; the stack's size hint may have too.
@@ -75,5 +80,14 @@ private:
 // the height the toasts need, showing and taking clicks only where the toasts are drawn; their
 // shadows are drawn under it, beyond their bounds, and take no clicks.
 void placeToastSlot(QWidget& slot, const ToastStack& stack);
+
+// A slot over `owner` holding a new stack of the model's toasts, set `margins` in from the slot's
+// edges; `place` lays it out as the toasts change, and again once the stack has laid them out, for
+// the region that takes clicks. The slot lets clicks through to what lies under it.
+struct ToastSlot {
+    QWidget* slot = nullptr;
+    ToastStack* stack = nullptr;
+};
+ToastSlot makeToastSlot(AppModel& model, QWidget& owner, const QMargins& margins, const std::function<void()>& place);
 
 } // namespace kestrove::app

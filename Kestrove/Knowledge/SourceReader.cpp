@@ -513,7 +513,7 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         layScrollBarOverContent(*passageScroll_);
         // The passages stand as far from either side, clear of the bar laid over the trailing one.
         if (QLayout* passages = passageScroll_->widget()->layout()) {
-            const int side = std::max(passages->contentsMargins().left(), laidOverBarRoom(*passageScroll_));
+            const int side = std::max(passages->contentsMargins().left(), clearOfLaidOverBar(*passageScroll_));
             passages->setContentsMargins(side, passages->contentsMargins().top(), side, passages->contentsMargins().bottom());
         }
         row->addWidget(passageScroll_, 1);
@@ -526,8 +526,10 @@ void SourceReader::showReading(const KnowledgeSourceDetail& detail)
         settings_ = new SourceSettings(model_, *this, ground);
         groundColumn->addWidget(settings_);
         setScrolledContent(*side, ground, qt(Copy::SourceReader::details));
-        // Over the details' own side padding, wider than the bar.
         layScrollBarOverContent(*side);
+        // The details' own padding is barely wider than the bar: their trailing edge stands as far
+        // clear of it as other lists' rows do.
+        groundColumn->setContentsMargins(0, 0, std::max(0, clearOfLaidOverBar(*side) - SourceSettings::padding), 0);
         row->addWidget(side);
         readingColumn_->addLayout(row, 1);
         column_->addWidget(body_);

@@ -179,7 +179,7 @@ void SourceSettings::build()
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("sourceSettingsContent"));
     auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(22);
 
     const auto [authority, authorityStack] = addSection(*column, SR::authority, 6);

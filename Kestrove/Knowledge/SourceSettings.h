@@ -58,6 +58,7 @@ public:
     StyledButton* archiveButton() const noexcept { return archive_; }
 
     static constexpr int width = 248;
+    static constexpr int padding = 16;
 
 private:
     void build();

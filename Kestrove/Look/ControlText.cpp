@@ -6,6 +6,7 @@
 #include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/KeptMeasures.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "KestroveKit/Design/Tokens.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -216,6 +217,22 @@ void setInk(QWidget& widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget.setPalette(palette);
+}
+
+void setTypedInk(QWidget& field, const QColor& ink)
+{
+    // A field that keeps the keyboard while busy is drawn in its active colours.
+    const QColor dimmed = resolve(Tokens::Palette::text4, field);
+    const QColor shown = looksEnabled(field) ? ink : dimmed;
+    const QPalette& now = field.palette();
+    if (now.color(QPalette::Active, QPalette::Text) == shown && now.color(QPalette::Inactive, QPalette::Text) == shown &&
+        now.color(QPalette::Disabled, QPalette::Text) == dimmed)
+        return;
+    QPalette palette = now;
+    palette.setColor(QPalette::Active, QPalette::Text, shown);
+    palette.setColor(QPalette::Inactive, QPalette::Text, shown);
+    palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+    field.setPalette(palette);
 }
 
 namespace {

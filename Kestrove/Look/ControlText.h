@@ -53,6 +53,11 @@ QColor withOpacity(QColor colour, double opacity);
 // Sets the widget's text colour; an unchanged colour changes nothing (so it may run while painting).
 void setInk(QWidget& widget, const QColor& colour);
 
+// Sets the colour of the text typed into a field or an editor to `ink`, and to the disabled ink
+// while the field is disabled or held busy; an unchanged colour changes nothing (so it may run
+// while painting).
+void setTypedInk(QWidget& field, const QColor& ink);
+
 // A label that answers its size hints and heights for a width from answers kept for the same
 // text, font and shape. QLabel lays its text out afresh for every height a layout asks of it, and
 // a screen made again asks new labels for the same texts: shaping them is most of a layout pass.

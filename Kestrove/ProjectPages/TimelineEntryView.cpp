@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
@@ -132,6 +133,8 @@ private:
             row_->removeWidget(share_);
             below_->insertWidget(0, share_, 0, Qt::AlignLeft);
         }
+        // Moved between the lines, the controls come before "Open Task" or after it, for Tab too.
+        tabOrderMayHaveChanged(*share_);
         updateGeometry();
     }
 

@@ -6,6 +6,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
@@ -111,7 +112,9 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
                 if (!inReview_) return false;
                 setBusy(*timeline_, face.timelineBusy, face.timelineEnabled);
                 timelineFootnote_->setText(qt(face.timelineFootnote));
-                tagged_->setVisible(face.inReview);
+                // The tag fades in or out beside the switch as the setting is saved.
+                if (tagged_->isVisibleTo(tagged_->parentWidget()) != face.inReview)
+                    tagMotion_->play(Animation::standard(), [this, on = face.inReview] { tagged_->setVisible(on); });
                 inReview_->setChecked(face.inReview);
                 completed_->setChecked(face.completed);
                 return true;
@@ -170,7 +173,8 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
             fieldsCard_ = new FieldsCard(sheet(), cards);
             cardsColumn->addWidget(fieldsCard_);
         }
-        cardsFootnote_ = settingsFootnote(face.cardsFootnote, cards);
+        // Set in from the edge as every group's footnote is, so their words line up.
+        cardsFootnote_ = new SettingsFootnote(face.cardsFootnote, cards);
         cardsColumn->addWidget(cardsFootnote_);
         return cards;
     }
@@ -190,8 +194,11 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
         reviewLine->addWidget(inReview_);
         QWidget* reviewRow = settingsRow(std::string(Copy::Timeline::workInReview), reviewTrailing, false, box);
         // The switch beside the tag is the row's control.
-        if (auto* title = reviewRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")))
+        if (auto* title = reviewRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel"))) {
             nameByTitle(*title, *inReview_);
+            LayoutMotion::setSizeFollows(*title);
+        }
+        tagMotion_ = new LayoutMotion(*reviewRow, {.depth = 2});
         box->addRow(reviewRow);
         completed_ = new KestroveSwitch(qt(Copy::Timeline::completedWork), box);
         completed_->setObjectName(QStringLiteral("timelineCompleted"));

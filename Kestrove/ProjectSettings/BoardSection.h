@@ -15,6 +15,7 @@ namespace kestrove::app {
 
 class KestroveSwitch;
 class KeyedRows;
+class LayoutMotion;
 class FieldsCard;
 class LabelsCard;
 class SettingsMenuPicker;
@@ -54,6 +55,8 @@ private:
     QWidget* timeline_ = nullptr;
     ThemedLabel* timelineFootnote_ = nullptr;
     ThemedLabel* tagged_ = nullptr;
+    // Plays the tag's coming and going in its row.
+    LayoutMotion* tagMotion_ = nullptr;
     bool loadingComplete_ = false;
 };
 

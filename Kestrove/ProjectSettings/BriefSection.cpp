@@ -4,6 +4,11 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Brief/DeliverableRow.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LabelFade.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
@@ -55,7 +60,7 @@ void BriefSection::refresh()
     }
     auto face = briefSectionFace(*detail, sheet().model().canManageProject(detail->role), tasks);
     if (face_ == face && deliverables_ == detail->deliverables && route_ == detail->routeColour) return;
-    // Only the groups whose content changed are drawn again; the Deliverables keep their rows.
+    // Only what a group shows changes; the groups stay, and the Deliverables keep their rows.
     const bool first = !face_;
     const bool empty = detail->deliverables.empty();
     const bool deliverablesReshaped = first || face.addDeliverable != face_->addDeliverable ||
@@ -66,51 +71,83 @@ void BriefSection::refresh()
     face_ = std::move(face);
     route_ = detail->routeColour;
     deliverables_ = detail->deliverables;
-    // A group drawn again takes its Edit or Add button with it: the keyboard goes to the new one.
-    const auto drawGroups = [this, whyChanged, criteriaChanged, deliverablesReshaped, detail] {
-        if (whyChanged)
-            place(why_, textGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote),
-                                  face_->why, BriefEdit::why, false));
-        if (criteriaChanged)
-            place(criteria_,
-                  textGroup(std::string(PB::completionTitle), {}, face_->criteria, BriefEdit::criteria, true));
-        if (deliverablesReshaped) place(deliverablesBlock_, deliverablesGroup(*detail));
+    if (first) {
+        why_ = makeGroup(std::string(PB::whyTitle), std::string(Copy::ProjectSettings::purposeNote));
+        criteria_ = makeGroup(std::string(PB::completionTitle), {});
+        deliverablesBlock_ = makeGroup(std::string(PB::deliverables), std::string(PB::deliverablesNote));
+        // Deep enough for a group's button in its header and what its box holds.
+        motion_ = new LayoutMotion(*this, {.depth = 4});
+    }
+    const auto change = [this, whyChanged, criteriaChanged, deliverablesReshaped, detail] {
+        if (whyChanged) showText(why_, face_->why, BriefEdit::why, false);
+        if (criteriaChanged) showText(criteria_, face_->criteria, BriefEdit::criteria, true);
+        if (deliverablesReshaped) {
+            showDeliverables(*detail);
+            placeDeliverables(*detail);
+        }
     };
-    const auto heldIn = [](QWidget* group) { return group && holdsFocus(*group); };
-    if ((whyChanged && heldIn(why_)) || (criteriaChanged && heldIn(criteria_)) ||
-        (deliverablesReshaped && heldIn(deliverablesBlock_)))
-        drawAnewKeepingFocus(drawGroups);
-    else
-        drawGroups();
-    placeDeliverables(*detail);
+    if (whyChanged || criteriaChanged || deliverablesReshaped) motion_->play(Animation::standard(), change, !first);
+    if (!deliverablesReshaped) placeDeliverables(*detail);
 }
 
-void BriefSection::place(QWidget*& shown, QWidget* group)
+BriefSection::Group BriefSection::makeGroup(const std::string& title, const std::string& footnote)
 {
-    if (shown) {
-        delete column()->replaceWidget(shown, group);
-        delete shown;
-    } else {
-        column()->addWidget(group);
-    }
-    shown = group;
+    Group made;
+    made.accessory = new QWidget(this);
+    auto* line = new QHBoxLayout(made.accessory);
+    line->setContentsMargins(0, 0, 0, 0);
+    made.content = new QWidget(this);
+    auto* column = new QVBoxLayout(made.content);
+    column->setContentsMargins(0, 0, 0, 0);
+    made.group = settingsGroup(title, made.accessory, made.content, footnote, this);
+    this->column()->addWidget(made.group);
+    return made;
 }
 
-QWidget* BriefSection::textGroup(const std::string& title, const std::string& footnote, const BriefTextFace& text,
-                                 BriefEdit edit, bool numbered)
+void BriefSection::showButton(Group& group, const std::string& text, const QString& name,
+                              std::function<void()> press)
 {
-    StyledButton* button = nullptr;
-    if (!text.button.empty()) {
-        button = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
-        button->setObjectName(QString::fromUtf8("briefEdit-") + qt(rawValue(edit)));
-        button->setText(qt(text.button));
-        connect(button, &QPushButton::clicked, this, [this, edit] { sheet().presentBriefEdit(edit); });
+    if (text.empty()) {
+        if (group.button) {
+            handOnFocus(*group.button);
+            delete group.button;
+            group.button = nullptr;
+        }
+        return;
     }
+    // "Write" becomes "Edit" on the same button, which keeps the keyboard.
+    if (!group.button) {
+        group.button = new StyledButton(GhostButtonStyle{ControlSize::small}, group.accessory);
+        group.button->setObjectName(name);
+        connect(group.button, &QPushButton::clicked, this, std::move(press));
+        group.accessory->layout()->addWidget(group.button);
+        LayoutMotion::setSizeFollows(*group.button);
+        group.button->setText(qt(text));
+        return;
+    }
+    if (group.button->text() != qt(text))
+        crossFadeLabel(*group.button, qt(text), motion(Animation::standard(), reducesMotion()));
+}
+
+void BriefSection::showContent(Group& group, QWidget* content)
+{
+    if (group.shown) {
+        handOnFocus(*group.shown, {group.button});
+        delete group.shown;
+    }
+    group.shown = content;
+    group.content->layout()->addWidget(content);
+}
+
+void BriefSection::showText(Group& group, const BriefTextFace& text, BriefEdit edit, bool numbered)
+{
+    showButton(group, text.button, QString::fromUtf8("briefEdit-") + qt(rawValue(edit)),
+               [this, edit] { sheet().presentBriefEdit(edit); });
     QWidget* content = nullptr;
     if (text.paragraphs.empty()) {
-        content = settingsEmptyNote(text.emptyNote, this);
+        content = settingsEmptyNote(text.emptyNote, group.content);
     } else {
-        auto* box = settingsBox(this);
+        auto* box = settingsBox(group.content);
         auto* inner = new QWidget(box);
         auto* column = new QVBoxLayout(inner);
         column->setContentsMargins(14, 12, 14, 12);
@@ -139,27 +176,24 @@ QWidget* BriefSection::textGroup(const std::string& title, const std::string& fo
         box->addRow(inner);
         content = box;
     }
-    return settingsGroup(title, button, content, footnote, this);
+    showContent(group, content);
 }
 
-QWidget* BriefSection::deliverablesGroup(const ProjectDetail& detail)
+void BriefSection::showDeliverables(const ProjectDetail& detail)
 {
+    showButton(deliverablesBlock_, face_->addDeliverable ? std::string(PB::addDeliverable) : std::string(),
+               QStringLiteral("addDeliverable"), [this] { sheet().presentBriefEdit(BriefEdit::deliverable); });
+    if (deliverablesBlock_.button) deliverablesBlock_.button->setLeadingSymbol("plus");
     deliverableRows_ = nullptr;
-    StyledButton* add = nullptr;
-    if (face_->addDeliverable) {
-        add = settingsAddButton(std::string(PB::addDeliverable), this);
-        add->setObjectName(QStringLiteral("addDeliverable"));
-        connect(add, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::deliverable); });
-    }
     QWidget* content = nullptr;
     if (detail.deliverables.empty()) {
-        content = settingsEmptyNote(face_->deliverablesNote, this);
+        content = settingsEmptyNote(face_->deliverablesNote, deliverablesBlock_.content);
     } else {
-        auto* box = settingsBox(this);
+        auto* box = settingsBox(deliverablesBlock_.content);
         deliverableRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()), 0, KeyedRows::Motion::framed());
         content = box;
     }
-    return settingsGroup(std::string(PB::deliverables), add, content, std::string(PB::deliverablesNote), this);
+    showContent(deliverablesBlock_, content);
 }
 
 void BriefSection::placeDeliverables(const ProjectDetail& detail)

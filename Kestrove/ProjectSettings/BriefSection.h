@@ -9,12 +9,16 @@
 #include "KestroveKit/Records/Deliverable.h"
 #include "KestroveKit/Records/SharedEnums.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kestrove::app {
 
 class KeyedRows;
+class LayoutMotion;
+class StyledButton;
 
 class BriefSection final : public SettingsSectionBody {
 public:
@@ -26,19 +30,29 @@ public:
     const KeyedRows* deliverableRows() const noexcept { return deliverableRows_; }
 
 private:
-    // Puts `group` in the place of `shown` (or at the end), and keeps it there.
-    void place(QWidget*& shown, QWidget* group);
-    QWidget* deliverablesGroup(const ProjectDetail& detail);
+    // A group kept while what it shows changes: its button in the header, its content below.
+    struct Group {
+        QWidget* group = nullptr;
+        QWidget* accessory = nullptr;
+        QWidget* content = nullptr;
+        StyledButton* button = nullptr;
+        QWidget* shown = nullptr;
+    };
+    Group makeGroup(const std::string& title, const std::string& footnote);
+    // The group's button says `text`, none where it is empty.
+    void showButton(Group& group, const std::string& text, const QString& name, std::function<void()> press);
+    void showContent(Group& group, QWidget* content);
+    void showText(Group& group, const BriefTextFace& text, BriefEdit edit, bool numbered);
+    void showDeliverables(const ProjectDetail& detail);
     void placeDeliverables(const ProjectDetail& detail);
-    QWidget* textGroup(const std::string& title, const std::string& footnote, const BriefTextFace& text,
-                       BriefEdit edit, bool numbered);
 
     std::optional<BriefSectionFace> face_;
     std::vector<Deliverable> deliverables_;
     std::optional<RouteColour> route_;
-    QWidget* why_ = nullptr;
-    QWidget* criteria_ = nullptr;
-    QWidget* deliverablesBlock_ = nullptr;
+    Group why_;
+    Group criteria_;
+    Group deliverablesBlock_;
+    LayoutMotion* motion_ = nullptr;
     KeyedRows* deliverableRows_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/IconButton.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
@@ -183,32 +184,35 @@ void CodeSection::refresh()
         if (nothing_) setBusy(*nothing_, state.savingNothingToRecord);
         return;
     }
-    // The rows stay while the same ones are shown; only a change of which rows and controls there
-    // are draws the section again.
+    // Which rows and groups show: a change of it plays, the groups and their controls staying.
     const auto shape = [](const CodeSectionFace& shown, const std::optional<std::string>& push,
                           const std::optional<std::pair<std::string, bool>>& folderNote) {
-        return std::tuple(push.has_value(), shown.nothingToRecordRow, shown.folderPath.empty(), folderNote.has_value(),
-                          shown.repositoryFootnote.empty(), shown.folderFootnote.empty());
+        return std::tuple(push.has_value(), shown.nothingToRecordRow, shown.folderPath.empty(), folderNote.has_value());
     };
     // The remote row's controls (the field, or the remote and its menu) are made anew in the
     // row, which stays with its group.
     const auto remoteShape = [](const CodeSectionFace& shown) {
         return std::tuple(shown.remoteRow, shown.menuLabel.empty(), shown.menu);
     };
-    const bool reshaped =
-        !face_ || !remoteTrailing_ || shape(*face_, lastPushText_, note_) != shape(face, pushText, note);
-    const bool remoteReshaped = face_ && remoteShape(*face_) != remoteShape(face);
+    const bool first = !face_ || !remoteTrailing_;
+    const bool reshaped = !first && shape(*face_, lastPushText_, note_) != shape(face, pushText, note);
+    const bool remoteReshaped = !first && remoteShape(*face_) != remoteShape(face);
     face_ = std::move(face);
     lastPushText_ = std::move(pushText);
     note_ = std::move(note);
     saving_ = state.saving;
-    if (reshaped) {
-        // Drawn anew with the keyboard in it: a folder linked from its button.
-        drawAnewKeepingFocus([this, detail] { rebuild(*detail); });
+    if (first) {
+        build();
         return;
     }
-    if (remoteReshaped) replaceRemoteControls();
-    showInPlace();
+    const auto change = [this, remoteReshaped] {
+        if (remoteReshaped) replaceRemoteControls();
+        showInPlace();
+    };
+    if (reshaped)
+        motion_->play(Animation::standard(), change);
+    else
+        change();
 }
 
 namespace {
@@ -253,19 +257,26 @@ void CodeSection::showInPlace()
         menuButton_->setText(qt(face.menuLabel));
         setBusy(*menuButton_, saving_);
     }
-    if (lastPushText_) setText("lastPush", *lastPushText_);
-    if (nothing_) {
-        nothing_->setChecked(face.nothingToRecordOn);
-        setBusy(*nothing_, sheet().state().savingNothingToRecord);
-    }
-    if (!face.folderPath.empty()) setText("folderText", face.folderPath);
+    if (lastPushText_) pushText_->setText(qt(*lastPushText_));
+    pushRow_->setVisible(lastPushText_.has_value());
+    nothing_->setChecked(face.nothingToRecordOn);
+    setBusy(*nothing_, sheet().state().savingNothingToRecord);
+    if (!face.nothingToRecordRow) handOnFocus(*nothingGroup_, {folderButton_});
+    nothingGroup_->setVisible(face.nothingToRecordRow);
+    const bool linked = !face.folderPath.empty();
+    if (linked) folderPath_->setText(qt(face.folderPath));
+    // Unlinked while the keyboard is on "Show in Finder": it goes on to the folder's button.
+    if (!linked) handOnFocus(*reveal_, {folderButton_});
+    folderPath_->setVisible(linked);
+    reveal_->setVisible(linked);
+    folderNotLinked_->setVisible(!linked);
     folderButton_->setText(qt(face.folderButton));
     setBusy(*folderButton_, saving_);
     if (note_) {
-        auto* note = findChild<ThemedLabel*>(QStringLiteral("folderNote"));
-        note->setText(qt(note_->first));
-        note->setColour(note_->second ? P::attention : P::text2);
+        folderNote_->setText(qt(note_->first));
+        folderNote_->setColour(note_->second ? P::attention : P::text2);
     }
+    folderNote_->setVisible(note_.has_value());
     if (repositoryGroup_ && repositoryGroup_->footnote())
         repositoryGroup_->footnote()->setText(qt(face.repositoryFootnote));
     if (folderGroup_ && folderGroup_->footnote()) folderGroup_->footnote()->setText(qt(face.folderFootnote));
@@ -333,24 +344,23 @@ QWidget* CodeSection::folderTrailing(QWidget* parent)
     const auto& face = *face_;
     auto* trailing = settingsTrailing(8, parent);
     auto* line = static_cast<QHBoxLayout*>(trailing->layout());
-    if (face.folderPath.empty()) {
-        auto* none = codeSectionQuiet(PS::notLinked, trailing);
-        none->setObjectName(QStringLiteral("folderText"));
-        line->addWidget(none);
-    } else {
-        auto* path = codeSectionCode(face.folderPath, trailing);
-        path->setObjectName(QStringLiteral("folderText"));
-        line->addWidget(path, 1);
-        auto* reveal = new IconButton(IconButtonStyle{24}, trailing);
-        reveal->setObjectName(QStringLiteral("showInFinder"));
-        reveal->setToolTip(qt(PS::showInFinder));
-        reveal->setAccessibleName(qt(PS::showInFinder));
-        reveal->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
-            drawSymbol(painter, "arrow.up.forward.square", box.adjusted(5, 5, -5, -5), ink);
-        });
-        connect(reveal, &QAbstractButton::clicked, this, [this] { revealFolder(); });
-        line->addWidget(reveal);
-    }
+    // Both looks of the folder are made once; a link or its loss shows the other in place.
+    folderNotLinked_ = codeSectionQuiet(PS::notLinked, trailing);
+    folderNotLinked_->setObjectName(QStringLiteral("folderNotLinked"));
+    line->addWidget(folderNotLinked_);
+    folderPath_ = codeSectionCode(face.folderPath, trailing);
+    folderPath_->setObjectName(QStringLiteral("folderText"));
+    line->addWidget(folderPath_, 1);
+    auto* reveal = new IconButton(IconButtonStyle{24}, trailing);
+    reveal_ = reveal;
+    reveal->setObjectName(QStringLiteral("showInFinder"));
+    reveal->setToolTip(qt(PS::showInFinder));
+    reveal->setAccessibleName(qt(PS::showInFinder));
+    reveal->setGlyph([](QPainter& painter, const QRectF& box, const QColor& ink) {
+        drawSymbol(painter, "arrow.up.forward.square", box.adjusted(5, 5, -5, -5), ink);
+    });
+    connect(reveal, &QAbstractButton::clicked, this, [this] { revealFolder(); });
+    line->addWidget(reveal);
     folderButton_ = new StyledButton(SecondaryButtonStyle{ControlSize::small}, trailing);
     folderButton_->setObjectName(QStringLiteral("folderButton"));
     folderButton_->setText(qt(face.folderButton));
@@ -360,12 +370,12 @@ QWidget* CodeSection::folderTrailing(QWidget* parent)
     return trailing;
 }
 
-void CodeSection::rebuild(const ProjectDetail&)
+void CodeSection::build()
 {
-    clearColumn();
-    nothing_ = nullptr;
     const auto& face = *face_;
     const auto& state = sheet().state();
+    // Deep enough for the folder's controls inside its row, in its box, in its group.
+    motion_ = new LayoutMotion(*this, {.depth = 6});
 
     auto* repository = settingsBox(this);
     remoteTrailing_ = remoteTrailing(repository);
@@ -374,31 +384,32 @@ void CodeSection::rebuild(const ProjectDetail&)
     if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
     describeBySetting(*remoteRow, menuButton_);
+    // Its controls change with a link or an unlink as the rows below come and go: the title beside
+    // them takes the room they leave on the same curve.
+    if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")))
+        LayoutMotion::setSizeFollows(*title);
     repository->addRow(remoteRow);
-    if (lastPushText_) {
-        auto* push = new ThemedLabel(qt(*lastPushText_), P::text2, repository);
-        push->setObjectName(QStringLiteral("lastPush"));
-        push->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-        push->setElided(true);
-        repository->addRow(settingsRow(std::string(PS::lastPushRecorded), push, true, repository));
-    }
+    pushText_ = new ThemedLabel(QString(), P::text2, repository);
+    pushText_->setObjectName(QStringLiteral("lastPush"));
+    pushText_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    pushText_->setElided(true);
+    pushRow_ = settingsRow(std::string(PS::lastPushRecorded), pushText_, true, repository);
+    repository->addRow(pushRow_);
     repositoryGroup_ = static_cast<SettingsGroup*>(settingsGroup(
         std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this), repository, face.repositoryFootnote, this));
     column()->addWidget(repositoryGroup_);
 
-    if (face.nothingToRecordRow) {
-        auto* box = settingsBox(this);
-        nothing_ = new KestroveSwitch(qt(Copy::WorkPlace::nothingToRecord), box);
-        nothing_->setObjectName(QStringLiteral("nothingToRecord"));
-        nothing_->setShowsOwnerValue(true);
-        nothing_->setCheckable(true);
-        nothing_->setChecked(face.nothingToRecordOn);
-        setBusy(*nothing_, state.savingNothingToRecord);
-        connect(nothing_, &QAbstractButton::clicked, this,
-                [this] { switchNothingToRecord(!nothing_->isChecked()); });
-        box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));
-        column()->addWidget(settingsGroup({}, nullptr, box, {}, this));
-    }
+    auto* box = settingsBox(this);
+    nothing_ = new KestroveSwitch(qt(Copy::WorkPlace::nothingToRecord), box);
+    nothing_->setObjectName(QStringLiteral("nothingToRecord"));
+    nothing_->setShowsOwnerValue(true);
+    nothing_->setCheckable(true);
+    nothing_->setChecked(face.nothingToRecordOn);
+    setBusy(*nothing_, state.savingNothingToRecord);
+    connect(nothing_, &QAbstractButton::clicked, this, [this] { switchNothingToRecord(!nothing_->isChecked()); });
+    box->addRow(settingsRow(std::string(Copy::WorkPlace::nothingToRecord), nothing_, false, box));
+    nothingGroup_ = settingsGroup({}, nullptr, box, {}, this);
+    column()->addWidget(nothingGroup_);
 
     auto* folder = settingsBox(this);
     auto* folderContent = new QWidget(folder);
@@ -408,19 +419,18 @@ void CodeSection::rebuild(const ProjectDetail&)
     QWidget* folderRow = settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent);
     describeBySetting(*folderRow, folderButton_);
     folderColumn->addWidget(folderRow);
-    if (note_) {
-        auto* note = new ThemedLabel(qt(note_->first), note_->second ? P::attention : P::text2, folderContent);
-        note->setObjectName(QStringLiteral("folderNote"));
-        note->setFont(systemFont(12));
-        note->setWordWrap(true);
-        note->setContentsMargins(14, 0, 14, 12);
-        folderColumn->addWidget(note);
-    }
+    folderNote_ = new ThemedLabel(QString(), P::text2, folderContent);
+    folderNote_->setObjectName(QStringLiteral("folderNote"));
+    folderNote_->setFont(systemFont(12));
+    folderNote_->setWordWrap(true);
+    folderNote_->setContentsMargins(14, 0, 14, 12);
+    folderColumn->addWidget(folderNote_);
     folder->addRow(folderContent);
     folderGroup_ = static_cast<SettingsGroup*>(settingsGroup(std::string(PS::onThisMac),
                                                              codeSectionQuiet(PS::onlyYou, this), folder,
                                                              face.folderFootnote, this));
     column()->addWidget(folderGroup_);
+    showInPlace();
 }
 
 void CodeSection::chooseMenuItem(RemoteMenuItem item)

@@ -14,10 +14,13 @@
 #include <string>
 #include <utility>
 
+class QAbstractButton;
 class QLineEdit;
 namespace kestrove::app {
 
 class KestroveSwitch;
+class LayoutMotion;
+class ThemedLabel;
 class SettingsGroup;
 
 class StyledButton;
@@ -45,11 +48,16 @@ public:
     QLineEdit* remoteField() const noexcept { return field_; }
     StyledButton* remoteMenuButton() const noexcept { return menuButton_; }
     StyledButton* folderButton() const noexcept { return folderButton_; }
-    KestroveSwitch* nothingToRecordSwitch() const noexcept { return nothing_; }
+    // The nothing-to-record switch while its row shows.
+    KestroveSwitch* nothingToRecordSwitch() const noexcept
+    {
+        return face_ && face_->nothingToRecordRow ? nothing_ : nullptr;
+    }
     MessageSheet* confirmation() const noexcept { return confirmation_; }
 
 private:
-    void rebuild(const ProjectDetail& detail);
+    // Makes every group and row once; which of them show follows the face.
+    void build();
     // Shows the face in the rows drawn for the same shape, so their controls keep focus.
     void showInPlace();
     QWidget* remoteTrailing(QWidget* parent);
@@ -63,6 +71,14 @@ private:
     bool saving_ = false;
     SettingsGroup* repositoryGroup_ = nullptr;
     SettingsGroup* folderGroup_ = nullptr;
+    QWidget* nothingGroup_ = nullptr;
+    QWidget* pushRow_ = nullptr;
+    ThemedLabel* pushText_ = nullptr;
+    ThemedLabel* folderNotLinked_ = nullptr;
+    ThemedLabel* folderPath_ = nullptr;
+    QAbstractButton* reveal_ = nullptr;
+    ThemedLabel* folderNote_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QLineEdit* field_ = nullptr;
     QWidget* remoteTrailing_ = nullptr;
     StyledButton* menuButton_ = nullptr;

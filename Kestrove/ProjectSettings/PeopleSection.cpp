@@ -3,6 +3,12 @@
 #include "Kestrove/Controls/AppearanceMenuButton.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Model/AppModel.h"
@@ -78,18 +84,6 @@ private:
     PersonRowFace face_;
 };
 
-namespace {
-
-// What the groups are made of: a change of it draws them again, any other change shows in place.
-auto peopleSectionShape(const PeopleSectionFace& face)
-{
-    return std::tuple(face.addPeople, face.membersFootnote.value_or("").empty(), face.whoAddsGroup,
-                      face.whoAddsFootnote.empty(), face.guestsGroup, face.guestsFootnote.empty(),
-                      face.guestsAccessory, face.guests.empty());
-}
-
-} // namespace
-
 PeopleSection::PeopleSection(ProjectSettingsSheet& sheet, QWidget* parent) : SettingsSectionBody(sheet, parent)
 {
 }
@@ -108,91 +102,93 @@ void PeopleSection::refresh()
     inputs.saving = sheet().state().saving;
     auto face = peopleSectionFace(*detail, inputs);
     if (face_ == face) return;
-    const bool reshaped = !face_ || peopleSectionShape(*face_) != peopleSectionShape(face);
+    const bool first = !face_;
+    // Which groups, buttons and notes show: a change of it plays, the groups and controls staying.
+    const auto shape = [](const PeopleSectionFace& shown) {
+        return std::tuple(shown.addPeople, shown.membersFootnote.value_or("").empty(), shown.whoAddsGroup,
+                          shown.whoAddsFootnote.empty(), shown.guestsGroup, shown.guestsFootnote.empty(),
+                          shown.guestsAccessory, shown.guests.empty());
+    };
+    const bool reshaped = !first && shape(*face_) != shape(face);
     face_ = std::move(face);
-    // Drawn anew with the keyboard in it, or kept for when a sheet over it closes: the guests'
-    // "Manage…" turning into "Invite guest…" as the last guest goes.
-    if (reshaped)
-        drawAnewKeepingFocus([this] { rebuild(); });
-    else
+    if (first) build();
+    const auto change = [this] {
+        placePeople(memberRows_, face_->members);
+        placePeople(guestRows_, face_->guests);
         showInPlace();
-    placePeople(memberRows_, face_->members);
-    placePeople(guestRows_, face_->guests);
+    };
+    if (reshaped)
+        motion_->play(Animation::standard(), change);
+    else
+        change();
+    // Deep enough for a group's button in its header and the rows in its box.
+    if (first) motion_ = new LayoutMotion(*this, {.depth = 4});
 }
 
-void PeopleSection::rebuild()
+void PeopleSection::build()
 {
-    clearColumn();
-    picker_ = nullptr;
-    membersGroup_ = whoAddsGroup_ = guestsGroup_ = nullptr;
-    memberRows_ = guestRows_ = nullptr;
-    const auto& face = *face_;
-
-    StyledButton* add = nullptr;
-    if (face.addPeople) {
-        add = settingsAddButton(std::string(Copy::NewProject::addPeople), this);
-        add->setObjectName(QStringLiteral("addPeople"));
-        connect(add, &QPushButton::clicked, this, [this] { sheet().presentAddPeople(); });
-    }
+    addButton_ = settingsAddButton(std::string(Copy::NewProject::addPeople), this);
+    addButton_->setObjectName(QStringLiteral("addPeople"));
+    connect(addButton_, &QPushButton::clicked, this, [this] { sheet().presentAddPeople(); });
     auto* members = settingsBox(this);
     memberRows_ = new KeyedRows(*static_cast<QBoxLayout*>(members->layout()), 0, KeyedRows::Motion::framed());
-    membersGroup_ = static_cast<SettingsGroup*>(
-        settingsGroup(std::string(PS::members), add, members, face.membersFootnote.value_or(""), this));
+    // Each footnote is made once and shows while it says something.
+    membersGroup_ = new SettingsGroup(std::string(PS::members), std::string(), addButton_, members, this);
     column()->addWidget(membersGroup_);
 
-    if (face.whoAddsGroup) {
-        auto* box = settingsBox(this);
-        picker_ = new SettingsMenuPicker(std::string(PS::whoAddsPeople),
-                                         {PS::whoAddsPeopleChoice(false), PS::whoAddsPeopleChoice(true)}, box);
-        picker_->setObjectName(QStringLiteral("whoAddsPeople"));
-        picker_->setOnPick([this](int index) { pickWhoAdds(index == 1); });
-        box->addRow(settingsRow(std::string(PS::whoAddsPeople), picker_, false, box));
-        whoAddsGroup_ = static_cast<SettingsGroup*>(settingsGroup({}, nullptr, box, face.whoAddsFootnote, this));
-        column()->addWidget(whoAddsGroup_);
-    }
+    auto* box = settingsBox(this);
+    picker_ = new SettingsMenuPicker(std::string(PS::whoAddsPeople),
+                                     {PS::whoAddsPeopleChoice(false), PS::whoAddsPeopleChoice(true)}, box);
+    picker_->setObjectName(QStringLiteral("whoAddsPeople"));
+    picker_->setOnPick([this](int index) { pickWhoAdds(index == 1); });
+    box->addRow(settingsRow(std::string(PS::whoAddsPeople), picker_, false, box));
+    whoAddsGroup_ = new SettingsGroup(std::nullopt, std::string(), nullptr, box, this);
+    column()->addWidget(whoAddsGroup_);
 
-    if (face.guestsGroup) {
-        QWidget* accessory = nullptr;
-        if (face.guestsAccessory == GuestsAccessory::manage) {
-            auto* manage = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
-            manage->setText(qt(PS::manage));
-            accessory = manage;
-        } else if (face.guestsAccessory == GuestsAccessory::invite) {
-            accessory = settingsAddButton(std::string(PS::inviteGuest), this);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(accessory)) {
-            button->setObjectName(QStringLiteral("manageGuests"));
-            connect(button, &QPushButton::clicked, this, [this] { sheet().presentGuests(); });
-        }
-        QWidget* guests = nullptr;
-        if (face.guests.empty()) {
-            guests = settingsEmptyRow(std::string(PS::noGuests), this);
-        } else {
-            auto* box = settingsBox(this);
-            guestRows_ = new KeyedRows(*static_cast<QBoxLayout*>(box->layout()), 0, KeyedRows::Motion::framed());
-            guests = box;
-        }
-        guestsGroup_ = static_cast<SettingsGroup*>(
-            settingsGroup(std::string(PS::guests), accessory, guests, face.guestsFootnote, this));
-        column()->addWidget(guestsGroup_);
-    }
-    showInPlace();
+    // "Manage…" and "Invite guest…" are one button, which keeps the keyboard as the last guest goes.
+    guestsButton_ = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+    guestsButton_->setObjectName(QStringLiteral("manageGuests"));
+    LayoutMotion::setSizeFollows(*guestsButton_);
+    connect(guestsButton_, &QPushButton::clicked, this, [this] { sheet().presentGuests(); });
+    guestsBox_ = settingsBox(this);
+    guestRows_ = new KeyedRows(*static_cast<QBoxLayout*>(guestsBox_->layout()), 0, KeyedRows::Motion::framed());
+    guestsGroup_ = new SettingsGroup(std::string(PS::guests), std::string(), guestsButton_, guestsBox_, this);
+    // The line that stands in the box's place while there are no guests.
+    noGuests_ = settingsEmptyRow(std::string(PS::noGuests), guestsGroup_);
+    static_cast<QBoxLayout*>(guestsGroup_->layout())->insertWidget(1, noGuests_);
+    column()->addWidget(guestsGroup_);
 }
 
 void PeopleSection::showInPlace()
 {
     const auto& face = *face_;
     const auto note = [](SettingsGroup* group, const std::string& text) {
-        if (group && group->footnote()) group->footnote()->setText(qt(text));
+        group->footnote()->setText(qt(text));
+        group->footnote()->setVisible(!text.empty());
     };
     note(membersGroup_, face.membersFootnote.value_or(""));
     note(whoAddsGroup_, face.whoAddsFootnote);
     note(guestsGroup_, face.guestsFootnote);
-    if (picker_) {
-        picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
-        // Picked from the keyboard, it keeps the keyboard while the choice saves.
-        setBusy(*picker_, sheet().state().saving, face.whoAddsEnabled);
-    }
+    const auto show = [](QWidget& view, bool shown) {
+        if (!shown) handOnFocus(view);
+        view.setVisible(shown);
+    };
+    show(*addButton_, face.addPeople);
+    picker_->setChosen(face.whoAddsOnlyLeads ? 1 : 0);
+    // Picked from the keyboard, it keeps the keyboard while the choice saves.
+    setBusy(*picker_, sheet().state().saving, face.whoAddsEnabled);
+    show(*whoAddsGroup_, face.whoAddsGroup);
+    const bool manage = face.guestsAccessory == GuestsAccessory::manage;
+    const QString guestsLabel = qt(manage ? PS::manage : PS::inviteGuest);
+    if (guestsButton_->text().isEmpty())
+        guestsButton_->setText(guestsLabel);
+    else if (guestsButton_->text() != guestsLabel)
+        crossFadeLabel(*guestsButton_, guestsLabel, motion(Animation::standard(), reducesMotion()));
+    guestsButton_->setLeadingSymbol(manage ? std::string() : std::string("plus"));
+    show(*guestsButton_, face.guestsAccessory != GuestsAccessory::none);
+    show(*guestsBox_, !face.guests.empty());
+    noGuests_->setVisible(face.guests.empty());
+    show(*guestsGroup_, face.guestsGroup);
 }
 
 void PeopleSection::placePeople(KeyedRows* rows, const std::vector<PersonRowFace>& faces)

@@ -16,6 +16,8 @@ namespace kestrove::app {
 
 class GroupedFormSection;
 class KeyedRows;
+class LayoutMotion;
+class StyledButton;
 class SettingsGroup;
 class SettingsMenuPicker;
 
@@ -38,7 +40,8 @@ public:
     const KeyedRows* guestRows() const noexcept { return guestRows_; }
 
 private:
-    void rebuild();
+    // Makes every group and control once; which of them show follows the face.
+    void build();
     void showInPlace();
     void placePeople(KeyedRows* rows, const std::vector<PersonRowFace>& faces);
     QWidget* personRow(const PersonRowFace& row, QWidget* parent);
@@ -51,6 +54,11 @@ private:
     SettingsGroup* guestsGroup_ = nullptr;
     KeyedRows* memberRows_ = nullptr;
     KeyedRows* guestRows_ = nullptr;
+    StyledButton* addButton_ = nullptr;
+    StyledButton* guestsButton_ = nullptr;
+    QWidget* guestsBox_ = nullptr;
+    QWidget* noGuests_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     QPointer<MessageSheet> confirmation_;
 };
 

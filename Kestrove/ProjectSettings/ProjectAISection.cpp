@@ -1,5 +1,7 @@
 #include "Kestrove/ProjectSettings/ProjectAISection.h"
 
+#include "Kestrove/Platform/AccessibleActions.h"
+
 #include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Look/ControlText.h"
@@ -134,6 +136,7 @@ void ProjectAISection::refresh()
             label_->setText(qt(shown.ai->label));
             switch_->setAccessibleName(qt(shown.ai->label));
             detail_->setText(qt(shown.ai->detail));
+            tellDetail(*shown.ai);
             if (thisMonth_ && shown.ai->thisMonth) thisMonth_->setText(qt(*shown.ai->thisMonth));
             if (static_cast<bool>(thisMonth_) != shown.ai->thisMonth.has_value()) rebuild(shown);
         }
@@ -141,6 +144,15 @@ void ProjectAISection::refresh()
         return;
     }
     rebuild(shown);
+}
+
+void ProjectAISection::tellDetail(const ProjectAIGroupFace& ai)
+{
+    // The switch the viewer may use tells the line under its title, heard once, with it, as Tab
+    // lands on it; a switch they may not use leaves the line to be read where it stands.
+    tellsDetail_ = ai.switchEnabled || ai.switchBusy;
+    const QString told = tellsDetail_ ? qt(ai.detail) : QString();
+    if (switch_->accessibleDescription() != told) switch_->setAccessibleDescription(told);
 }
 
 void ProjectAISection::rebuild(const ProjectAISectionFace& face)
@@ -178,6 +190,8 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         label_->setWordWrap(true);
         detail_ = row->findChild<LimitedLines*>(QStringLiteral("settingsRowDetail"));
         detail_->setObjectName(QStringLiteral("projectAIDetail"));
+        AccessibleActions::on(*detail_).hiddenWhile([this] { return tellsDetail_; });
+        tellDetail(*face.ai);
         box->addRow(row);
 
         if (face.ai->thisMonth) {

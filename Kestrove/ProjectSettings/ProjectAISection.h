@@ -82,6 +82,8 @@ private:
                              bool on);
     std::optional<ProjectDetail> project() const;
     void setSwitchingAI(bool switching);
+    // What the switch tells of the line under its title.
+    void tellDetail(const ProjectAIGroupFace& ai);
     void rebuild(const ProjectAISectionFace& face);
 
     QPointer<AppModel> model_;
@@ -93,6 +95,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     KestroveSwitch* switch_ = nullptr;
     ThemedLabel* label_ = nullptr;
+    // The switch tells the detail line, which is then not read again.
+    bool tellsDetail_ = false;
     LimitedLines* detail_ = nullptr;
     ThemedLabel* thisMonth_ = nullptr;
     AgentAppsCard* apps_ = nullptr;

@@ -104,7 +104,8 @@ bool SheetTextEditor::event(QEvent* event)
 
 void SheetTextEditor::paintEvent(QPaintEvent* event)
 {
-    setInk(*this, resolve(ink_, *this));
+    // The editor draws its text in the text colour, not in a label's.
+    setTypedInk(*this, resolve(ink_, *this));
     QPlainTextEdit::paintEvent(event);
 }
 

@@ -15,9 +15,14 @@ public:
     explicit EvidenceRows(std::vector<EvidenceRow> rows, QWidget* parent = nullptr);
 
     const std::vector<EvidenceRow>& rows() const noexcept { return rows_; }
+    // The lines that stay take their new words in place.
+    void setRows(std::vector<EvidenceRow> rows);
 
 private:
+    void place();
+
     std::vector<EvidenceRow> rows_;
+    std::vector<QWidget*> lines_;
 };
 
 } // namespace kestrove::app

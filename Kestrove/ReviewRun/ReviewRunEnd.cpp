@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -285,6 +286,7 @@ void ReviewRunEnd::refresh()
         stopTimers();
         playing_ = startedAt;
         playingSince_ = model_.executor()->now();
+        stoodStill_ = false;
         QPointer<AppModel> owner(&model_);
         const auto total = std::chrono::duration<double>(sign_.finish.end());
         endTimer_ = model_.executor()->postAfter(std::chrono::duration_cast<Duration>(total),
@@ -298,14 +300,15 @@ void ReviewRunEnd::refresh()
     }
     const double time = playingSince_ ? secondsBetween(*playingSince_, model_.executor()->now()) : sign_.finish.end();
     // Tiles built now stand on this moment's faces: none flips from the final sign to it.
-    rebuildBoard(sign_.finish.frame(time));
+    const bool built = rebuildBoard(sign_.finish.frame(time));
     if (starts) {
         // The board already built shows the final counts: the first frame replaces them unseen.
         tick(true);
         return;
     }
-    // The static sign, or the one a key or click stopped, rests on its faces without a flip.
-    if (!playingSince_) drawFrame(sign_.finish.frame(time), time, true);
+    // The sign a key or click stopped rests on its faces without a flip; on a sign that stood
+    // still already, a count that changes turns its tiles to the new one.
+    if (!playingSince_) drawFrame(sign_.finish.frame(time), time, built || !std::exchange(stoodStill_, true));
 }
 
 void ReviewRunEnd::tick(bool atOnce)
@@ -320,10 +323,22 @@ void ReviewRunEnd::tick(bool atOnce)
     });
 }
 
-void ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
+bool ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
 {
     const ReviewRunBoard& board = sign_.finish.board();
-    if (builtBoard_ == board && builtSize_ == sign_.board) return;
+    if (builtBoard_ == board && builtSize_ == sign_.board) return false;
+    // New counts of the same width: the rows stay, and say their new counts.
+    const bool sameShape = builtBoard_ && builtSize_ == sign_.board && builtBoard_->rows.size() == board.rows.size() &&
+                           std::ranges::equal(builtBoard_->rows, board.rows, [](const auto& was, const auto& is) {
+                               return was.cells().size() == is.cells().size();
+                           });
+    if (sameShape) {
+        builtBoard_ = board;
+        for (std::size_t r = 0; r < board.rows.size(); ++r)
+            boardLines_[r]->setAccessibleName(qt(board.rows[r].label) + QStringLiteral(", ") +
+                                              QString::number(board.rows[r].count));
+        return false;
+    }
     builtBoard_ = board;
     builtSize_ = sign_.board;
     for (auto* line : boardLines_) delete line;
@@ -368,6 +383,7 @@ void ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
         boardLines_.push_back(rowView);
         tiles_.push_back(std::move(cells));
     }
+    return true;
 }
 
 void ReviewRunEnd::drawFrame(const ReviewRunFinish::Frame& frame, double time, bool atOnce)

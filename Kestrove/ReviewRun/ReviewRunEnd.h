@@ -44,7 +44,9 @@ protected:
 
 private:
     void refresh();
-    void rebuildBoard(const ReviewRunFinish::Frame& frame);
+    // Builds the board's rows anew for another shape or size, else keeps them, their tiles to take
+    // new faces in place; answers whether it built them.
+    bool rebuildBoard(const ReviewRunFinish::Frame& frame);
     // At once: the tiles rest on the frame's faces without a flip.
     void drawFrame(const ReviewRunFinish::Frame& frame, double time, bool atOnce = false);
     void tick(bool atOnce = false);
@@ -58,6 +60,8 @@ private:
     // The start of the playing being drawn (its startedAt) and when it began on the model's clock.
     std::optional<platform::Instant> playing_;
     std::optional<TimePoint> playingSince_;
+    // The sign has been drawn still since it last played, or since it came.
+    bool stoodStill_ = false;
     TimerHandle frameTimer_;
     TimerHandle endTimer_;
     RuledLabel* header_;

@@ -129,6 +129,8 @@ ReviewRunRoute::ReviewRunRoute(QWidget* parent) : QScrollArea(parent)
     column->setSpacing(0);
 
     auto* header = new QWidget(content);
+    header->setObjectName(QStringLiteral("routeHeader"));
+    header_ = header;
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(24, 28, 24, 22);
     headerColumn->setSpacing(18);
@@ -309,6 +311,15 @@ void ReviewRunRoute::fitHighlight()
     QRect frame = highlighted_->geometry();
     frame.setHeight(static_cast<int>(std::lround(heightFrom_ + (frame.height() - heightFrom_) * heightReached_)));
     highlight_->setGeometry(frame);
+}
+
+void ReviewRunRoute::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // The run's page arrives with its header rising in, once.
+    if (std::exchange(arrived_, true)) return;
+    ArrivalScope::on(*this).evaluate(ArrivalKey(std::string("review-run")));
+    StaggeredAppear::apply(*header_, 0);
 }
 
 bool ReviewRunRoute::eventFilter(QObject* watched, QEvent* event)

@@ -50,13 +50,19 @@ public:
     ReviewRunStopRow* currentRow() const;
     // The current row's highlight, which glides from row to row; hidden while no stop is open.
     QWidget* highlight() const noexcept { return highlight_; }
+    // The place, title and note above the rows.
+    QWidget* header() const noexcept { return header_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ReviewRunRouteContent content_;
     bool shown_ = false;
+    QWidget* header_;
+    // The header came in with the run's page.
+    bool arrived_ = false;
     RollingLabel* place_;
     ThemedLabel* title_;
     ThemedLabel* note_;

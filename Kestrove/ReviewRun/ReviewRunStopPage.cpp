@@ -320,18 +320,8 @@ void ReviewRunStopPage::refresh()
     const DecisionClock clock{model_.wallClock()->now(), model_.timeReference(), platform::currentZoneIdentifier(),
                               platform::userLocale()};
     StopPageContent next = stopPageContent(item_, stop_, place_, total_, task, session.get(), clock);
-    const bool bodyChanged = !bodyBuilt_ || next.hasTask != content_.hasTask || next.evidence != content_.evidence ||
-                             next.criteria != content_.criteria || next.pillLabel != content_.pillLabel ||
-                             next.ownerLine != content_.ownerLine;
     content_ = std::move(next);
-    if (bodyChanged) {
-        rebuildBody();
-    } else if (auto* when = bodyParts_->findChild<QLabel*>(QStringLiteral("when"))) {
-        // The relative time is worked out anew at each drawing: it takes its words in place, the
-        // rest of the body kept as it stands.
-        when->setText(qt(content_.when));
-        when->setToolTip(qt(content_.whenHelp));
-    }
+    showBody();
     // A refused send-back turns the outline and the hint on the quick animation, and the first
     // character typed turns them back on it: the form that goes fades out where it stood as the
     // other fades in over it.
@@ -379,55 +369,88 @@ void ReviewRunStopPage::fitNote()
     note_->setFixedHeight(static_cast<int>(QFontMetrics(note_->font()).lineSpacing() * lines + 3 * (lines - 1) + 8));
 }
 
-void ReviewRunStopPage::rebuildBody()
+void ReviewRunStopPage::buildBody()
 {
     bodyBuilt_ = true;
-    delete bodyParts_;
     bodyParts_ = new QWidget(this);
     auto* column = new QVBoxLayout(bodyParts_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* pills = new QHBoxLayout();
-    pills->setSpacing(10);
-    pills->addWidget(new StatusPill(content_.pillLabel, content_.pillSymbol, Tone::attention, false, true, bodyParts_));
+    pills_ = new QHBoxLayout();
+    pills_->setSpacing(10);
+    pill_ = new StatusPill(content_.pillLabel, content_.pillSymbol, Tone::attention, false, true, bodyParts_);
+    shownPill_ = {content_.pillLabel, content_.pillSymbol};
+    pills_->addWidget(pill_);
     auto* meta = new QHBoxLayout();
     meta->setSpacing(6);
     auto* dot = new RouteDot(content_.routeColour, 7, bodyParts_);
     meta->addWidget(dot, 0, Qt::AlignVCenter);
     const QFont metaFont = systemFont(12.5);
     meta->addWidget(label(content_.projectName, metaFont, Palette::text2, bodyParts_, false));
-    if (content_.ownerLine) {
-        meta->addWidget(label("\u00B7", metaFont, Palette::text3, bodyParts_, false));
-        auto* owner = label(*content_.ownerLine, metaFont, Palette::text3, bodyParts_, false);
-        owner->setObjectName(QStringLiteral("ownerLine"));
-        meta->addWidget(owner);
-    }
+    ownerDot_ = label("\u00B7", metaFont, Palette::text3, bodyParts_, false);
+    meta->addWidget(ownerDot_);
+    owner_ = label(std::string(), metaFont, Palette::text3, bodyParts_, false);
+    owner_->setObjectName(QStringLiteral("ownerLine"));
+    meta->addWidget(owner_);
     meta->addWidget(label("\u00B7", metaFont, Palette::text3, bodyParts_, false));
-    auto* when = label(content_.when, metaFont, Palette::text3, bodyParts_, false);
-    when->setObjectName(QStringLiteral("when"));
-    when->setToolTip(qt(content_.whenHelp));
-    meta->addWidget(when);
-    pills->addLayout(meta);
-    pills->addStretch(1);
-    column->addLayout(pills);
-    if (!content_.hasTask) {
-        column->addSpacing(40);
-        auto* spinner = new ProgressSpinner(16, bodyParts_);
-        spinner->setObjectName(QStringLiteral("taskLoading"));
-        column->addWidget(spinner, 0, Qt::AlignLeft);
-    } else {
-        column->addSpacing(40);
-        column->addWidget(new EvidenceRows(content_.evidence, bodyParts_));
-        if (content_.criteria) {
-            column->addSpacing(36);
-            auto* criteria = new RuledLabel(std::string(Copy::ReviewRun::acceptanceCriteria), false, nullptr, bodyParts_);
-            criteria->setObjectName(QStringLiteral("criteriaLabel"));
-            column->addWidget(criteria);
-            column->addSpacing(14);
-            column->addWidget(new CriteriaList(content_.criteria, "No Acceptance Criteria yet.", bodyParts_));
-        }
-    }
+    when_ = label(std::string(), metaFont, Palette::text3, bodyParts_, false);
+    when_->setObjectName(QStringLiteral("when"));
+    meta->addWidget(when_);
+    pills_->addLayout(meta);
+    pills_->addStretch(1);
+    column->addLayout(pills_);
+    column->addSpacing(40);
+    loading_ = new ProgressSpinner(16, bodyParts_);
+    loading_->setObjectName(QStringLiteral("taskLoading"));
+    column->addWidget(loading_, 0, Qt::AlignLeft);
+    taskParts_ = new QWidget(bodyParts_);
+    taskParts_->setObjectName(QStringLiteral("taskParts"));
+    auto* parts = new QVBoxLayout(taskParts_);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
+    evidence_ = new EvidenceRows(content_.evidence, taskParts_);
+    parts->addWidget(evidence_);
+    criteriaSection_ = new QWidget(taskParts_);
+    auto* criteria = new QVBoxLayout(criteriaSection_);
+    criteria->setContentsMargins(0, 36, 0, 0);
+    criteria->setSpacing(14);
+    auto* criteriaLabel =
+        new RuledLabel(std::string(Copy::ReviewRun::acceptanceCriteria), false, nullptr, criteriaSection_);
+    criteriaLabel->setObjectName(QStringLiteral("criteriaLabel"));
+    criteria->addWidget(criteriaLabel);
+    criteria_ = new CriteriaList(content_.criteria, "No Acceptance Criteria yet.", criteriaSection_);
+    criteria->addWidget(criteria_);
+    parts->addWidget(criteriaSection_);
+    column->addWidget(taskParts_);
     body_->addWidget(bodyParts_);
+}
+
+void ReviewRunStopPage::showBody()
+{
+    if (!bodyBuilt_) buildBody();
+    // A pill holds no focus: a new word is a new pill in its place.
+    const std::pair<std::string, std::string> shows{content_.pillLabel, content_.pillSymbol};
+    if (std::exchange(shownPill_, shows) != shows) {
+        auto* next = new StatusPill(content_.pillLabel, content_.pillSymbol, Tone::attention, false, true, bodyParts_);
+        delete pills_->replaceWidget(pill_, next);
+        delete pill_;
+        pill_ = next;
+        if (bodyParts_->isVisible()) pill_->show();
+    }
+    ownerDot_->setVisible(content_.ownerLine.has_value());
+    owner_->setVisible(content_.ownerLine.has_value());
+    owner_->setText(content_.ownerLine ? qt(*content_.ownerLine) : QString());
+    // The relative time is worked out anew at each drawing.
+    when_->setText(qt(content_.when));
+    when_->setToolTip(qt(content_.whenHelp));
+    // The Task that arrives while the page is shown fades in where the spinner stood.
+    const bool arrives = content_.hasTask && taskParts_->isHidden() && bodyParts_->isVisible();
+    loading_->setVisible(!content_.hasTask);
+    taskParts_->setVisible(content_.hasTask);
+    if (arrives) ShiftFade{}.insert(*taskParts_, motion(Animation::measured(), reducesMotion()));
+    evidence_->setRows(content_.evidence);
+    criteriaSection_->setVisible(content_.criteria.has_value());
+    if (content_.criteria) criteria_->setText(content_.criteria);
 }
 
 void ReviewRunStopPage::noteEdited()

@@ -11,9 +11,13 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
 
 class QPlainTextEdit;
 class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -22,6 +26,8 @@ class AppModel;
 class KeyedButton;
 class StoreWatch;
 class ThemedLabel;
+class EvidenceRows;
+class CriteriaList;
 
 class ReviewRunStopPage final : public QWidget {
 public:
@@ -50,7 +56,10 @@ protected:
 
 private:
     void refresh();
-    void rebuildBody();
+    // The pill line, the evidence and the criteria are built once and take each new record of the
+    // Task in place.
+    void buildBody();
+    void showBody();
     // The note grows with its wrapped lines, from two to five.
     void fitNote();
     void noteEdited();
@@ -67,6 +76,17 @@ private:
     StoreWatch* watch_;
     QVBoxLayout* body_;
     QWidget* bodyParts_ = nullptr;
+    QHBoxLayout* pills_ = nullptr;
+    QWidget* pill_ = nullptr;
+    std::pair<std::string, std::string> shownPill_;
+    ThemedLabel* ownerDot_ = nullptr;
+    ThemedLabel* owner_ = nullptr;
+    ThemedLabel* when_ = nullptr;
+    QWidget* loading_ = nullptr;
+    QWidget* taskParts_ = nullptr;
+    EvidenceRows* evidence_ = nullptr;
+    QWidget* criteriaSection_ = nullptr;
+    CriteriaList* criteria_ = nullptr;
     QWidget* box_;
     QPlainTextEdit* note_;
     ThemedLabel* hint_;

@@ -110,15 +110,9 @@ public:
     {
         pane->setParent(this);
         if (!toasts) return;
-        slot_ = new QWidget(this);
-        slot_->setObjectName(QStringLiteral("toastSlot"));
-        slot_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* column = new QVBoxLayout(slot_);
-        column->setContentsMargins(12, 0, 12, 12);
-        stack_ = new ToastStack(model, slot_);
-        column->addWidget(stack_);
-        connect(stack_, &ToastStack::toastsChanged, this, [this] { placeToasts(); });
-        connect(stack_, &ToastStack::toastsChanged, this, [this] { placeToasts(); }, Qt::QueuedConnection);
+        const auto made = makeToastSlot(model, *this, {12, 0, 12, 12}, [this] { placeToasts(); });
+        slot_ = made.slot;
+        stack_ = made.stack;
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -15,6 +16,7 @@
 #include "Kestrove/Platform/AccessibleRow.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Setup/FirstTaskModel.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -208,6 +210,7 @@ void FirstTaskStop::rebuild()
     const std::optional<std::int64_t> landedNow = task ? std::optional(task->id) : std::nullopt;
     const bool landing = drawnLanded_ && *drawnLanded_ != landedNow && landedNow;
     drawnLanded_ = landedNow;
+    QPointer<QWidget> fieldWithKeyboard;
     // Every part stays while it is shown and takes its change in place: the Task field keeps what
     // is typed and its focus, the landed card's display goes on flipping.
     partsMotion_->play(Animation::standard(), [&] {
@@ -241,6 +244,9 @@ void FirstTaskStop::rebuild()
             if (!field_) field_ = makeTaskField();
             shown.push_back(field_);
         } else {
+            // Return in the field added the Task that takes its place: the keyboard goes on to
+            // what acts next, as when the button was pressed, not to "Back" after the field.
+            if (field_ && letGoOfFocus(*field_)) fieldWithKeyboard = field_;
             drop(field_);
         }
         if (shape.agentInstructions) {
@@ -292,6 +298,7 @@ void FirstTaskStop::rebuild()
     // The button pressed keeps the keyboard while the Task is added, and as what it does next.
     setBusy(*primary_, offersAdding_ && adding_,
             !offersAdding_ || !QString::fromStdString(title_).trimmed().isEmpty());
+    if (fieldWithKeyboard) passFocusOn(*fieldWithKeyboard, {primary_});
     if (task && landedFacts_) showLandedFacts(*task, drawn);
     flipInKey();
 }
@@ -437,11 +444,10 @@ void FirstTaskStop::placeBoard(const std::optional<std::string>& projectKey, con
     display->setObjectName(QStringLiteral("landedKey"));
     landedKey_ = display;
     landedColumn->addWidget(display, 0, Qt::AlignLeft);
-    auto* title = new ThemedLabel(qt(task->title), P::text1, card);
     QFont font = systemFont(15, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.15);
-    title->setFont(font);
-    title->setWordWrap(true);
+    // An agent's long title is cut after its second line; it is heard whole.
+    auto* title = new LimitedLines(qt(task->title), font, P::text1, 2, card);
     title->setObjectName(QStringLiteral("landedTitle"));
     landedColumn->addWidget(title);
     landedTitle_ = title;

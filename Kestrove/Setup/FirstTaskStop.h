@@ -29,6 +29,7 @@ class AppModel;
 class KeyedTaskBase;
 class FlapDisplay;
 class LayoutMotion;
+class LimitedLines;
 class SetupPage;
 
 class FirstTaskStop final : public QWidget {
@@ -73,7 +74,7 @@ private:
     // What the landed card's display was last given; it flips from there to `shownKey_`.
     std::string flippedKey_;
     QPointer<FlapDisplay> landedKey_;
-    QPointer<QLabel> landedTitle_;
+    QPointer<LimitedLines> landedTitle_;
     QHBoxLayout* landedFacts_ = nullptr;
     QLabel* stage_ = nullptr;
     QLabel* owner_ = nullptr;

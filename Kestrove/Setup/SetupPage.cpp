@@ -111,6 +111,9 @@ SetupPage::SetupPage(const AppModel& model, SetupPageContent content, QWidget* p
     footnote_->setObjectName(QStringLiteral("footnote"));
     footnote_->setFont(systemFont(12));
     footnote_->setWordWrap(true);
+    // Its width follows the buttons' glide: taken at once, its words would run under a button still
+    // gliding away from where they now reach.
+    LayoutMotion::setSizeFollows(*footnote_);
     footerRow->addWidget(footnote_, 1);
     footnoteSpace_ = new QWidget(footer_);
     footnoteSpace_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -283,7 +286,10 @@ SetupSectionLabel::SetupSectionLabel(const std::string& text, QWidget* trailing,
     // The heading says the words as written, not in the capitals drawn.
     AccessibleActions::on(*label).hidden();
     row->addWidget(label);
-    row->addWidget(new Hairline(this), 1, Qt::AlignVCenter);
+    auto* rule = new Hairline(this);
+    // The rule's end follows the trailing view as that takes other words on a change's curve.
+    LayoutMotion::setSizeFollows(*rule);
+    row->addWidget(rule, 1, Qt::AlignVCenter);
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing);

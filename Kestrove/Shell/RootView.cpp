@@ -25,6 +25,7 @@
 #include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Shell/LaunchView.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
+#include "Kestrove/Controls/ToastStack.h"
 #include "Kestrove/Shell/SignInView.h"
 #include "Kestrove/Shell/StoreReactions.h"
 #include "Kestrove/Navigation/AppUpdater.h"
@@ -89,6 +90,9 @@ RootView::RootView(AppModel& model, QWidget* parent)
     , connectServices_(&ConnectAgentSheet::Services::standard)
 {
     reactions_ = new StoreReactions(model, this);
+    const auto toasts = makeToastSlot(model, *this, {}, [this] { placeToasts(); });
+    toastSlot_ = toasts.slot;
+    toasts_ = toasts.stack;
     // Split-flap runs below keep the model's time and follow its split-flap preference.
     setMotionExecutor(*this, model.executor());
     setFlapMotionEnabled(*this, model.flapMotion());
@@ -109,6 +113,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
 RootView::~RootView()
 {
     launch_.cancel();
+    toastsHandOver_.cancel();
     takeDownSheet();
     delete shareSheet_.data();
 }
@@ -160,7 +165,20 @@ void RootView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // Screens fill the view, the one leaving as well as the one entering.
     for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->isWindow()) child->setGeometry(rect());
+        if (!child->isWindow() && child != toastSlot_) child->setGeometry(rect());
+    placeToasts();
+}
+
+void RootView::placeToasts()
+{
+    auto* shadows = findChild<QWidget*>(QStringLiteral("toastShadows"), Qt::FindDirectChildrenOnly);
+    if (screen_ == RootScreen::workspace && !toastsHandOver_.pending()) {
+        toastSlot_->hide();
+        if (shadows) shadows->hide();
+        return;
+    }
+    toastSlot_->show();
+    placeToastSlot(*toastSlot_, *toasts_);
 }
 
 void RootView::paintEvent(QPaintEvent*)
@@ -212,6 +230,23 @@ void RootView::showScreen(bool animated)
     current_->setGeometry(rect());
     current_->show();
     current_->raise();
+    toastsHandOver_.cancel();
+    if (animated && leaving && next == RootScreen::workspace && toastSlot_->isVisible() &&
+        !toasts_->shownIds().empty()) {
+        // The workspace's own stack tells what arrives from here on.
+        toasts_->setTellsArrivals(false);
+        // A frame past the fade's end: its clock starts at the next frame drawn.
+        const auto length =
+            std::chrono::milliseconds(durationMs(motion(Animation::standard(), reducesMotion())) + 16);
+        toastsHandOver_ = model_.executor()->postAfter(length, [view = QPointer<RootView>(this)] {
+            if (!view) return;
+            view->toasts_->setTellsArrivals(true);
+            view->placeToasts();
+        });
+    } else {
+        toasts_->setTellsArrivals(true);
+    }
+    placeToasts();
     presentCommandBar();
     if (commandBar_) commandBar_->raise();
     if (imageViewer_) imageViewer_->raise();

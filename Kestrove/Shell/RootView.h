@@ -6,6 +6,7 @@
 #include "Kestrove/Images/TaskImageViewer.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Navigation/CommandBar.h"
+#include "KestroveKit/Async/Executor.h"
 #include "KestroveKit/Async/TaskHandle.h"
 
 #include <QAbstractAnimation>
@@ -34,6 +35,7 @@ struct Animation;
 class AppUpdater;
 class ShareWithClientSheet;
 class StoreReactions;
+class ToastStack;
 
 enum class RootScreen { launch, signIn, setup, workspace };
 
@@ -98,6 +100,9 @@ private:
     void presentImageViewer();
     // The share-with-client sheet of the model's share request, a new one for each request.
     void presentShareSheet();
+    // Over every screen but the workspace, which lays its own: toasts stay in view as the
+    // workspace goes (a sign-out, an ended session) and over the journey.
+    void placeToasts();
 
     AppModel& model_;
     RootScreen screen_ = RootScreen::launch;
@@ -112,6 +117,10 @@ private:
     QPointer<AppUpdater> updater_;
     std::vector<QPointer<QAbstractAnimation>> unseenFades_;
     StoreReactions* reactions_ = nullptr;
+    QWidget* toastSlot_ = nullptr;
+    ToastStack* toasts_ = nullptr;
+    // While the workspace fades in, these toasts stand over its own until they are seen whole.
+    TimerHandle toastsHandOver_;
     bool launched_ = false;
     TaskHandle<void> launch_;
 };

@@ -238,16 +238,9 @@ WorkspaceView::WorkspaceView(AppModel& model, QWidget* parent, AppUpdater* updat
     splitter_->setSizes({sidebarIdealWidth, std::max(0, width() - sidebarIdealWidth)});
 
     // Above the whole frame; it lets clicks through to what lies under it.
-    toastSlot_ = new QWidget(this);
-    toastSlot_->setObjectName(QStringLiteral("toastSlot"));
-    toastSlot_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* toastColumn = new QVBoxLayout(toastSlot_);
-    toastColumn->setContentsMargins(0, 0, 0, 0);
-    toasts_ = new ToastStack(model, toastSlot_);
-    toastColumn->addWidget(toasts_);
-    connect(toasts_, &ToastStack::toastsChanged, this, &WorkspaceView::placeOverlays);
-    // Again once the stack has laid its toasts out, for the region that takes clicks.
-    connect(toasts_, &ToastStack::toastsChanged, this, &WorkspaceView::placeOverlays, Qt::QueuedConnection);
+    const auto toasts = makeToastSlot(model, *this, {}, [this] { placeOverlays(); });
+    toastSlot_ = toasts.slot;
+    toasts_ = toasts.stack;
 
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::destination) showDetail();

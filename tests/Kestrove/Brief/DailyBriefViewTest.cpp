@@ -187,6 +187,7 @@ TEST_F(DailyBriefViewTest, LoadsTheBriefThenItsSettingsAndPlaysTheArrivalOnce)
 
 TEST_F(DailyBriefViewTest, SettingsThatArriveAfterTheBriefKeepItsSectionsAndTheirEntrance)
 {
+    AnimationClock animations{*executor}; // the entrance must not run on real time between steps
     auto& page = open();
     // A turn of the event loop: the page has been drawn as it stands.
     QCoreApplication::processEvents();
@@ -212,6 +213,9 @@ TEST_F(DailyBriefViewTest, SettingsThatArriveAfterTheBriefKeepItsSectionsAndThei
 
 TEST_F(DailyBriefViewTest, ANewBriefComesInWhileTheLastOnesSectionsLeaveTheirRoomOnTheCurve)
 {
+    // Held on the virtual clock: on real time a loaded machine plays the change out before it is
+    // stepped to its middle.
+    AnimationClock animations{*executor};
     auto& page = open();
     ASSERT_TRUE(answerBrief("2026-03-05T06:30:00Z", {2, 0, 1, 3, 4}));
     const auto settleLayouts = [] {

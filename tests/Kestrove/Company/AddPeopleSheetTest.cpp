@@ -371,6 +371,35 @@ TEST_F(AddPeopleSheetTest, RowsCarryTheHoverHighlightAndComeAndGoWithAFade)
     EXPECT_EQ(app::motionLookOf(*noor).opacity, 1);
 }
 
+// A person renamed while the sheet shows keeps their row, and the keyboard on its Add, which is
+// heard by the new name; the name crosses over in place.
+TEST_F(AddPeopleSheetTest, ARenamedPersonKeepsTheirRowAndTheKeyboardOnItsAdd)
+{
+    auto& sheet = open(CompanyRole::member);
+    answerProject();
+    for (int round = 0; round < 3 && sent(HTTPMethod::get, "projects/5/memberships") == 0; ++round) answerHeldReads(503);
+    answerPeople();
+    stepMotions(sheet, 1);
+    QPointer<app::StyledButton> add;
+    for (auto* button : sheet.findChildren<app::StyledButton*>("addPerson"))
+        if (button->accessibleName() == QStringLiteral("Add Theo")) add = button;
+    ASSERT_TRUE(add);
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    add->setFocus();
+    EXPECT_EQ(watchChange(sheet, *executor, [&] {
+        IdTable<std::vector<Person>> addable;
+        addable[5] = {addPeoplePerson(2, "Theo Quill"), addPeoplePerson(3, "Priya")};
+        model->store()->setPeopleToAdd(addable);
+        run();
+    }), std::vector<std::string>{});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(add) << "the row is kept";
+    EXPECT_EQ(QApplication::focusWidget(), add.data());
+    EXPECT_EQ(accessibleRead(*add).name, QStringLiteral("Add Theo Quill"));
+    EXPECT_EQ(add->parentWidget()->findChild<QLabel*>("candidateName")->text(), QStringLiteral("Theo Quill"));
+}
+
 // Eight people scroll in the list and seven fit: one added elsewhere takes the scroll bar away and
 // one who joins brings it back, the rows beside keeping their places and widths in every frame, the
 // bar lying over the list's trailing margin, and with nothing to scroll the rows stand as far from

@@ -11,6 +11,7 @@
 #include "tests/Kestrove/Controls/SheetFrames.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/KestroveKit/Store/CompanyTestSupport.h"
 
 #include <QApplication>
@@ -348,6 +349,62 @@ TEST_F(AddTranscriptSheetTest, ARecentCallIsHeardOnceAsOneElementOfItsTexts)
         EXPECT_EQ(read.role, QAccessible::StaticText) << c.what;
         EXPECT_EQ(read.name, c.heard) << c.what;
         EXPECT_EQ(read.children, 0) << c.what;
+    }
+}
+
+// A call that the server has sorted meanwhile takes its new state in the row that shows it, both
+// motion settings: the status line fades out as the Projects' lines fade in, the call below makes
+// room on the curve, and the row is heard with what it now shows.
+TEST_F(AddTranscriptSheetTest, ACallThatMovesOnTakesItsNewStateInItsRow)
+{
+    auto sorted = transcriptFixture(1, CallTranscriptStatus::sorted);
+    sorted.placements = {placementFixture("Alpha", SourceReading::read, "Two Tasks"),
+                         placementFixture("Beta", SourceReading::reading, std::nullopt)};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto& sheet = open();
+        const auto later = transcriptFixture(2, CallTranscriptStatus::sorted);
+        model->store()->setCallTranscripts(
+            std::vector<CallTranscript>{transcriptFixture(1, CallTranscriptStatus::sorting), later});
+        run();
+        for (int turn = 0; turn < 5; ++turn) {
+            stepMotions(sheet, 1);
+            QApplication::processEvents();
+        }
+        const auto rows = sheet.findChildren<app::RecentTranscriptRow*>("recentTranscript");
+        ASSERT_EQ(rows.size(), 2u);
+        const QPointer<app::RecentTranscriptRow> row(rows[0]->face().title == "Call 1" ? rows[0] : rows[1]);
+        const QWidget* below = rows[0] == row.data() ? rows[1] : rows[0];
+        const int belowWas = drawnPart(*below).drawn.top();
+        std::vector<double> belowTops;
+        const auto findings = watchChange(sheet, *executor, [&] {
+            model->store()->setCallTranscripts(std::vector<CallTranscript>{sorted, later});
+            run();
+        }, [&] { belowTops.push_back(drawnPart(*below).drawn.top()); }, reduced);
+        EXPECT_EQ(findings, std::vector<std::string>{});
+        ASSERT_TRUE(row) << "the call keeps its row";
+        EXPECT_EQ(row->findChildren<QWidget*>("transcriptStatus").size(), 0u);
+        EXPECT_EQ(row->findChildren<QWidget*>("transcriptPlacement").size(), 2u);
+        EXPECT_GT(belowTops.back(), belowWas) << "the call below makes room for the longer row";
+        if (!reduced) EXPECT_TRUE(glidesAlong(belowTops)) << "and glides there";
+        EXPECT_EQ(accessibleRead(*row).name,
+                  QStringLiteral("Call 1, just now, Alpha, Two Tasks. Beta, Claude is reading it for Tasks and decisions."));
+
+        // Beta is read: its line and the call's mark cross over in place.
+        const QPointer<QWidget> beta(row->findChildren<QWidget*>("transcriptPlacement").back());
+        auto read = sorted;
+        read.placements[1] = placementFixture("Beta", SourceReading::read, "One decision");
+        EXPECT_EQ(watchChange(sheet, *executor, [&] {
+            model->store()->setCallTranscripts(std::vector<CallTranscript>{read, later});
+            run();
+        }, {}, reduced), std::vector<std::string>{});
+        ASSERT_TRUE(row && beta) << "the row and the line are kept";
+        EXPECT_EQ(row->face().state.symbol, "checkmark.circle");
+        EXPECT_EQ(accessibleRead(*row).name, QStringLiteral("Call 1, just now, Alpha, Two Tasks. Beta, One decision."));
+        sheet.close();
+        delete &sheet;
+        run();
     }
 }
 

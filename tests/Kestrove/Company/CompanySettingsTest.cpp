@@ -421,6 +421,49 @@ TEST_F(CompanySettingsTest, ARenamedMemberTakesTheNewNameInTheRowThatShowsThem)
     EXPECT_EQ(remove->accessibleName(), QStringLiteral("Remove Theo Quill"));
 }
 
+// A member whose address comes or goes keeps their row, with the keyboard on its role picker, in
+// both motion settings: the address fades in or out under the name as the rows below make room.
+TEST_F(CompanySettingsTest, AMemberWhoseAddressComesOrGoesKeepsTheirRow)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    const QPointer<app::StyledButton> picker = focusTheosPicker(*page.form());
+    ASSERT_TRUE(picker);
+    QWidget* row = picker->parentWidget();
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const std::optional<std::string>& address : {std::optional<std::string>("theo@example.com"),
+                                                           std::optional<std::string>()}) {
+            SCOPED_TRACE(std::string(reduced ? "Reduce Motion, " : "motion, ") + address.value_or("no address"));
+            settle();
+            auto theo = companyFormMember(2, 12, CompanyRole::member, "Theo");
+            theo.emailAddress = address;
+            EXPECT_EQ(watchChange(host, *executor, [&] {
+                start(model->store()->loadCompanyMembers());
+                run();
+                ASSERT_TRUE(transport->respond(HTTPMethod::get, "companies/3/memberships", 200,
+                                               bodyOf("memberships", std::vector<CompanyMember>{
+                                                                         companyFormMember(1, 9, CompanyRole::admin, "Maya"),
+                                                                         theo})));
+                run();
+                answerHeldReads(200);
+            }, {}, reduced), std::vector<std::string>{});
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(picker) << "the row is kept";
+            EXPECT_EQ(picker->parentWidget(), row);
+            EXPECT_EQ(QApplication::focusWidget(), picker.data());
+            const auto* shown = row->findChild<QLabel*>(QStringLiteral("memberEmail"));
+            EXPECT_EQ(shown ? std::optional<std::string>(shown->text().toStdString()) : std::nullopt, address);
+            // Heard in the order the row shows it.
+            QStringList heard{QStringLiteral("Theo")};
+            if (address) heard << QString::fromStdString(*address);
+            heard << QStringLiteral("Company member") << QStringLiteral("Remove Theo");
+            EXPECT_EQ(heardInOrder(*row), heard);
+        }
+    }
+}
+
 // A person's Remove pressed by a screen reader, the keyboard left in the company's name: however the
 // sheet that asks first is answered, the keyboard is on that Remove once it has gone.
 TEST_F(CompanySettingsTest, TheKeyboardComesBackFromTheRemovalSheetToThePersonsRemove)

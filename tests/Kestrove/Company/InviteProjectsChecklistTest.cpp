@@ -4,6 +4,11 @@
 #include "tests/Kestrove/Company/InvitationTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QPointer>
@@ -145,6 +150,42 @@ TEST_F(InviteProjectsChecklistTest, ProjectsArchivedOrAddedWhileShownComeAndGoBu
     ASSERT_NE(checklist->emptyLabel(), nullptr);
     EXPECT_EQ(static_cast<QLabel*>(checklist->emptyLabel())->text().toStdString(),
               "The company has no open Projects yet.");
+}
+
+// A Project renamed while the list shows keeps its box, ticked and with the keyboard on it, as it
+// takes its new place in the order: its name crosses over and is what the box is heard by.
+TEST_F(InviteProjectsChecklistTest, ARenamedProjectKeepsItsBoxAndTheKeyboardOnIt)
+{
+    signIn();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->store()->setProjects({invitableProject(12, "Comet"), invitableProject(3, "Atlas")});
+        selection = {3};
+        QWidget window;
+        auto* checklist = new app::InviteProjectsChecklist(
+            *model, app::InviteProjectsChecklist::Selection{[this] { return selection; },
+                                                            [this](ProjectIdSet next) { selection = std::move(next); }},
+            &window);
+        checklist->setGeometry(0, 0, 360, 200);
+        window.resize(360, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QPointer<QCheckBox> atlas = checklist->check(3);
+        ASSERT_TRUE(atlas);
+        atlas->setFocus();
+        EXPECT_EQ(watchChange(window, *executor, [&] {
+            model->store()->setProjects({invitableProject(12, "Comet"), invitableProject(3, "Zephyr")});
+            run();
+        }, {}, reduced), std::vector<std::string>{});
+        EXPECT_EQ(checklist->check(3), atlas.data()) << "the renamed Project keeps its box";
+        EXPECT_EQ(QApplication::focusWidget(), atlas.data());
+        EXPECT_TRUE(atlas->isChecked());
+        EXPECT_EQ(accessibleRead(*atlas).name, QStringLiteral("Zephyr K3"));
+        EXPECT_EQ(checklist->shown().rows.back().name, "Zephyr");
+        EXPECT_EQ(selection, (ProjectIdSet{3}));
+    }
 }
 
 } // namespace

@@ -15,8 +15,8 @@ namespace kestrove::test {
 // and going leaves the content where it stood, across, and that the bar lies over the content's
 // trailing margin rather than over what it holds (`held`, the content unless it lies within: the
 // widget whose layout keeps that margin, or, on a content sized and laid out by hand, a widget placed
-// in it, which the bar lies beyond).
-inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = nullptr)
+// in it, which the bar lies beyond), `clear` points clear of it at least.
+inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = nullptr, int clear = 0)
 {
     QWidget* content = area.widget();
     ASSERT_NE(content, nullptr);
@@ -37,9 +37,11 @@ inline void expectBarComesAndGoesInPlace(QScrollArea& area, QWidget* held = null
     EXPECT_EQ(placed(), stood) << "as the bar comes";
     if (QLayout* layout = held->layout()) {
         const int heldRight = held->mapTo(&area, layout->contentsRect().topRight()).x();
-        EXPECT_GT(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x(), heldRight) << "the bar lies over the margin";
+        EXPECT_GE(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x() - heldRight - 1, clear)
+            << "the bar lies over the margin";
     } else if (held != content) {
-        EXPECT_GT(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x(), held->mapTo(&area, held->rect().topRight()).x())
+        EXPECT_GE(area.verticalScrollBar()->mapTo(&area, QPoint(0, 0)).x() - held->mapTo(&area, held->rect().topRight()).x() - 1,
+                  clear)
             << "the bar lies beyond what is placed";
     }
 

@@ -251,14 +251,14 @@ TEST(MentionPickerSectionsTest, WithNoOneOnTheTaskTheTeamHeaderComesFirstAtTheSh
 }
 
 // Typing that lists more candidates than the list shows, or fewer again, brings or takes its scroll
-// bar: the rows keep their width, the bar lying over the list's trailing margin, and the header, the
+// bar: the rows keep their width, the bar lying over the list's trailing margin clear of them, and the header, the
 // rows' marks and the key hints stand in one line where nothing scrolls.
 TEST(MentionPickerSectionsTest, AScrollBarThatComesOrGoesLeavesTheRowsInPlace)
 {
     app::MentionPicker picker(people(2, 1), {}, 0, nullptr, nullptr);
     picker.show();
     QScrollArea& list = *picker.list();
-    expectBarComesAndGoesInPlace(list);
+    expectBarComesAndGoesInPlace(list, nullptr, 6);
     const auto leftIn = [&](const QWidget& widget, QPoint at) { return widget.mapTo(&picker, at).x(); };
     const int rowLeft = leftIn(*picker.row(0), QPoint(0, 0));
     EXPECT_EQ(picker.width() - leftIn(*picker.row(0), picker.row(0)->rect().topRight()) - 1, rowLeft)

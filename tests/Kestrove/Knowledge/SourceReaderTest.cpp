@@ -130,7 +130,7 @@ protected:
 };
 
 // The passages and the details beside them keep their place as a scroll bar comes or goes, the bar
-// lying over their trailing margin.
+// lying over their trailing margin with a clear band between it and what they hold.
 TEST_F(SourceReaderTest, AScrollBarThatComesOrGoesLeavesThePassagesAndTheDetailsInPlace)
 {
     // Few enough details to fit beside the passages.
@@ -145,10 +145,10 @@ TEST_F(SourceReaderTest, AScrollBarThatComesOrGoesLeavesThePassagesAndTheDetails
     ASSERT_TRUE(scroll && side);
     {
         SCOPED_TRACE("the passages");
-        expectBarComesAndGoesInPlace(*scroll);
+        expectBarComesAndGoesInPlace(*scroll, nullptr, 6);
     }
     SCOPED_TRACE("the details");
-    expectBarComesAndGoesInPlace(*side, side->findChild<QWidget*>(QStringLiteral("sourceSettingsContent")));
+    expectBarComesAndGoesInPlace(*side, side->findChild<QWidget*>(QStringLiteral("sourceSettingsContent")), 6);
 }
 
 TEST_F(SourceReaderTest, AHeldRecordShowsAtOnceAndTheCitedPassageIsCentredAndMarkedAfterTheSheetSettles)

@@ -181,6 +181,56 @@ TEST_F(TimelineEntryViewTest, TheShareButtonAndTheEditLinkAskForTheShareSheet)
     EXPECT_EQ(model->shareRequest(), (ShareRequest{24, 7}));
 }
 
+
+// Where the sharing controls fit in the credit row, they stand between the record line and "Open
+// Task", and Tab and a screen reader take them there, left to right as drawn; in a line of their
+// own below the row they come after it.
+TEST_F(TimelineEntryViewTest, TheCreditRowIsTabbedAndHeardInTheOrderItIsDrawn)
+{
+    const struct {
+        const char* form;
+        TimelineShare share;
+    } forms[] = {{"the share button", timelineShare(false)}, {"the marker and Stop sharing", timelineShare(true, at("2026-03-05T09:07:00Z"))}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        auto entry = bareTimelineEntry();
+        entry.credit = timelineCredit(2, 48);
+        entry.share = form.share;
+        window.resize(1480, 900);
+        auto* view = shown(inputsFor(entry, harbourSharing(7)));
+        // Widened and narrowed again as the window is, the controls move into the row and out.
+        for (const int width : {420, 1400, 420, 1400}) {
+            SCOPED_TRACE(width);
+            view->resize(width, view->sizeHint().height());
+            QCoreApplication::processEvents();
+            TimelineShareControls* share = view->shareControls();
+            TimelineLink* open = view->openTaskLink();
+            ASSERT_TRUE(share && open);
+            QWidget* control = share->shareButton() ? static_cast<QWidget*>(share->shareButton()) : share->stopLink();
+            ASSERT_NE(control, nullptr);
+            const QPoint controlAt = control->mapTo(view, QPoint(0, 0));
+            const QPoint openAt = open->mapTo(view, QPoint(0, 0));
+            const bool inRow = std::abs(controlAt.y() + control->height() / 2 - openAt.y() - open->height() / 2) <= 4;
+            EXPECT_EQ(inRow, width > 1000) << "the controls fit in the row only where it is wide";
+            // Drawn first: in the row to the left of the link, or on the line under it.
+            const bool controlFirst = inRow ? controlAt.x() < openAt.x() : controlAt.y() < openAt.y();
+            const std::vector<QWidget*> stops = tabStopsIn(*view);
+            const auto stopAt = [&](QWidget* stop) { return std::find(stops.begin(), stops.end(), stop) - stops.begin(); };
+            ASSERT_LT(std::size_t(stopAt(control)), stops.size());
+            ASSERT_LT(std::size_t(stopAt(open)), stops.size());
+            EXPECT_EQ(stopAt(control) < stopAt(open), controlFirst) << "Tab takes them as they are drawn";
+            const QStringList heard = heardInOrder(*view);
+            const auto heardAt = [&](QWidget* part) {
+                return heard.indexOf(QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name).simplified());
+            };
+            ASSERT_GE(heardAt(control), 0) << heard.join(" | ").toStdString();
+            ASSERT_GE(heardAt(open), 0) << heard.join(" | ").toStdString();
+            EXPECT_EQ(heardAt(control) < heardAt(open), controlFirst) << heard.join(" | ").toStdString();
+        }
+        delete view;
+    }
+}
+
 TEST_F(TimelineEntryViewTest, EachStepToTryIsHeardOnceWithItsNumberAndEditTellsItsTask)
 {
     auto entry = bareTimelineEntry();

@@ -167,6 +167,29 @@ TEST_F(ProjectAISectionTest, TheSwitchSavesOneFieldAndShowsOnlyTheStoredValue)
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"Not allowed here."});
 }
 
+// Tab on the AI switch tells what it does and whose key it uses, as the line under its title
+// shows, heard once; a member's disabled switch leaves that line (why it cannot be used) to be
+// read where it stands, before the switch it is about is told again.
+TEST_F(ProjectAISectionTest, TheSwitchTellsTheLineUnderItsTitleOnce)
+{
+    for (const auto role : {ProjectRole::lead, ProjectRole::member}) {
+        SCOPED_TRACE(role == ProjectRole::lead ? "a lead" : "a member");
+        show(projectAITestDetail(role));
+        const QString line = section->aiDetail()->text();
+        ASSERT_FALSE(line.isEmpty());
+        const auto heard = accessibleRead(*section->aiSwitch());
+        const auto lineHeard = accessibleRead(*section->aiDetail());
+        if (role == ProjectRole::lead) {
+            EXPECT_EQ(heard.description, line);
+            EXPECT_TRUE(lineHeard.hidden) << "heard with the switch, not again";
+        } else {
+            EXPECT_EQ(heard.description, QString());
+            EXPECT_FALSE(lineHeard.hidden);
+        }
+        section.reset();
+    }
+}
+
 TEST_F(ProjectAISectionTest, AMemberSeesTheSwitchDisabledAndAnAppSwitchSavesItsKey)
 {
     auto project = projectAITestDetail(ProjectRole::member);

@@ -410,8 +410,8 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnManageGuestsIsOnInviteGuestOnceThe
     EXPECT_EQ(QApplication::focusWidget(), invite);
 }
 
-// A change arriving while the keyboard is on a group's button draws the group again: the keyboard
-// is on the button made in its place, read by its name, not thrown to the window's first control.
+// A change arriving while the keyboard is on a group's button: the keyboard is on the button kept
+// or made in its place, read by its name, not thrown to the window's first control.
 TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGroupIsDrawnAgain)
 {
     struct Case {
@@ -420,12 +420,14 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGro
         QString button;
         QString heard;
         std::function<void(ProjectDetail&)> change;
+        // The group keeps its button through the change.
+        bool kept = false;
     };
     const std::vector<Case> cases{
         {"the brief's text written elsewhere", app::ProjectSettingsSection::brief, QStringLiteral("briefEdit-why"),
-         QStringLiteral("Edit"), [](ProjectDetail& project) { project.brief = "Why we build it."; }},
+         QStringLiteral("Edit"), [](ProjectDetail& project) { project.brief = "Why we build it."; }, true},
         {"the first Deliverable added", app::ProjectSettingsSection::brief, QStringLiteral("addDeliverable"), {},
-         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }},
+         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }, true},
         {"a stage added", app::ProjectSettingsSection::board, QStringLiteral("renameStages"), QStringLiteral("Rename"),
          [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); }},
     };
@@ -449,7 +451,7 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGro
         QWidget* now = QApplication::focusWidget();
         ASSERT_TRUE(now);
         EXPECT_EQ(now->objectName(), c.button);
-        EXPECT_FALSE(pressed) << "the group was drawn again";
+        EXPECT_EQ(pressed.data() == now, c.kept) << "the group's button kept, or made again";
         EXPECT_TRUE(now->isVisible());
         EXPECT_TRUE(sheet->body()->isAncestorOf(now));
         EXPECT_EQ(accessibleRead(*now).name, heard);
@@ -1046,6 +1048,236 @@ TEST_F(ProjectSettingsSheetTest, ARowThatComesIsSeenWholeInsideItsBoxsGrowingEdg
             sheet->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+}
+
+// A folder linked, a push recorded, the repository unlinked: the Code section's groups and rows
+// stay, what comes fades in at its place and what follows it glides, under Reduce Motion only fading.
+TEST_F(ProjectSettingsSheetTest, TheCodeSectionsRowsComeAndGoInTheGroupsThatStay)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> before;
+        std::function<void(ProjectDetail&)> change;
+        const char* coming;
+    } cases[] = {
+        {"a folder's note comes", [](ProjectDetail&) {},
+         [this](ProjectDetail&) {
+             sheet->update([](app::ProjectSettingsState& state) {
+                 state.folderNote = "plain isn\u2019t a git repository.";
+                 state.folderNoteIsProblem = true;
+             });
+         },
+         "folderNote"},
+        {"a push is recorded", [](ProjectDetail&) {},
+         [this](ProjectDetail& project) {
+             project.lastPush = ProjectLastPush{model->wallClock()->now(), false, std::string("KV-4")};
+             model->store()->storeProjectDetail(project);
+         },
+         "lastPush"},
+        {"the repository is unlinked", [](ProjectDetail& project) { project.githubRepository = "tovra/kv"; },
+         [this](ProjectDetail& project) {
+             project.githubRepository.reset();
+             model->store()->storeProjectDetail(project);
+         },
+         "nothingToRecord"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            c.before(project);
+            open(project, app::ProjectSettingsSection::code);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> groups;
+            for (auto* widget : body<app::CodeSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) groups.emplace_back(widget);
+            ASSERT_GE(groups.size(), 2u);
+            QPointer<QWidget> coming;
+            bool seenFading = false;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                c.change(project);
+                run();
+            }, [&] {
+                if (!coming) coming = body<app::CodeSection>()->findChild<QWidget*>(QLatin1String(c.coming));
+                if (coming && coming->isVisible() && drawnOpacity(*coming) > 0 && drawnOpacity(*coming) < 1)
+                    seenFading = true;
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_TRUE(seenFading) << "it is seen fading in";
+            ASSERT_TRUE(coming && coming->isVisible());
+            EXPECT_EQ(drawnOpacity(*coming), 1);
+            for (const auto& group : groups) EXPECT_TRUE(group) << "a group is kept";
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// A brief written, criteria listed, the first Deliverable added or the last one gone: the Brief
+// section's groups and their buttons stay (the keyboard on "Write" is on it as it says "Edit"),
+// what they show fading in as the groups below glide, under Reduce Motion only fading.
+TEST_F(ProjectSettingsSheetTest, TheBriefSectionsGroupsStayAsWhatTheyShowChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> change;
+        const char* button;
+        const char* buttonAfter;
+    } cases[] = {
+        {"the brief is written", [](ProjectDetail& project) { project.brief = "Why it is."; }, "briefEdit-why", "Edit"},
+        {"the criteria become a list", [](ProjectDetail& project) { project.completionCriteria = "- one\n- two"; },
+         "briefEdit-criteria", "Edit"},
+        {"the first Deliverable comes",
+         [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; },
+         "addDeliverable", "Add Deliverable"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            project.brief.reset();
+            project.completionCriteria.reset();
+            project.deliverables.clear();
+            open(project, app::ProjectSettingsSection::brief);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> kept;
+            for (auto* widget : body<app::BriefSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) kept.emplace_back(widget);
+            ASSERT_EQ(kept.size(), 3u);
+            const QPointer<QPushButton> button(sheet->findChild<QPushButton*>(QLatin1String(c.button)));
+            ASSERT_TRUE(button);
+            sheet->activateWindow();
+            button->setFocus(Qt::TabFocusReason);
+            c.change(project);
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, {}, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            for (const auto& group : kept) EXPECT_TRUE(group) << "a group is kept";
+            ASSERT_TRUE(button) << "its button is kept";
+            EXPECT_EQ(button->text(), QLatin1String(c.buttonAfter));
+            EXPECT_EQ(QApplication::focusWidget(), button.data());
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// Who adds people told by the server, the last guest gone, the first guest come: the People
+// section's groups stay, the guests' button with them, what comes fading in as the rest glides.
+TEST_F(ProjectSettingsSheetTest, ThePeopleSectionsGroupsStayAsWhoAddsAndTheGuestsChange)
+{
+    const auto withoutGuests = [](ProjectDetail& project) {
+        std::erase_if(project.members, [](const Membership& member) { return member.role == ProjectRole::guest; });
+    };
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> before;
+        std::function<void(ProjectDetail&)> change;
+        const char* guestsButton;
+    } cases[] = {
+        {"who adds people is told", [](ProjectDetail& project) { project.peopleAddedBy.reset(); },
+         [](ProjectDetail& project) { project.peopleAddedBy = PeopleAddedBy::leads; }, "Manage\u2026"},
+        {"the last guest goes", [](ProjectDetail&) {}, withoutGuests, "Invite guest\u2026"},
+        {"the first guest comes", withoutGuests,
+         [](ProjectDetail& project) {
+             project.members.push_back(settingsMember(6, 25, "Gia Guest", ProjectRole::guest));
+         },
+         "Manage\u2026"},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            c.before(project);
+            open(project, app::ProjectSettingsSection::people);
+            app::setMotionExecutor(*sheet, executor);
+            std::vector<QPointer<QWidget>> kept;
+            for (auto* widget : body<app::PeopleSection>()->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) kept.emplace_back(widget);
+            const QPointer<QPushButton> guests(sheet->findChild<QPushButton*>(QStringLiteral("manageGuests")));
+            ASSERT_TRUE(guests);
+            c.change(project);
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, {}, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            for (const auto& group : kept) EXPECT_TRUE(group) << "a group is kept";
+            ASSERT_TRUE(guests) << "the guests' button is kept";
+            EXPECT_EQ(guests->text(), QString::fromUtf8(c.guestsButton));
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
+// "Work in Review" saved off, then on again: the tag beside its switch fades out and in where it
+// stands, under Reduce Motion too, instead of vanishing and showing at once.
+TEST_F(ProjectSettingsSheetTest, TheReviewTagFadesAsWorkInReviewIsSwitched)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto project = stored(ProjectRole::lead);
+        project.timelineInReview = true;
+        project.timelineCompleted = false;
+        open(project, app::ProjectSettingsSection::board);
+        app::setMotionExecutor(*sheet, executor);
+        QPointer<QLabel> tag;
+        for (auto* label : body<app::BoardSection>()->findChildren<QLabel*>())
+            if (label->text() == app::qt(PS::taggedUntilCompleted)) tag = label;
+        ASSERT_TRUE(tag && tag->isVisible());
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(on ? "switched on" : "switched off");
+            project.timelineInReview = on;
+            std::vector<double> seen;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                model->store()->storeProjectDetail(project);
+                run();
+            }, [&] {
+                // The tag or the picture it leaves, as drawn.
+                const QWidget* drawn = tag && tag->isVisible() ? tag.data() : seenLeavingPicture(*sheet);
+                seen.push_back(drawn ? drawnOpacity(*drawn) : 0);
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double opacity) { return opacity > 0.05 && opacity < 0.95; }))
+                << "it is seen fading";
+            ASSERT_TRUE(tag);
+            EXPECT_EQ(tag->isVisible(), on);
+        }
+        sheet->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The note under the labels and fields cards starts where the footnotes of the groups above and
+// below start, not at the boxes' edge.
+TEST_F(ProjectSettingsSheetTest, TheCardsNoteLinesUpWithTheGroupsFootnotes)
+{
+    auto project = stored(ProjectRole::lead);
+    project.timelineInReview = true;
+    project.timelineCompleted = false;
+    project.fields = std::vector<TaskField>{};
+    open(project, app::ProjectSettingsSection::board);
+    QApplication::processEvents();
+    auto* board = body<app::BoardSection>();
+    ASSERT_TRUE(board);
+    std::vector<int> starts;
+    QLabel* cardsNote = nullptr;
+    for (auto* label : board->findChildren<QLabel*>()) {
+        if (!label->isVisible() || !label->wordWrap()) continue;
+        const int start = label->mapTo(board, QPoint(label->contentsMargins().left(), 0)).x();
+        if (label->text().startsWith(QStringLiteral("For people and agents")))
+            cardsNote = label;
+        else if (dynamic_cast<app::SettingsFootnote*>(label))
+            starts.push_back(start);
+    }
+    ASSERT_TRUE(cardsNote);
+    ASSERT_GE(starts.size(), 2u);
+    const int cardsStart = cardsNote->mapTo(board, QPoint(cardsNote->contentsMargins().left(), 0)).x();
+    for (const int start : starts) EXPECT_EQ(cardsStart, start);
 }
 
 // The sheet over the sample workspace: what "Explore sample data" shows.

@@ -22,6 +22,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include <algorithm>
 #include <functional>
 
 namespace kestrove::test {
@@ -117,6 +121,55 @@ TEST_F(RecordThisMacSheetTest, TheRowsStandEighteenApartInEitherLayout)
             if (dynamic_cast<app::RecordingRowLine*>(widget) && widget->isVisibleTo(sheet.get())) lines.push_back(widget);
         ASSERT_EQ(lines.size(), count);
         EXPECT_EQ(lines.at(1)->geometry().top() - lines.at(0)->geometry().bottom() - 1, 18);
+    }
+}
+
+// A row whose new state says less (Skip on a Project not on this Mac) takes less room: its old
+// words fade out where they stood, and the row closes with the fade, or under Reduce Motion once
+// they have faded, never while they are still seen over the room that is gone.
+TEST_F(RecordThisMacSheetTest, ARowsRoomClosesWithItsOldWordsFade)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        open({{listed(1, "KV", "Kestrel Vista"), RecordingRowState::needsFolder()},
+              {listed(2, "KM", "Kestrel Mobile"), RecordingRowState::needsFolder()}});
+        for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+        std::vector<app::RecordingRowLine*> lines;
+        for (auto* widget : sheet->findChildren<QWidget*>())
+            if (auto* line = dynamic_cast<app::RecordingRowLine*>(widget)) lines.push_back(line);
+        ASSERT_EQ(lines.size(), 2u);
+        QWidget* first = lines.front();
+        const int tall = first->height();
+        QAbstractButton* skip = nullptr;
+        for (auto* button : first->findChildren<QAbstractButton*>(QStringLiteral("skip")))
+            if (button->isVisibleTo(first)) skip = button;
+        ASSERT_NE(skip, nullptr);
+        // In each frame the old words are seen, the row's height then.
+        std::vector<std::pair<double, int>> seen;
+        const auto found = watchChange(
+            *sheet, *executor, [&] { skip->click(); },
+            [&] {
+                for (auto* picture : sheet->findChildren<QWidget*>(QStringLiteral("leavingPicture")))
+                    if (picture->isVisible() && app::motionLookOf(*picture).opacity > 0.02 && picture->height() > 20)
+                        seen.emplace_back(app::motionLookOf(*picture).opacity, first->height());
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_LT(first->height(), tall) << "the row ends shorter";
+        ASSERT_FALSE(seen.empty()) << "the old words fade out";
+        const int end = first->height();
+        if (reduced) {
+            for (const auto& [opacity, height] : seen) EXPECT_EQ(height, tall) << "still seen at " << opacity;
+        } else {
+            EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend(), [](const auto& one, const auto& other) {
+                return one.second < other.second;
+            })) << "the room only closes";
+            EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const auto& frame) {
+                return frame.second < tall && frame.second > end;
+            })) << "it closes on the way";
+        }
+        sheet.reset();
     }
 }
 

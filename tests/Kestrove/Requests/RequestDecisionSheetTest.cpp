@@ -6,6 +6,9 @@
 #include "Kestrove/Requests/JoinRequestSheet.h"
 #include "Kestrove/Requests/RequestDecisionSheet.h"
 #include "Kestrove/Requests/RequestMessageSheet.h"
+#include "Kestrove/Requests/ShowOnTheWaySheet.h"
+#include "Kestrove/Look/Appearance.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
@@ -422,6 +425,52 @@ TEST_F(RequestDecisionSheetTest, WhatSentTheDecisionKeepsTheKeyboardWhileItGoes)
     EXPECT_EQ(QApplication::focusWidget(), join->confirmButton());
     EXPECT_TRUE(app::looksEnabled(*join->confirmButton()));
     EXPECT_TRUE(join->titleField()->isEnabled());
+}
+
+// While a title goes, the sheet's one-line fields read as unavailable: their words are drawn in the
+// disabled ink, the field the keyboard stays in as well as the one it left; before, in ink.
+TEST_F(RequestDecisionSheetTest, WhileATitleGoesTheFieldsAreDrawnUnavailable)
+{
+    struct Shown {
+        QPointer<QDialog> sheet;
+        QLineEdit* sentFrom = nullptr;
+        std::vector<QLineEdit*> fields;
+    };
+    const std::vector<std::pair<const char*, std::function<Shown()>>> cases{
+        {"on the way",
+         [this] {
+             TaskDetail task;
+             task.id = 4201;
+             task.projectId = 12;
+             task.title = "Lobby departures";
+             auto* sheet = new app::ShowOnTheWaySheet(*model, task, "Harbour Hotels", window.get());
+             sheet->open();
+             active(sheet);
+             return Shown{sheet, sheet->titleField(), {sheet->titleField()}};
+         }},
+        {"join", [this] {
+             auto* sheet = active(
+                 app::showJoinWithTaskSheet(*model, requestSheetRequest(), requestSheetProject(), window.get()));
+             row(*sheet, 1)->click();
+             QTest::keyClicks(sheet->searchField(), QStringLiteral("gate"));
+             run();
+             return Shown{sheet, sheet->titleField(), {sheet->searchField(), sheet->titleField()}};
+         }}};
+    for (const auto& [name, show] : cases) {
+        SCOPED_TRACE(name);
+        const Shown shown = show();
+        const QColor ink = app::resolve(Tokens::Palette::text1, *shown.sheet);
+        const QColor unavailable = app::resolve(Tokens::Palette::text4, *shown.sheet);
+        for (QLineEdit* field : shown.fields) EXPECT_LE(inkGap(darkestDrawnInk(*field), ink), 16);
+        shown.sentFrom->setFocus();
+        QTest::keyClick(shown.sentFrom, Qt::Key_Return);
+        run();
+        EXPECT_EQ(QApplication::focusWidget(), shown.sentFrom);
+        for (QLineEdit* field : shown.fields)
+            EXPECT_LE(inkGap(darkestDrawnInk(*field), unavailable), 16) << field->objectName().toStdString();
+        delete shown.sheet.data();
+        run();
+    }
 }
 
 TEST_F(RequestDecisionSheetTest, AMovedRequestClosesTheSheetAndReloadsTheRequestThenTheList)

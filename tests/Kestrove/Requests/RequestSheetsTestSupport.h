@@ -13,7 +13,11 @@
 #include "Platform/NlohmannJSON.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace kestrove::test {
@@ -82,6 +86,31 @@ inline ConcourseShare requestSheetShare(bool shared = false, bool withPicture = 
     share.wording = ConcourseShare::Wording::claude;
     share.shared = shared;
     return share;
+}
+
+// The darkest colour drawn inside `field`, its box's border left out, in its window's picture: the
+// colour of its words on a light field. A text cursor, which Qt draws by inverting what lies under
+// it, is left out.
+inline QColor darkestDrawnInk(QWidget& field)
+{
+    QWidget* window = field.window();
+    const QRect area(field.mapTo(window, QPoint(0, 0)), field.size());
+    const QImage picture = window->grab(area.adjusted(3, 3, -3, -3)).toImage();
+    const QColor fill = picture.pixelColor(0, 0);
+    const QColor cursor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue());
+    QColor darkest = Qt::white;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QColor seen = picture.pixelColor(x, y); seen != cursor && seen.lightness() < darkest.lightness())
+                darkest = seen;
+    return darkest;
+}
+
+// How far apart two colours are: the largest difference of a channel.
+inline int inkGap(const QColor& one, const QColor& other)
+{
+    return std::max({std::abs(one.red() - other.red()), std::abs(one.green() - other.green()),
+                     std::abs(one.blue() - other.blue())});
 }
 
 // An app model signed in to company 3 with a held transport; a Qt warning fails the test.

@@ -15,6 +15,7 @@
 #include "Kestrove/Requests/ShareWithClientSheet.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "Kestrove/Shell/RootView.h"
+#include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Store/SampleTransport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -401,6 +402,53 @@ TEST_F(ShareWithClientSheetTest, ADraftThatFailsWithNoShareSaysSoAndIsReported)
     EXPECT_FALSE(sheet->loading()->isVisibleTo(sheet));
     ASSERT_TRUE(sheet->editor());
     EXPECT_TRUE(sheet->editor()->isVisibleTo(sheet));
+}
+
+// The body's words are soft ink under the headline's ink. While the share goes, sent from its button
+// or from a field the keyboard stays in, every field reads as unavailable, and so do the choice of
+// how it shows and the link beside the buttons; a failure gives them their inks back.
+TEST_F(ShareWithClientSheetTest, TheBodyIsSoftInkAndWhileTheShareGoesEveryControlIsDrawnUnavailable)
+{
+    auto sheet = open();
+    answerDraft(requestSheetShare());
+    const QColor ink = app::resolve(Tokens::Palette::text1, *sheet);
+    const QColor softInk = app::resolve(Tokens::Palette::text2, *sheet);
+    const QColor unavailable = app::resolve(Tokens::Palette::text4, *sheet);
+    const std::vector<std::pair<QWidget*, QColor>> fields{{sheet->headlineField(), ink},
+                                                          {sheet->bodyField(), softInk},
+                                                          {sheet->captionField(), ink},
+                                                          {sheet->tryField(), ink},
+                                                          {sheet->steps()->editor(), ink},
+                                                          {sheet->shownAs()->segment(1), softInk}};
+    const auto drawnAvailable = [&] {
+        for (const auto& [field, drawn] : fields)
+            EXPECT_LE(inkGap(darkestDrawnInk(*field), drawn), 16) << field->objectName().toStdString();
+    };
+    const auto drawnUnavailable = [&] {
+        for (const auto& [field, drawn] : fields)
+            EXPECT_LE(inkGap(darkestDrawnInk(*field), unavailable), 16) << field->objectName().toStdString();
+    };
+    auto* link = sheet->findChild<app::SeeInConcourseLink*>();
+    ASSERT_NE(link, nullptr);
+    const int linkShown = darkestDrawnInk(*link).lightness();
+    drawnAvailable();
+
+    ASSERT_TRUE(pressWithKeyboard(*sheet->primaryButton()));
+    run();
+    ASSERT_TRUE(sheet->sending());
+    drawnUnavailable();
+    EXPECT_GT(darkestDrawnInk(*link).lightness(), linkShown + 60);
+    refuse(HTTPMethod::patch, shareSheetPath, SampleTransport::readOnlyCode, SampleTransport::readOnlyMessage);
+    ASSERT_TRUE(sheet);
+    drawnAvailable();
+    EXPECT_EQ(darkestDrawnInk(*link).lightness(), linkShown);
+
+    sheet->headlineField()->setFocus();
+    QTest::keyClick(sheet->headlineField(), Qt::Key_Return);
+    run();
+    ASSERT_TRUE(sheet->sending());
+    EXPECT_EQ(QApplication::focusWidget(), sheet->headlineField());
+    drawnUnavailable();
 }
 
 TEST_F(ShareWithClientSheetTest, ASaveThatEndsAfterTheSheetClosedStillShowsItsToast)

@@ -17,6 +17,8 @@
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
+#include "Kestrove/TaskPage/CriteriaList.h"
+#include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
 #include "Kestrove/Controls/Motion.h"
@@ -157,6 +159,38 @@ TEST_F(ReviewRunViewTest, TheRouteKeepsItsRowsAndItsHighlightGlidesToTheNextStop
     EXPECT_NEAR(app::motionLookOf(*highlight).offset.y(), travel, 0.5) << "it starts from the old row";
     stepMotions(*route, 1);
     EXPECT_EQ(app::motionLookOf(*highlight), app::MotionLook{});
+}
+
+// The run's page arrives with the route's header fading and rising in, under Reduce Motion only
+// fading; the stops that follow leave it standing.
+TEST_F(ReviewRunViewTest, TheRoutesHeaderRisesInOnceAsTheRunArrives)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        AnimationClock animations{*executor};
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        startThree();
+        showView();
+        QWidget* header = view->route()->header();
+        const app::MotionLook first = app::motionLookOf(*header);
+        EXPECT_EQ(first.opacity, 0) << "it is not there as the page comes";
+        EXPECT_EQ(first.offset, QPointF(0, reduced ? 0 : 6));
+        bool between = false;
+        for (int frame = 0; frame < 40; ++frame) {
+            playFrame(*executor, animations, std::chrono::milliseconds(16));
+            const app::MotionLook look = app::motionLookOf(*header);
+            between = between || (look.opacity > 0 && look.opacity < 1);
+            EXPECT_EQ(look.offset.x(), 0);
+            if (reduced) EXPECT_EQ(look.offset.y(), 0) << "frame " << frame;
+        }
+        EXPECT_TRUE(between) << "it is seen on its way in";
+        EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{});
+        press(Qt::Key_Right);
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+        EXPECT_EQ(app::motionLookOf(*header), app::MotionLook{}) << "a stop that follows leaves it standing";
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The route's words change inside the switch of stops: its heading as a stop is skipped, a row's
@@ -805,6 +839,104 @@ TEST_F(ReviewRunViewTest, ANewRelativeTimeKeepsTheBodyAsItStands)
     EXPECT_NE(when->text(), QStringLiteral("just now"));
 }
 
+// A new record of the stop's Task (an attempt that landed, its stage renamed, a criterion added)
+// reaches the lines it changes: a criterion the keyboard is on keeps the keyboard and its selection,
+// and the evidence's lines stay the ones a screen reader is on.
+TEST_F(ReviewRunViewTest, ANewRecordOfTheTaskKeepsTheKeyboardAndTheSelectionWhereTheyAre)
+{
+    const struct {
+        const char* what;
+        std::function<void(TaskDetail&)> change;
+        const char* execution;
+        const char* pill;
+        std::size_t criteria;
+    } cases[] = {
+        {"an attempt lands", [](TaskDetail& task) { task.deliveryFacts.execution.attemptCount = 1; },
+         "Execution, 1 Execution Attempts", "Design review", 2},
+        {"the stage is renamed", [](TaskDetail& task) { task.stage.name = "Final review"; },
+         "Execution, No Execution Attempts", "Final review", 2},
+        {"a criterion is added", [](TaskDetail& task) { *task.acceptanceCriteria += "\n- Third"; },
+         "Execution, No Execution Attempts", "Design review", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto task = reviewTask(1, inReview());
+        task.acceptanceCriteria = "- First\n- Second";
+        loaded({task});
+        runOver({item("a", InboxKind::review, 1)});
+        showView();
+        const auto labelled = [this](const QString& text) -> QLabel* {
+            for (auto* label : page()->findChildren<QLabel*>())
+                if (label->text() == text && label->isVisibleTo(page())) return label;
+            return nullptr;
+        };
+        const auto executionLine = [this]() -> QWidget* {
+            for (auto* line : page()->findChildren<QWidget*>(QStringLiteral("evidenceRow")))
+                if (line->accessibleName().startsWith(QStringLiteral("Execution"))) return line;
+            return nullptr;
+        };
+        QPointer<QLabel> second = labelled(QStringLiteral("Second"));
+        QPointer<QWidget> execution = executionLine();
+        ASSERT_TRUE(second && execution);
+        second->setFocus(Qt::TabFocusReason);
+        second->setSelection(0, 3);
+        ASSERT_TRUE(second->hasFocus());
+
+        c.change(task);
+        loaded({task});
+        run();
+        ASSERT_TRUE(second) << "the criterion's line is kept";
+        EXPECT_TRUE(second->hasFocus());
+        EXPECT_EQ(second->selectedText(), QStringLiteral("Sec"));
+        EXPECT_EQ(executionLine(), execution.data()) << "the evidence's line is kept";
+        EXPECT_EQ(execution->accessibleName().toStdString(), c.execution);
+        std::vector<std::string> pills;
+        for (auto* widget : page()->findChildren<QWidget*>())
+            if (dynamic_cast<app::StatusPill*>(widget) && widget->isVisibleTo(page()))
+                pills.push_back(widget->accessibleName().toStdString());
+        EXPECT_EQ(pills, std::vector<std::string>{c.pill}) << "the pill names the stage";
+        const app::CriteriaList* list = nullptr;
+        for (auto* widget : page()->findChildren<QWidget*>(QStringLiteral("criteriaList")))
+            list = list ? list : dynamic_cast<const app::CriteriaList*>(widget);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->lines().size(), c.criteria);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The Task that arrives while its stop is shown fades in where the spinner stood, under Reduce
+// Motion too: it does not stand there at once in the frame the spinner goes.
+TEST_F(ReviewRunViewTest, TheTaskThatArrivesFadesInWhereTheSpinnerStood)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "under Reduce Motion" : "with motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        loaded({});
+        runOver({item("a", InboxKind::review, 1)});
+        showView();
+        auto* spinner = page()->findChild<QWidget*>(QStringLiteral("taskLoading"));
+        auto* parts = page()->findChild<QWidget*>(QStringLiteral("taskParts"));
+        ASSERT_TRUE(spinner && parts);
+        EXPECT_TRUE(spinner->isVisible());
+        EXPECT_FALSE(parts->isVisible());
+
+        loaded({reviewTask(1, inReview())});
+        run();
+        EXPECT_FALSE(spinner->isVisible());
+        EXPECT_TRUE(parts->isVisible());
+        EXPECT_EQ(lookChangeDurations(*parts),
+                  std::vector{app::durationMs(app::motion(app::Animation::measured(), reduced))});
+        stepLookChanges(*parts, 0);
+        EXPECT_EQ(app::motionLookOf(*parts).opacity, 0) << "it starts unseen";
+        EXPECT_EQ(app::motionLookOf(*parts).offset, QPointF()) << "and does not move";
+        stepLookChanges(*parts, 1);
+        EXPECT_EQ(app::motionLookOf(*parts), app::MotionLook{});
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ReviewRunViewTest, TheNoteGrowsByItsWrappedLinesFromTwoToFive)
 {
     startThree();
@@ -998,6 +1130,44 @@ TEST_F(ReviewRunViewTest, TheFinishRisesAndFadesItsPartsOverPlacesThatStay)
     EXPECT_TRUE(boardRose && wayOnRose) << "the board and the way on are seen on their way up";
     EXPECT_EQ(places(), first);
     EXPECT_EQ(app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("wayOn"))), app::MotionLook{});
+}
+
+// On the still sign, a count the Inbox changes turns its own tiles to the new figure, as a board
+// would, and the row tells the new count; the other tiles stand.
+TEST_F(ReviewRunViewTest, ACountThatChangesOnTheStillSignTurnsItsTiles)
+{
+    AnimationClock animations{*executor};
+    loaded({reviewTask(1, inReview())});
+    const auto a = item("a", InboxKind::review, 1);
+    const auto other = item("x", InboxKind::decisionRequest, std::nullopt);
+    inboxWith({a, other});
+    app::startReviewRunInOrder(*model, {a});
+    run();
+    showView();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_NE(view->end(), nullptr);
+    for (int frame = 0; view->end()->animating() && frame < 300; ++frame)
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+    ASSERT_FALSE(view->end()->animating()) << "the sign stands still";
+    const auto tiles = view->end()->tiles();
+    ASSERT_EQ(tiles.size(), 3u);
+    QPointer<app::FlapCell> units = tiles[2].back();
+    ASSERT_EQ(units->character(), Character("1"));
+    auto* row = view->end()->findChildren<QWidget*>(QStringLiteral("endBoardRow")).at(2);
+
+    inboxWith({a});
+    run();
+    ASSERT_TRUE(units) << "the tile is kept";
+    EXPECT_EQ(view->end()->tiles(), tiles);
+    EXPECT_EQ(units->character(), Character("0"));
+    EXPECT_TRUE(units->isFlipping()) << "it turns to the new figure";
+    for (std::size_t r = 0; r < 2; ++r)
+        for (const auto* cell : tiles[r]) EXPECT_FALSE(cell->isFlipping());
+    EXPECT_EQ(accessibleRead(*row).name.toStdString(), "Still waits, 0");
+    for (int frame = 0; units->isFlipping() && frame < 60; ++frame)
+        playFrame(*executor, animations, std::chrono::milliseconds(16));
+    EXPECT_FALSE(units->isFlipping());
+    EXPECT_EQ(units->settled(), Character("0"));
 }
 
 TEST_F(ReviewRunViewTest, AClickStopsAPlayingFinishAndStillPresses)

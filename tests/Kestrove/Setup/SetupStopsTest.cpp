@@ -5,6 +5,7 @@
 #include "Kestrove/Setup/HowItWorksStop.h"
 #include "Kestrove/Setup/SetupRail.h"
 #include "Kestrove/Setup/SetupView.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/AgentConnection.h"
@@ -191,6 +192,71 @@ TEST_F(SetupStopsTest, WhoAddedTheLandedTaskJoinsItsCardWhileTheIdentifierFlips)
     stepLookChanges(*by, 0.5);
     EXPECT_GT(app::motionLookOf(*by).opacity, 0);
     EXPECT_LT(app::motionLookOf(*by).opacity, 1);
+}
+
+// An agent may give its Task a long title: the landed card shows two lines of it at most, the
+// second cut, and the whole title is heard.
+TEST_F(SetupStopsTest, ALandedTasksLongTitleStopsAtTwoLinesAndIsHeardWhole)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    TaskSummary landing = task(2);
+    landing.title = "Let clients attach screenshots to their requests, see them listed under each request with who "
+                    "sent them and when, in the order they came, and pick the ones the team should look at first so "
+                    "that nothing waits on a person who never saw it and every request shows what it is about at "
+                    "a glance";
+    withBoard({task(1), landing});
+    run();
+    QApplication::processEvents();
+    auto* title = stop->findChild<QWidget*>(QStringLiteral("landedTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    const int line = QFontMetrics(title->font()).lineSpacing();
+    EXPECT_LE(title->height(), 2 * line + 2) << "drawn on " << title->height() / line << " lines";
+    EXPECT_GT(title->height(), line) << "two lines";
+    EXPECT_EQ(test::accessibleRead(*title).name, QString::fromStdString(landing.title));
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
+// In a window at its narrowest, the footnote wraps beside the three buttons; as a Task lands and
+// "Skip for now" goes, it widens with the buttons' glide, never running under "Back", where it took
+// its one-line width at once and its last words were drawn across "Back" for three frames.
+TEST_F(SetupStopsTest, TheFootnoteWidensWithTheButtonsGlideAsATaskLands)
+{
+    app::ManualReduceMotion reduceMotion(false, QApplication::instance());
+    host.resize(980 - 340, 640);
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
+    auto* footnote = stop->findChild<QWidget*>(QStringLiteral("footnote"));
+    QAbstractButton* back = button(host, "Back");
+    ASSERT_TRUE(footnote && back);
+    const int line = QFontMetrics(footnote->font()).lineSpacing();
+    ASSERT_GT(footnote->height(), line) << "wrapped beside the buttons";
+    double overlap = 0;
+    const auto found = watchChange(host, *executor, [&] {
+        withBoard({task(1), task(2)});
+        run();
+    }, [&] {
+        const double right = app::LayoutMotion::drawnAt(*footnote).x() + footnote->width();
+        overlap = std::max(overlap, right - app::LayoutMotion::drawnAt(*back).x());
+    });
+    EXPECT_EQ(found, std::vector<std::string>{});
+    EXPECT_LE(overlap, 0) << "the footnote reached under Back";
+    ASSERT_TRUE(button(host, "Open Where work stands"));
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
 }
 
 TEST_F(SetupStopsTest, ALandingTaskComesInWithTheStandardMotion)
@@ -389,6 +455,39 @@ TEST_F(SetupStopsTest, AddToTheBacklogPressedFromTheKeyboardKeepsItUntilTheAnswe
         ASSERT_FALSE(stop->adding());
         EXPECT_TRUE(keyboardKeptOn(*add, false, !emptied));
     }
+}
+
+// Return in the Task field adds the Task; when it lands the field goes, and the keyboard goes on
+// to "Open Where work stands", where it went to "Back", which Space would have pressed.
+TEST_F(SetupStopsTest, ReturnInTheTaskFieldLeavesTheKeyboardOnWhatActsNextOnceTheTaskLands)
+{
+    auto* stop = showFirstTaskStop({task(1)});
+    QApplication::setActiveWindow(&host);
+    auto* field = host.findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "Send the invoice");
+    QTest::keyClick(field, Qt::Key_Return);
+    run();
+    ASSERT_TRUE(stop->adding());
+    // The Task stands on the board before the create's answer comes.
+    TaskSummary made = task(2);
+    made.title = "Send the invoice";
+    withBoard({task(1), made});
+    run();
+    QApplication::processEvents();
+    ASSERT_TRUE(stop->landed());
+    auto* open = button(host, "Open Where work stands");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(QApplication::focusWidget(), open)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nowhere");
+    transport->respond(HTTPMethod::post, "projects/5/tasks", 503, "{}");
+    run();
+    EXPECT_EQ(QApplication::focusWidget(), open) << "kept as the create ends";
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
 }
 
 TEST_F(SetupStopsTest, ConnectStopPollsAndAnswersWhenTheAgentsChange)
@@ -817,6 +916,53 @@ TEST_F(SetupStopsTest, TheFirstTaskStopTakesAnAgentInPlaceWhileTheIdentifierFlip
     EXPECT_NEAR(setupDrawnTop(*board, *stop), board->mapTo(stop, QPoint(0, 0)).y(), 0.5) << "at its place";
     EXPECT_EQ(app::motionLookOf(*instructions), app::MotionLook{});
 }
+
+// A Task landing while the agent's instructions show: "Waiting for it" fades where it stood as the
+// landed mark fades in, and the section's rule follows the mark's width on the same curve, where
+// its end jumped 45 px in the first frame.
+class SetupStopsLandingTest : public SetupStopsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SetupStopsLandingTest, TheBoardsRuleFollowsTheLandedMarkAsATaskLandsWhileTheAgentWaits)
+{
+    const bool reduce = GetParam();
+    app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+    AgentConnection claude;
+    claude.id = 4;
+    claude.agentName = "Claude Code";
+    claude.lastUsedAt = at("2026-03-05T09:00:00Z");
+    model->store()->setAgentConnections({claude});
+    auto* stop = showFirstTaskStop({task(1)});
+    stop->setGeometry(host.rect());
+    {
+        AnimationClock rest(*executor);
+        for (int frame = 0; frame < 30; ++frame) {
+            advance(16ms);
+            rest.advance();
+            QApplication::processEvents();
+        }
+    }
+    auto* waiting = stop->findChild<QWidget*>(QStringLiteral("waitingForIt"));
+    ASSERT_TRUE(waiting && waiting->isVisible());
+    const auto found = watchChange(host, *executor, [&] {
+        withBoard({task(1), task(2)});
+        run();
+    }, {}, reduce);
+    EXPECT_EQ(found, std::vector<std::string>{});
+    auto* mark = stop->findChild<QWidget*>(QStringLiteral("landedMark"));
+    ASSERT_TRUE(mark);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FALSE(waiting->isVisible());
+    // The history and the last poll the landing left waiting end.
+    advance(300ms);
+    refuseReads();
+    advance(4s);
+    refuseReads();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMotions, SetupStopsLandingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("reduceMotion") : std::string("motion");
+                         });
 
 // An agent that arrives while the stop offers adding changes the heading's words in the sign that
 // stays, and the footer's buttons glide to where the buttons that remain now stand.

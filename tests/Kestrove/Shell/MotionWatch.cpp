@@ -671,6 +671,13 @@ void MotionWatch::judgeTravels()
         QPointer<QWidget> holderWidget;
         QPointF holderFirst;
         QPointF holderMoved;
+        // What held the view itself, which stays to the run's end wherever it goes: a picture
+        // riding with it as a change around glides it on its kept curve stays with its line too.
+        const QWidget* parent = nullptr;
+        QPointer<QWidget> parentWidget;
+        QPointF parentFirst;
+        QPointF parentMoved;
+        double farthestRiding = 0;
     };
     // By address and place, a leaving picture being deleted at its fade's end and its address
     // perhaps reused.
@@ -699,7 +706,19 @@ void MotionWatch::judgeTravels()
                         break;
                     if (stood->second.own > seen.own) from = stood->second.drawn.topLeft();
                 }
-                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string(), nullptr, {}, {}, {}}).first;
+                path = paths.emplace(key, Path{from, 0, from, false, view && view->widget ? widgetPath(*view->widget) : std::string(), nullptr, {}, {}, {}, nullptr, {}, {}, {}, 0}).first;
+                if (const QWidget* parent = view ? view->parent : nullptr) {
+                    const auto was = run_[i - 1].find(parent);
+                    const auto held = run_[i].find(parent);
+                    const auto last = run_.back().find(parent);
+                    if (was != run_[i - 1].end() && held != run_[i].end() && last != run_.back().end() &&
+                        was->second.widget && held->second.widget == was->second.widget &&
+                        last->second.widget == was->second.widget && !held->second.leaving) {
+                        path->second.parent = parent;
+                        path->second.parentWidget = held->second.widget;
+                        path->second.parentFirst = was->second.drawn.topLeft();
+                    }
+                }
                 // The nearest of what held the view that stays to the run's end where it stood in
                 // its own parent: the line that carries it, not a row emptied and hidden with it or
                 // one that closes up inside the line.
@@ -732,9 +751,15 @@ void MotionWatch::judgeTravels()
                 travel.farthest = far;
                 travel.at = seen.drawn.topLeft();
             }
+            if (const auto held = travel.parent ? run_[i].find(travel.parent) : run_[i].end();
+                held != run_[i].end() && travel.parentWidget && held->second.widget == travel.parentWidget)
+                travel.parentMoved = held->second.drawn.topLeft() - travel.parentFirst;
+            const QPointF riding = seen.drawn.topLeft() - travel.first - travel.parentMoved;
+            travel.farthestRiding = std::max(travel.farthestRiding, std::abs(riding.x()) + std::abs(riding.y()));
         }
     for (const auto& [key, travel] : paths) {
         if (!travel.comes || travel.farthest <= farthestStill) continue;
+        if (travel.parent && travel.farthestRiding <= farthestStill) continue;
         add({"travels", scene_, key.second,
              "moves " + std::to_string(std::lround(travel.farthest)) + " points while it fades, from " +
                  std::to_string(std::lround(travel.first.y())) + " to " + std::to_string(std::lround(travel.at.y())) +

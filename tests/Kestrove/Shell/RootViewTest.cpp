@@ -36,7 +36,13 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "Kestrove/Controls/ToastStack.h"
+#include "Kestrove/Platform/Announcements.h"
 
 namespace kestrove::test {
 namespace {
@@ -304,6 +310,87 @@ TEST_F(RootViewTest, SigningOutFadesASnapshotOfTheWorkspaceThatGoesAtTheEnd)
         view->grab();
         EXPECT_EQ(qtMessages.takeMessages(), std::vector<std::string>{});
         view.reset();
+    }
+}
+
+// A toast outlives the screen it stood over: it stays in view, at full strength, through every
+// frame of a sign-out and over the sign-in screen after, and through the workspace's fade as the
+// user signs in again; the toast that says why a session ended is seen there, and told to a
+// screen reader once, by the stack that shows it.
+TEST_F(RootViewTest, ToastsStayInViewAsTheWorkspaceGoesAndOverTheSignInScreen)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QCoreApplication::instance());
+        AnimationClock animations{*executor};
+        const auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame)
+                playFrame(*executor, animations, std::chrono::milliseconds(16));
+        };
+        // The toast with this message as the screen shows it: drawn by a shown stack, at its opacity
+        // and its holders' (the strongest where stacks lie over each other).
+        const auto seen = [this](const std::string& message) {
+            std::vector<double> drawn;
+            double strongest = -1;
+            for (auto* stack : view->findChildren<app::ToastStack*>()) {
+                if (!stack->isVisible()) continue;
+                for (const auto& id : stack->shownIds()) {
+                    QWidget* toast = stack->toastWidget(id);
+                    if (!toast || !toast->isVisible()) continue;
+                    bool says = false;
+                    for (auto* label : toast->findChildren<QLabel*>())
+                        says = says || label->text() == QString::fromStdString(message);
+                    if (!says) continue;
+                    for (const auto& each : stack->drawnToasts())
+                        if (each.frame.toAlignedRect().intersects(toast->geometry()))
+                            strongest = std::max(strongest, each.opacity * drawnOpacity(*stack));
+                }
+            }
+            if (strongest >= 0) drawn.push_back(std::round(strongest * 100) / 100);
+            return drawn;
+        };
+        signIn();
+        model->setPhase(AppPhase::workspace);
+        makeView();
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        model->showToast("Copied KV-7.", app::Tone::positive);
+        frames(30);
+        ASSERT_EQ(seen("Copied KV-7."), std::vector<double>{1.0});
+
+        std::vector<QString> told;
+        const app::ScopedAnnouncer listening([&told](QWidget*, const QString& text) { told.push_back(text); });
+        model->sessionEnded();
+        ASSERT_EQ(view->screen(), RootScreen::signIn);
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_EQ(seen("Copied KV-7."), std::vector<double>{1.0});
+            frames(1);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(seen("Your session ended. Sign in to continue."), std::vector<double>{1.0});
+        EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Your session ended. Sign in to continue.")});
+        auto* slot = view->findChild<QWidget*>(QStringLiteral("toastSlot"), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->geometry().bottom(), view->rect().bottom());
+        EXPECT_GT(view->children().indexOf(slot), view->children().indexOf(view->screenWidget()))
+            << "over the sign-in screen";
+
+        told.clear();
+        model->setPhase(AppPhase::workspace);
+        ASSERT_EQ(view->screen(), RootScreen::workspace);
+        model->showToast("Your new password is set.", app::Tone::positive);
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE("signing in, frame " + std::to_string(frame));
+            frames(1);
+            EXPECT_EQ(seen("Copied KV-7."), std::vector<double>{1.0});
+        }
+        EXPECT_FALSE(slot->isVisible()) << "the workspace shows its toasts itself";
+        EXPECT_EQ(seen("Your new password is set."), std::vector<double>{1.0});
+        EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Your new password is set.")});
+        view.reset();
+        model->setToasts({});
     }
 }
 

@@ -1039,9 +1039,10 @@ TEST_F(TaskDetailViewTest, ASectionsListChangesGlideOnThePage)
     }
 }
 
-// Losing edit permission takes "Add update" and the folded line's buttons as the page closes up
-// around them: each one's picture fades where its line is drawn, riding with the line as it
-// glides, under Reduce Motion as well, never standing where the line was while the line moves on.
+// Losing edit permission takes "Add update", the folded line's buttons and the criteria's add row
+// as the page closes up around them: each one's picture fades where its line is drawn, riding with
+// the line as it glides, under Reduce Motion as well, never standing where the line was while the
+// line moves on.
 TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAreDrawn)
 {
     loadSampleProject();
@@ -1059,7 +1060,8 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAre
         watchChange(*page, *executor, [] {});
         auto* line = page->foldedPlanLine();
         ASSERT_TRUE(line && page->addUpdateButton() && page->addUpdateButton()->isVisible());
-        std::vector<QWidget*> holders{line, page->addUpdateButton()->parentWidget()};
+        ASSERT_TRUE(page->criteriaSection() && page->criteriaSection()->field());
+        std::vector<QWidget*> holders{line, page->addUpdateButton()->parentWidget(), page->criteriaSection()};
         std::vector<QRect> stood;
         for (QWidget* holder : holders) stood.push_back(QRect(holder->mapTo(page.get(), QPoint()), holder->size()));
         // Each picture, by the holder it was first seen inside, and how far off its holder's drawn
@@ -1094,10 +1096,12 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAre
             pictured.insert(holder);
             ASSERT_FALSE(off.empty());
             const auto [low, high] = std::minmax_element(off.begin(), off.end());
-            EXPECT_LE(*high - *low, 1) << (holder == line ? "the folded line's button" : "Add update")
+            EXPECT_LE(*high - *low, 1) << (holder == line                       ? "the folded line's button"
+                                           : holder == page->criteriaSection() ? "the criteria's add row"
+                                                                               : "Add update")
                                        << " stands apart from its line: " << ::testing::PrintToString(off);
         }
-        EXPECT_EQ(pictured, std::set<QWidget*>(holders.begin(), holders.end())) << "both fade out";
+        EXPECT_EQ(pictured, std::set<QWidget*>(holders.begin(), holders.end())) << "each fades out";
         page.reset();
     }
 }
