@@ -25,13 +25,22 @@
 
 namespace kestrove::test {
 
-// Whether `control` draws the focus mark: its top row, halfway along, is the focus colour, and
-// just inside the 2-point ring it is not (a fill of the focus colour is no mark).
+// Whether `control` draws the focus mark: halfway along its top, the ring's top row is the focus
+// colour, and just inside the 2-point ring it is not (a fill of the focus colour is no mark). The
+// ring is its top row, or a few rows above where it stands out past words reaching that edge; it is
+// read as its window shows it.
 inline bool drawsFocusMark(QWidget& control)
 {
-    const QImage drawn = control.grab().toImage();
+    constexpr int standsOut = 6;
+    QWidget& window = *control.window();
+    const QPoint top = control.mapTo(&window, QPoint(control.width() / 2, 0));
+    const QRect column = QRect(top.x(), top.y() - standsOut, 1, standsOut + 3) & window.rect();
+    if (column.isEmpty()) return false;
+    const QImage drawn = window.grab(column).toImage();
     const QColor focus = app::resolve(Tokens::Palette::focus, control);
-    return drawn.pixelColor(drawn.width() / 2, 0) == focus && drawn.pixelColor(drawn.width() / 2, 2) != focus;
+    for (int y = 0; y + 2 < drawn.height(); ++y)
+        if (drawn.pixelColor(0, y) == focus && drawn.pixelColor(0, y + 2) != focus) return true;
+    return false;
 }
 
 // `control`, in an active window, shows the mark when Tab brings the focus, none when a click does,
@@ -216,10 +225,10 @@ inline std::vector<QPoint> focusInkOf(QWidget& window, QWidget& painter, const Q
                                       std::vector<QPoint>* hidden = nullptr)
 {
     const QColor focus = app::resolve(Tokens::Palette::focus, painter);
-    const QImage own = painter.grab().toImage();
     const QPoint origin = painter.mapTo(&window, QPoint());
     const QRect placed = QRect(origin, painter.size()) & window.rect();
     const QImage shown = hidden && !placed.isEmpty() ? window.grab(placed).toImage() : QImage();
+    const QImage own = painter.grab().toImage();
     std::vector<QPoint> ink;
     for (int y = 0; y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x) {
@@ -228,8 +237,18 @@ inline std::vector<QPoint> focusInkOf(QWidget& window, QWidget& painter, const Q
             const QPoint at = origin + QPoint(x, y);
             ink.push_back(at);
             if (!hidden) continue;
-            const QPoint inShown = at - placed.topLeft();
-            if (!placed.contains(at) || !isFocusInk(shown.pixelColor(inShown), focus)) hidden->push_back(at);
+            // A pixel the window shows the ring beside is the ring's edge blended with another
+            // ground (a corner over the window's colour rather than the painter's own): not hidden.
+            const auto shownAround = [&] {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint near = at + QPoint(dx, dy);
+                        if (placed.contains(near) && isFocusInk(shown.pixelColor(near - placed.topLeft()), focus))
+                            return true;
+                    }
+                return false;
+            };
+            if (!placed.contains(at) || !shownAround()) hidden->push_back(at);
         }
     return ink;
 }
