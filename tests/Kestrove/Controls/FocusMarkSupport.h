@@ -3,6 +3,7 @@
 // The app's one focus mark, read from what a control draws: the focus colour along its edge,
 // shown when the keyboard brought the focus there and not when a click did.
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -25,21 +26,24 @@
 
 namespace kestrove::test {
 
-// Whether `control` draws the focus mark: halfway along its top, the ring's top row is the focus
-// colour, and just inside the 2-point ring it is not (a fill of the focus colour is no mark). The
-// ring is its top row, or a few rows above where it stands out past words reaching that edge; it is
-// read as its window shows it.
+// Whether `control` draws the focus mark: its top row, halfway along, is the focus colour, and
+// just inside the 2-point ring it is not (a fill of the focus colour is no mark). A ring standing
+// out past words that reach the control's edges is read the same, where the window shows it.
 inline bool drawsFocusMark(QWidget& control)
 {
-    constexpr int standsOut = 6;
-    QWidget& window = *control.window();
-    const QPoint top = control.mapTo(&window, QPoint(control.width() / 2, 0));
-    const QRect column = QRect(top.x(), top.y() - standsOut, 1, standsOut + 3) & window.rect();
-    if (column.isEmpty()) return false;
-    const QImage drawn = window.grab(column).toImage();
     const QColor focus = app::resolve(Tokens::Palette::focus, control);
-    for (int y = 0; y + 2 < drawn.height(); ++y)
-        if (drawn.pixelColor(0, y) == focus && drawn.pixelColor(0, y + 2) != focus) return true;
+    const auto ringAtTop = [&focus](const QImage& drawn) {
+        return drawn.height() > 2 && drawn.pixelColor(drawn.width() / 2, 0) == focus &&
+               drawn.pixelColor(drawn.width() / 2, 2) != focus;
+    };
+    if (ringAtTop(control.grab().toImage())) return true;
+    QWidget& window = *control.window();
+    const QRect own(control.mapTo(&window, QPoint()), control.size());
+    for (QWidget* view : window.findChildren<QWidget*>()) {
+        if (!dynamic_cast<app::FocusMarkOver*>(view) || !view->isVisible() || view->parentWidget() == &control) continue;
+        const QRect stands(view->mapTo(&window, QPoint()), view->size());
+        if (stands.contains(own) && ringAtTop(window.grab(stands).toImage())) return true;
+    }
     return false;
 }
 
