@@ -86,11 +86,10 @@ QRectF wordsPaintedBy(QWidget& control)
         {
             if (item.text().trimmed().isEmpty()) return;
             const QFontMetricsF metrics(item.font());
-            // As far as its advance, or its ink where a letter's overhangs that; a pixel more, which
-            // a letter set between pixels smooths its edge into.
+            // As far as its advance, or its ink where a letter's overhangs that.
             const QRectF ink = metrics.boundingRect(item.text());
-            const double left = at.x() + std::min(0.0, ink.left()) - 1;
-            const double right = at.x() + std::max(item.width(), ink.right()) + 1;
+            const double left = at.x() + std::min(0.0, ink.left());
+            const double right = at.x() + std::max(item.width(), ink.right());
             words |= transform_.mapRect(
                 QRectF(left, at.y() - metrics.capHeight(), right - left, metrics.capHeight() + item.descent()));
         }

@@ -165,8 +165,15 @@ protected:
             QWidget::keyPressEvent(event);
         }
     }
-    // Laid over it, the ring stands out past words that reach its edges.
-    void markFocus(double radius) { new FocusMarkOver(*this, radius); }
+    void paintFocus(QPainter& painter, double radius) const
+    {
+        if (focusShown_(*this)) paintFocusMark(painter, *this, QRectF(rect()), radius);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        focusShown_.focusIn(*event);
+        QWidget::focusInEvent(event);
+    }
 
     virtual void hoverChanged() { update(); }
 
@@ -187,6 +194,7 @@ protected:
 
 private:
     bool hovering_ = false;
+    FocusShown focusShown_;
 };
 
 // A header that is clickable over its whole area, washed while open or hovered. It is read as one
@@ -196,7 +204,6 @@ public:
     CodeRowHeader(bool open, bool washes, const QString& focusKey, std::function<void()> toggle, QWidget* parent)
         : CodeHoverTarget(parent), open_(open), washes_(washes), toggle_(std::move(toggle)), openLevel_(open ? 1 : 0)
     {
-        markFocus(6);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setProperty(codeFocusKey, focusKey);
@@ -255,6 +262,7 @@ protected:
                 painter.drawRoundedRect(QRectF(rect()), 6, 6);
             }
         }
+        paintFocus(painter, 6);
     }
     void hoverChanged() override { hover_->setOn(hovering()); }
 
@@ -273,7 +281,6 @@ public:
     CodeLinkButton(const CodeLinkFacts& link, ThemedColor ink, QWidget* parent)
         : CodeHoverTarget(parent), link_(link), ink_(ink)
     {
-        markFocus(4);
         setObjectName(QStringLiteral("codeLink"));
         setCursor(Qt::PointingHandCursor);
         setToolTip(qt(link.tooltip));
@@ -316,6 +323,7 @@ protected:
         painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(arrow.bottomLeft(), arrow.topRight());
         painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
+        paintFocus(painter, 4);
     }
 
 private:
