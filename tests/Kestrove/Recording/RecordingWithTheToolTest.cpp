@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 
+#include <chrono>
+
 namespace kestrove::test {
 namespace {
 
@@ -93,6 +95,18 @@ protected:
         ASSERT_TRUE(executor->runUntil([&] { return !sheet->running(); }, std::chrono::seconds(60)));
     }
 
+    // A commit pushed from `root` to a bare repository of the test's own (the fetch address stays
+    // the Project's remote, which the tool matches); the tool's hook reports it.
+    void push(const fs::path& root)
+    {
+        const auto bare = folder.path() / "remote.git";
+        const std::string command = "git init -q --bare '" + bare.string() + "' && cd '" + root.string() +
+                                    "' && git remote set-url --push origin '" + bare.string() +
+                                    "' && git -c user.name=Ada -c user.email=ada@example.test commit -q "
+                                    "--allow-empty -m 'KV-1 two' && git push -q origin HEAD:main";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
     // Waits for the catch-up the set-up folder asks for.
     bool caughtUp()
     {
@@ -118,6 +132,38 @@ TEST_F(RecordingWithTheToolTest, ADoneFolderRecordsThroughTheToolAndIsCaughtUpAt
     EXPECT_EQ(model->macRecording().lastCatchUp, wall->now());
     EXPECT_FALSE(model->macRecording().refused);
     EXPECT_TRUE(model->macRecording().folders.contains(1));
+}
+
+// The server refuses this computer's key as the pushed work is sent: the tool's catch-up says so
+// (and exits with its refusal), the app forgets the key and the dashboard's line says recording
+// stopped.
+TEST_F(RecordingWithTheToolTest, AKeyTheServerRefusesStopsRecordingAtTheNextCatchUp)
+{
+    CannedResponse refusal;
+    refusal.status = 401;
+    refusal.headers = {{"Content-Type", "application/json"}};
+    refusal.body = R"({"error":{"code":"unauthorized","message":"This key was revoked."}})";
+    server.on("POST", "/api/v1/code_events", refusal);
+    const auto root = repository();
+    chooseAndRecord(root);
+    ASSERT_EQ(sheet->rows().at(0).state.kind, Kind::recording);
+    ASSERT_TRUE(caughtUp());
+    EXPECT_FALSE(model->macRecording().refused);
+
+    push(root);
+    // The hook's own sender and the catch-up may take turns with the report; one of them hears
+    // the refusal and the catch-up tells it from then on.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!model->macRecording().refused && std::chrono::steady_clock::now() < giveUp) {
+        auto catchingUp = start(model->catchUpRecording(true, false));
+        ASSERT_TRUE(executor->runUntil([&] { return catchingUp.done(); }, std::chrono::seconds(60)));
+    }
+    EXPECT_FALSE(server.requests().empty()) << "the push was never sent";
+    EXPECT_TRUE(model->macRecording().refused);
+    EXPECT_EQ(keys->read(std::string(RecordingKey::service), RecordingKey::account(server.baseUrl(), 9)), std::nullopt);
+    const auto line = model->recordingFinishLine();
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(line->kind, FinishLine<ProjectSummary>::Kind::stopped);
 }
 
 } // namespace
