@@ -1,5 +1,6 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
