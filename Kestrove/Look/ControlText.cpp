@@ -505,7 +505,9 @@ QSize ThemedLabel::minimumSizeHint() const
 
 void ThemedLabel::applyColour()
 {
-    const QColor wanted = resolve(colour_, *this);
+    // Disabled, or inside a control held busy, its words take the ink every unavailable control's
+    // words take.
+    const QColor wanted = resolve(looksEnabled(*this) ? colour_ : Tokens::Palette::text4, *this);
     if (palette().color(QPalette::WindowText) == wanted) return; // our own change comes back here
     QPalette changed = palette();
     changed.setColor(QPalette::WindowText, wanted);
