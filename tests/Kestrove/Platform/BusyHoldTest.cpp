@@ -4,6 +4,8 @@
 #include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Requests/SheetTextEditor.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -349,6 +351,43 @@ TEST(BusyHoldField, AHeldFieldShowsNoCaretUntilItTakesTypingAgain)
         EXPECT_FALSE(showsCaret(window, caret)) << "ended unavailable";
     }
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+}
+
+// A page on its way out takes no input as a disabled one, but its words are drawn as they stood:
+// greyed, they would flash as the page fades.
+TEST(BusyHoldLeaving, AViewOnItsWayOutTakesNoInputAndKeepsItsLook)
+{
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> disable;
+        bool keepsLook;
+    } cases[] = {
+        {"disabled", [](QWidget& view) { view.setEnabled(false); }, false},
+        {"leaving", [](QWidget& view) { disableLeaving(view); }, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* words = new ThemedLabel(QStringLiteral("Bring your team in."), Tokens::Palette::text1, &page);
+        auto* go = new QPushButton(QStringLiteral("Continue"), &page);
+        column->addWidget(words);
+        column->addWidget(go);
+        page.resize(320, 120);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const QColor stood = resolve(Tokens::Palette::text1, *words);
+        ASSERT_NE(stood, resolve(Tokens::Palette::text4, *words));
+
+        each.disable(page);
+        (void)page.grab();
+        QSignalSpy pressed(go, &QPushButton::clicked);
+        QTest::mouseClick(go, Qt::LeftButton);
+        EXPECT_EQ(pressed.count(), 0);
+        EXPECT_EQ(looksEnabled(*words), each.keepsLook);
+        EXPECT_EQ(words->palette().color(QPalette::WindowText),
+                  each.keepsLook ? stood : resolve(Tokens::Palette::text4, *words));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, BusyHoldTest, ::testing::ValuesIn(busyCases),
