@@ -114,6 +114,8 @@ constexpr AuditException auditExceptions[] = {
      "to mend: a button whose ring its holder cuts"},
     {AuditFault::focusMarkCrossesWords, "InkTextButton", "", "",
      "to mend: an ink text button paints its words flush with its ring"},
+    {AuditFault::focusMarkCut, "DecisionRow", "", "toasts-",
+     "the toasts lie over the page's foot for a few seconds and take no keys: a row Tab reaches under one shows its ring whole as they go, as the page beneath any toast does"},
     {AuditFault::focusMarkCut, "", "", "knowledge-page-dropping",
      "the drop target covers the whole page while a file is dragged over it: every ring beneath it is hidden, and no key reaches the page meanwhile"},
     {AuditFault::focusMarkCrossesWords, "AccentCheckbox", "", "",
