@@ -18,6 +18,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Wire/RecordCoder.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -45,16 +46,29 @@ public:
     WaitingRuledBox(const ThemedColor& colour, int indent, QWidget* parent) : QWidget(parent), indent_(indent)
     {
         rule_ = new WaitingRule(colour, this);
+        // A row the focus is in draws its ring along the top edge: the line goes under that row
+        // meanwhile, where over it, it hid the ring's top.
+        connect(qApp, &QApplication::focusChanged, this, [this] { stackRule(); });
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
         rule_->setGeometry(indent_, 0, std::max(0, width() - indent_), 1);
-        rule_->raise();
+        stackRule();
     }
 
 private:
+    void stackRule()
+    {
+        QWidget* row = QApplication::focusWidget();
+        while (row && row->parentWidget() != this) row = row->parentWidget();
+        if (row && row != rule_)
+            rule_->stackUnder(row);
+        else
+            rule_->raise();
+    }
+
     class WaitingRule final : public QWidget {
     public:
         WaitingRule(const ThemedColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)

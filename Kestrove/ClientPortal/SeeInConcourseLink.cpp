@@ -42,7 +42,8 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
                                        QWidget* parent)
     : QAbstractButton(parent), ink_(ink), hoverInk_(hoverInk)
 {
-    new FocusMarkOver(*this, 4);
+    // Its words fill it, from edge to edge.
+    (new FocusMarkOver(*this, 4))->keepClearOf([this] { return oneLineOfWords(*this, font(), text()); });
     setText(qt(Copy::Concourse::SeeIt::seeInConcourseLink));
     // The arrow only draws that it leaves the app: it is not read.
     setAccessibleName(qt(Copy::Concourse::SeeIt::seeInConcourse));

@@ -7,6 +7,7 @@
 #include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -26,19 +28,37 @@ RGBA rgbaOf(const QColor& colour)
     return {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
 }
 
+bool isPaneViewport(const QWidget& view)
+{
+    const auto* pane = qobject_cast<const QAbstractScrollArea*>(view.parentWidget());
+    return pane && pane->viewport() == &view;
+}
+
+// Whether `label` is held by a scrolling pane inside `control`: what a pane holds passes under its
+// edges as it scrolls, and is not the pane's words.
+bool heldByAPane(const QWidget& label, const QWidget& control)
+{
+    for (const QWidget* at = label.parentWidget(); at && at != &control; at = at->parentWidget())
+        if (isPaneViewport(*at)) return true;
+    return false;
+}
+
 // Where the words of `control`'s labels are inked, in its coordinates: from the cap height of
 // their first line to the descent of their last.
 QRectF wordsIn(const QWidget& control)
 {
     QRectF words;
     for (const auto* label : control.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || !label->isVisibleTo(&control)) continue;
+        if (label->text().isEmpty() || !label->isVisibleTo(&control) || heldByAPane(*label, control)) continue;
         const QFontMetricsF metrics(label->font());
         const QRectF room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                            -label->margin());
         const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) |
                           (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-        QRectF box = metrics.boundingRect(room, flags, label->text());
+        // A label draws no further than its own room: words too long for it are cut short there
+        // (or elided), not inked on past it.
+        QRectF box = metrics.boundingRect(room, flags, label->text()) & QRectF(label->rect());
+        if (box.isEmpty()) continue;
         box.setTop(box.top() + metrics.ascent() - metrics.capHeight());
         words |= QRectF(label->mapTo(&control, box.topLeft().toPoint()), box.size());
     }
@@ -112,6 +132,19 @@ FocusMarkOver::FocusMarkOver(QWidget& control, double radius, const ThemedColor&
     fill_ = fill;
 }
 
+void FocusMarkOver::keepClearOf(std::function<QRectF()> words)
+{
+    paintedWords_ = std::move(words);
+}
+
+QRectF oneLineOfWords(const QWidget& control, const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const double baseline = (control.height() - metrics.height()) / 2 + metrics.ascent();
+    return {0, baseline - metrics.capHeight(), std::min(metrics.horizontalAdvance(text), double(control.width())),
+            metrics.capHeight() + metrics.descent()};
+}
+
 bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &control_) {
@@ -123,8 +156,28 @@ bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize: follow(); break;
         default: break;
         }
+    } else if (std::find(between_.begin(), between_.end(), watched) != between_.end()) {
+        // A view between the control and the host the ring stands in moves the control there.
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange: follow(); break;
+        default: break;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FocusMarkOver::watchBetween(QWidget* host)
+{
+    std::vector<QPointer<QWidget>> now;
+    if (host != &control_)
+        for (QWidget* at = control_.parentWidget(); at && at != host; at = at->parentWidget()) now.emplace_back(at);
+    for (const QPointer<QWidget>& view : between_)
+        if (view && std::find(now.begin(), now.end(), view) == now.end()) view->removeEventFilter(this);
+    for (const QPointer<QWidget>& view : now)
+        if (std::find(between_.begin(), between_.end(), view) == between_.end()) view->installEventFilter(this);
+    between_ = std::move(now);
 }
 
 void FocusMarkOver::follow()
@@ -134,7 +187,8 @@ void FocusMarkOver::follow()
     // out past the control, as far as it takes to keep clear of them, and the words keep their place.
     QMargins past;
     if (shown) {
-        const QRectF words = wordsIn(control_);
+        QRectF words = wordsIn(control_);
+        if (paintedWords_) words |= paintedWords_();
         if (!words.isEmpty()) {
             constexpr double clear = 4; // the ring's 2 and a gap as wide
             const auto shortOf = [](double room) { return std::max(0, int(std::ceil(clear - room))); };
@@ -142,9 +196,21 @@ void FocusMarkOver::follow()
                     shortOf(control_.height() - words.bottom())};
         }
     }
-    QWidget* host = past.isNull() || !control_.parentWidget() ? &control_ : control_.parentWidget();
+    QWidget* host = &control_;
+    QRect room = control_.rect();
+    if (!past.isNull() && control_.parentWidget()) {
+        // Out on the nearest holder with room for it all, so that no edge of one between cuts it;
+        // never past a scrolling pane's viewport, whose edge what scrolls passes under.
+        host = control_.parentWidget();
+        room = control_.geometry().marginsAdded(past);
+        while (!host->isWindow() && !isPaneViewport(*host) && !host->rect().contains(room) && host->parentWidget()) {
+            room.translate(host->pos());
+            host = host->parentWidget();
+        }
+    }
+    watchBetween(host);
     if (parentWidget() != host) setParent(host);
-    setGeometry(host == &control_ ? control_.rect() : control_.geometry().marginsAdded(past));
+    setGeometry(room);
     setVisible(shown);
     if (shown) raise();
 }

@@ -4,9 +4,12 @@
 
 #include "KestroveKit/Design/RGBA.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QFocusEvent;
 class QPainter;
@@ -19,6 +22,10 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 // The same over a control filled with `fill`, parted from a fill it would not be seen on.
 void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius,
                     const ThemedColor& fill);
+
+// Where a control that paints `text` itself on one line in `font`, from its leading edge and
+// centred on its height, inks it: for `FocusMarkOver::keepClearOf`.
+QRectF oneLineOfWords(const QWidget& control, const QFont& font, const QString& text);
 
 // Whether a control's focus is shown: not after a click, which only takes the focus from where it
 // was, but after Tab or an arrow key brought it there.
@@ -42,6 +49,9 @@ public:
     FocusMarkOver(QWidget& control, double radius, bool tabbedOnly = false);
     // Over a control on `fill`, which it is parted from where it would not be seen on it.
     FocusMarkOver(QWidget& control, double radius, const ThemedColor& fill);
+    // Where a control that paints its own words draws them, in its coordinates: the ring keeps
+    // clear of them as of its labels'.
+    void keepClearOf(std::function<QRectF()> words);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,11 +59,15 @@ protected:
 
 private:
     void follow();
+    void watchBetween(QWidget* host);
 
     QWidget& control_;
+    // The views from the control's holder up to the one the ring stands in, which move it there.
+    std::vector<QPointer<QWidget>> between_;
     double radius_;
     FocusShown shown_;
     std::optional<ThemedColor> fill_;
+    std::function<QRectF()> paintedWords_;
 };
 
 } // namespace kestrove::app

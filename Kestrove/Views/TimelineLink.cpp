@@ -25,7 +25,9 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
                            QWidget* parent)
     : QAbstractButton(parent), label_(std::move(label)), symbol_(std::move(symbol)), ink_(ink), size_(size)
 {
-    new FocusMarkOver(*this, 4);
+    // Its words are drawn from its leading edge to the symbol, with no room of their own.
+    (new FocusMarkOver(*this, 4))->keepClearOf(
+        [this] { return oneLineOfWords(*this, timelineLinkFont(size_), qt(label_)); });
     setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);

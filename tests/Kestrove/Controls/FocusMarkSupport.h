@@ -8,10 +8,15 @@
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -110,6 +115,123 @@ inline bool focusMarkKeepsClearOfTheWords(QWidget& drawn, QWidget& control)
         for (int x = around.left(); x <= around.right(); ++x)
             if (after.pixelColor(x, y) == focus) return true;
     return false;
+}
+
+} // namespace kestrove::test
+
+namespace kestrove::test {
+
+// Where `view` and what it holds draw words as they paint, in `view`'s coordinates: from the cap
+// height of each run to its descent, as far as its advance, and cut to the room the views that
+// hold it show. Whatever draws them (a label, a style, a paintEvent of its own) is read
+// from the painter's calls, not from the pixels.
+inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
+{
+    class Engine final : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            if (item.text().trimmed().isEmpty()) return;
+            const QFontMetricsF metrics(item.font());
+            words.push_back(transform_.mapRect(
+                QRectF(at.x(), at.y() - metrics.capHeight(), item.width(), metrics.capHeight() + item.descent())));
+        }
+        Type type() const override { return QPaintEngine::User; }
+        std::vector<QRectF> words;
+
+    private:
+        QTransform transform_;
+    };
+    class Device final : public QPaintDevice {
+    public:
+        explicit Device(const QWidget& like) : like_(like) {}
+        QPaintEngine* paintEngine() const override { return &engine; }
+        mutable Engine engine;
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            switch (metric) {
+            case PdmWidth: return like_.width();
+            case PdmHeight: return like_.height();
+            case PdmWidthMM: return like_.widthMM();
+            case PdmHeightMM: return like_.heightMM();
+            case PdmNumColors: return INT_MAX;
+            case PdmDepth: return 32;
+            case PdmDpiX: return like_.logicalDpiX();
+            case PdmDpiY: return like_.logicalDpiY();
+            case PdmPhysicalDpiX: return like_.physicalDpiX();
+            case PdmPhysicalDpiY: return like_.physicalDpiY();
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+            default: return 0;
+            }
+        }
+
+    private:
+        const QWidget& like_;
+    };
+    // Each view on its own, placed where it stands in `view` and cut to what shows of it there.
+    std::vector<QRectF> words;
+    std::vector<QWidget*> views{&view};
+    for (QWidget* inside : view.findChildren<QWidget*>())
+        if (inside->isVisibleTo(&view)) views.push_back(inside);
+    for (QWidget* drawn : views) {
+        QRect room(drawn->mapTo(&view, QPoint()), drawn->size());
+        for (QWidget* holder = drawn->parentWidget(); holder && holder != view.parentWidget(); holder = holder->parentWidget())
+            room &= QRect(holder->mapTo(&view, QPoint()), holder->size());
+        Device device(*drawn);
+        drawn->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (const QRectF& box : device.engine.words) {
+            const QRectF placed = box.translated(drawn->mapTo(&view, QPoint())) & QRectF(room);
+            if (!placed.isEmpty()) words.push_back(placed);
+        }
+    }
+    return words;
+}
+
+// Whether `colour` is the focus ring's, as drawn whole (not an edge's blend with what is under it).
+inline bool isFocusInk(const QColor& colour, const QColor& focus)
+{
+    constexpr int near = 6;
+    return colour.alpha() == 255 && std::abs(colour.red() - focus.red()) <= near &&
+           std::abs(colour.green() - focus.green()) <= near && std::abs(colour.blue() - focus.blue()) <= near;
+}
+
+// The pixels of the focus colour that `painter` draws with the focus and did not in `before` (its
+// picture without the focus; a null image for a mark that shows only with it), in `window`'s
+// coordinates: its ring, as drawn whole. `hidden` gets those the window does not show so: cut by the
+// edge of a view that holds the painter, or under a view laid over it.
+inline std::vector<QPoint> focusInkOf(QWidget& window, QWidget& painter, const QImage& before,
+                                      std::vector<QPoint>* hidden = nullptr)
+{
+    const QColor focus = app::resolve(Tokens::Palette::focus, painter);
+    const QImage own = painter.grab().toImage();
+    const QPoint origin = painter.mapTo(&window, QPoint());
+    const QRect placed = QRect(origin, painter.size()) & window.rect();
+    const QImage shown = hidden && !placed.isEmpty() ? window.grab(placed).toImage() : QImage();
+    std::vector<QPoint> ink;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            if (!isFocusInk(own.pixelColor(x, y), focus)) continue;
+            if (!before.isNull() && before.size() == own.size() && isFocusInk(before.pixelColor(x, y), focus)) continue;
+            const QPoint at = origin + QPoint(x, y);
+            ink.push_back(at);
+            if (!hidden) continue;
+            const QPoint inShown = at - placed.topLeft();
+            if (!placed.contains(at) || !isFocusInk(shown.pixelColor(inShown), focus)) hidden->push_back(at);
+        }
+    return ink;
 }
 
 } // namespace kestrove::test

@@ -1,12 +1,14 @@
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 
 #include "Kestrove/Controls/ControlLook.h"
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Views/RefusalLine.h"
+#include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -29,13 +31,14 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocumentFragment>
 #include <QWidget>
 
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -79,6 +82,46 @@ constexpr AuditException auditExceptions[] = {
      "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
+    // Focus rings drawn inside a control whose words reach its edge.
+    {AuditFault::focusMarkCrossesWords, "CodeLinkButton", "", "",
+     "the code card's link paints its ring inside itself over its first letter; its row's motion and reading order hold it to its own painting for now"},
+    {AuditFault::focusMarkCrossesWords, "CodeRowHeader", "", "",
+     "the code card's row header paints its ring inside itself, past its line's first letter; as for its links"},
+    {AuditFault::focusMarkCrossesWords, "QPushButton", "more", "code-summary",
+     "the code card's \"Show more\" is a flat text button aligned with the rows' words, ringed inside itself by the style; as for its links"},
+    // Found by the ring check and not mended yet: each paints its words up to an edge its own ring
+    // runs along, or stands in a holder that cuts its ring.
+    {AuditFault::focusMarkCrossesWords, "TaskSignCrumb", "", "",
+     "to mend: a Task sign's crumb paints its words flush with its ring's sides"},
+    {AuditFault::focusMarkCrossesWords, "TimelineHeadline", "", "",
+     "to mend: the timeline's headline rings the line it paints flush with its edges"},
+    {AuditFault::focusMarkCrossesWords, "ReviewLink", "", "",
+     "to mend: a review link paints its words from edge to edge, as the timeline link did"},
+    {AuditFault::focusMarkCrossesWords, "StandingTimeButton", "", "",
+     "to mend: the standing's time paints its words flush with its ring"},
+    {AuditFault::focusMarkCrossesWords, "DateTextButton", "", "",
+     "to mend: an inspector date paints its words flush with its ring"},
+    {AuditFault::focusMarkCrossesWords, "Disclosure", "", "",
+     "to mend: a disclosure's title reaches its ring's leading side"},
+    {AuditFault::focusMarkCrossesWords, "QuestionFileThumbnail", "", "",
+     "to mend: a question's file thumbnail rings its name's line"},
+    {AuditFault::focusMarkCrossesWords, "QLineEdit", "", "",
+     "to sort out: a text field's words, read as crossed by what the focus draws inside it (its caret or Tab's selection), not yet told apart from a ring"},
+    {AuditFault::focusMarkCrossesWords, "FramedLineEdit", "", "", "to sort out: as for a plain text field"},
+    {AuditFault::focusMarkCut, "MenuBarRow", "", "",
+     "to mend: the menu-bar panel's rows ring themselves under the list's edges"},
+    {AuditFault::focusMarkCut, "StyledButton", "", "",
+     "to mend: a button whose ring its holder cuts"},
+    {AuditFault::focusMarkCrossesWords, "InkTextButton", "", "",
+     "to mend: an ink text button paints its words flush with its ring"},
+    {AuditFault::focusMarkCut, "DecisionRow", "", "toasts-",
+     "the toasts lie over the page's foot for a few seconds and take no keys: a row Tab reaches under one shows its ring whole as they go, as the page beneath any toast does"},
+    {AuditFault::focusMarkCut, "", "", "knowledge-page-dropping",
+     "the drop target covers the whole page while a file is dragged over it: every ring beneath it is hidden, and no key reaches the page meanwhile"},
+    {AuditFault::focusMarkCrossesWords, "AccentCheckbox", "", "",
+     "to mend: a check box's ring runs through its words where they wrap to its edges"},
+    {AuditFault::focusMarkCrossesWords, "RowButton", "Being built", "timeline-coming-next",
+     "to mend: the timeline's coming-next line rings its row inside itself, past its first letter"},
     // Panes whose keys do more than scroll, or that hold the keyboard while nothing else there can.
     {AuditFault::stopScrollsNothing, "QScrollArea \"projectListScroll\"", "", "",
      "the Project list's keys move the selection through its rows and open a Task"},
@@ -1041,17 +1084,28 @@ private:
                 continue;
             QWidget& frame = framing(*stop, stops);
             if (QWidget* now = window_.focusWidget()) now->clearFocus();
-            const QImage away = drawnAround(frame);
+            QImage away = drawnAround(frame);
+            const QImage frameAway = frame.grab().toImage();
             const std::vector<const app::ControlFade*> looks = looksAround(frame);
             std::set<const app::ControlFade*> runningBefore;
             for (const app::ControlFade* fade : looks)
                 if (fade->running()) runningBefore.insert(fade);
             stop->setFocus(Qt::TabFocusReason);
             if (!stop->hasFocus()) continue;
-            const QImage marked = drawnAround(frame);
+            QImage marked = drawnAround(frame);
+            const std::vector<QWidget*> marks = marksShown();
+            // A ring standing out further than the stop's parent is drawn where it stands.
+            if (QWidget* out = outermostHost(frame, marks); out != frame.parentWidget()) {
+                stop->clearFocus();
+                away = drawnAround(frame, out, marks);
+                stop->setFocus(Qt::TabFocusReason);
+                marked = drawnAround(frame, out, marks);
+            }
             if (stop == before) markedBefore = asItWas != away;
             if (marked == away && !markFadingIn(looks, runningBefore))
                 add(AuditFault::focusNotMarked, *stop, auditWhereMade(stop));
+            else if (marked != away)
+                walkRing(*stop, frame, frameAway, marks);
         }
         if (QWidget* now = window_.focusWidget()) now->clearFocus();
         // The focus goes back as it was brought, so that its mark shows as it did.
@@ -1126,13 +1180,92 @@ private:
         });
     }
 
-    // What `view` and a small margin about it look like, as its parent draws them.
-    static QImage drawnAround(QWidget& view)
+    // What `view` and a small margin about it look like, as its parent draws them; or as `in`, a
+    // view further out, draws them and the marks standing out there.
+    static QImage drawnAround(QWidget& view, QWidget* in = nullptr, const std::vector<QWidget*>& marks = {})
     {
         constexpr int margin = 4;
-        QWidget* parent = view.parentWidget();
+        QWidget* parent = in ? in : view.parentWidget();
         if (!parent) return view.grab().toImage();
-        return parent->grab(view.geometry().adjusted(-margin, -margin, margin, margin)).toImage();
+        QRect room = QRect(view.mapTo(parent, QPoint()), view.size()).adjusted(-margin, -margin, margin, margin);
+        for (QWidget* mark : marks)
+            if (parent->isAncestorOf(mark)) room |= QRect(mark->mapTo(parent, QPoint()), mark->size());
+        return parent->grab(room).toImage();
+    }
+
+    // The focus marks laid over controls that are shown.
+    std::vector<QWidget*> marksShown() const
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* view : window_.findChildren<QWidget*>())
+            if (dynamic_cast<app::FocusMarkOver*>(view) && view->isVisible()) shown.push_back(view);
+        return shown;
+    }
+
+    // The view that draws `frame` and every mark shown around it: its parent, or a holder further
+    // out where a mark stands out past the parent.
+    static QWidget* outermostHost(QWidget& frame, const std::vector<QWidget*>& marks)
+    {
+        QWidget* out = frame.parentWidget();
+        for (QWidget* mark : marks) {
+            QWidget* host = mark->parentWidget();
+            if (out && host && host != out && host->isAncestorOf(out) && (host == &frame || host->isAncestorOf(&frame)))
+                out = host;
+        }
+        return out;
+    }
+
+    // The ring Tab brought to `stop`, as `frame` and the marks laid over controls draw it: all of
+    // it shown in the window, and none of it over the words `frame` draws. A scrolling pane's words
+    // are what it holds, passing under its edges as it scrolls.
+    void walkRing(QWidget& stop, QWidget& frame, const QImage& frameAway, const std::vector<QWidget*>& marks)
+    {
+        // Tab selects all of a field's text, drawn over its words in the colour of the focus: the
+        // selection is no ring, and is put back as it was.
+        auto* line = qobject_cast<QLineEdit*>(&stop);
+        const int selected = line && line->hasSelectedText() ? line->selectionStart() : -1;
+        const int selectedLength = line ? line->selectionLength() : 0;
+        if (selected >= 0) line->deselect();
+        const auto reselect = qScopeGuard([&] {
+            if (selected >= 0) line->setSelection(selected, selectedLength);
+        });
+        std::vector<QPoint> hidden;
+        std::vector<QPoint> ink = focusInkOf(window_, frame, frameAway, &hidden);
+        for (QWidget* mark : marks) {
+            if (frame.isAncestorOf(mark)) continue;
+            const std::vector<QPoint> more = focusInkOf(window_, *mark, QImage(), &hidden);
+            ink.insert(ink.end(), more.begin(), more.end());
+        }
+        const auto sides = [](const std::vector<QPoint>& points, const QRect& around) {
+            std::set<std::string> cut;
+            for (const QPoint& at : points) {
+                if (at.x() <= around.left()) cut.insert("left");
+                if (at.x() >= around.right()) cut.insert("right");
+                if (at.y() <= around.top()) cut.insert("top");
+                if (at.y() >= around.bottom()) cut.insert("bottom");
+            }
+            std::string told;
+            for (const std::string& side : cut) told += (told.empty() ? "" : ", ") + side;
+            return told;
+        };
+        QRect inkRoom;
+        for (const QPoint& at : ink) inkRoom |= QRect(at, QSize(1, 1));
+        if (!hidden.empty())
+            add(AuditFault::focusMarkCut, stop,
+                auditWhereMade(&stop) + ": " + std::to_string(hidden.size()) + " of " + std::to_string(ink.size()) +
+                    " px of its ring not shown (" + sides(hidden, inkRoom) + ")");
+        if (qobject_cast<QAbstractScrollArea*>(&stop) || ink.empty()) return;
+        const QPoint origin = frame.mapTo(&window_, QPoint());
+        std::size_t crossing = 0;
+        for (const QRectF& words : wordsDrawnBy(frame)) {
+            const QRectF placed = words.translated(origin);
+            crossing += std::count_if(ink.begin(), ink.end(), [&](const QPoint& at) {
+                return placed.contains(QPointF(at) + QPointF(0.5, 0.5));
+            });
+        }
+        if (crossing > 0)
+            add(AuditFault::focusMarkCrossesWords, stop,
+                auditWhereMade(&stop) + ": " + std::to_string(crossing) + " px of its ring over its words");
     }
 
     // The items of the menus the window's views hold, shown or not (a filter button's menu, a
@@ -1650,6 +1783,8 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::menuHelpNotHeard, "menu item's help not heard"},
         {AuditFault::refusalToldAfterItWent, "refusal told after it went"},
         {AuditFault::focusNotMarked, "focus not marked"},
+        {AuditFault::focusMarkCut, "focus mark cut"},
+        {AuditFault::focusMarkCrossesWords, "focus mark crosses its words"},
         {AuditFault::stopScrollsNothing, "Tab stop scrolls nothing"},
     };
     out << faults.at(finding.fault) << ": " << finding.element << " \"" << finding.name << "\"";

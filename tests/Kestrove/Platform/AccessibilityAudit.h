@@ -127,6 +127,11 @@ enum class AuditFault {
     // Takes Tab and looks the same whether Tab brought the focus there or the focus is elsewhere:
     // a keyboard user cannot see where the keyboard is.
     focusNotMarked,
+    // The ring Tab brings is not all shown: a view that holds it, flush with the control, cuts a
+    // side off, or a view laid over it hides some of it.
+    focusMarkCut,
+    // The ring Tab brings runs through the control's words.
+    focusMarkCrossesWords,
     // A scrolling pane Tab stops at while all it holds is in view: its keys scroll nothing, and a
     // screen reader hears the pane's name and nothing of what it holds.
     stopScrollsNothing,
