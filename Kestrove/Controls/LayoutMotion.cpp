@@ -1947,8 +1947,23 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 crossFade(*widget);
                 continue;
             }
-            if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
-            if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
+            // A box whose parts all stay where they stood in it grew past them, at its far edge (a
+            // note come under its rows): it keeps its near edge, where they are seen.
+            bool partsStay = false, partsStayAcross = true, partsStayAlong = true;
+            const QPointF stood = before.at(widget).frame.topLeft();
+            for (QObject* object : widget->children()) {
+                auto* part = qobject_cast<QWidget*>(object);
+                if (!part || part->isWindow() || part->isHidden() || !kept(part)) continue;
+                const QPointF was = before.at(part).frame.topLeft() - stood;
+                partsStay = true;
+                partsStayAcross = partsStayAcross && std::abs(was.x() - part->x()) <= 0.5;
+                partsStayAlong = partsStayAlong && std::abs(was.y() - part->y()) <= 0.5;
+            }
+            if (grew.width() > 0 && !(partsStay && partsStayAcross) &&
+                std::abs(shift.x() - grew.width()) < std::abs(shift.x()))
+                shift.rx() -= grew.width();
+            if (grew.height() > 0 && !(partsStay && partsStayAlong) &&
+                std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
                 shift.ry() -= grew.height();
         }
         // Waiting, one that narrows by the edge it keeps stands there at once: held by the other,
