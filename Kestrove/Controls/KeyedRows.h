@@ -190,6 +190,8 @@ private:
     // The leaving rows standing in outside the box, to follow its glide once the change has been
     // played.
     std::vector<std::function<void()>> following_;
+    // The kept rows the change being made takes down past others, with those: drawn under them.
+    std::vector<std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> crossing_;
     // The rows a change made, to come in once it has been played.
     std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
     // While the box goes with its last rows, the rows dropped at once stay drawn in it until the
