@@ -1518,14 +1518,15 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         changeMoves_ = movedBefore;
         nested_.clear();
     }
-    // Measured again, one inside stands at the size it was drawn with, on its way to its new one:
+    // Measured again, one inside (not one sharing this container, whose size this one takes over)
+    // stands at the size it was drawn with, on its way to its new one:
     // what this one moves is measured with it at that end, else what follows it would keep the
     // room it gives back until the end and step into it there. It is pinned again on its way once
     // this one holds its boxes.
     std::vector<std::pair<QPointer<LayoutMotion>, QSize>> repinned;
     for (const Nested& inner : nested) {
         LayoutMotion* motion = inner.motion;
-        if (!motion || !motion->pinned_ || motion->pinnedAt_ == motion->target_ ||
+        if (!motion || &motion->container_ == &container_ || !motion->pinned_ || motion->pinnedAt_ == motion->target_ ||
             std::any_of(repinned.begin(), repinned.end(), [motion](const auto& pinned) { return pinned.first == motion; }))
             continue;
         repinned.emplace_back(motion, motion->pinnedAt_);
