@@ -12,6 +12,7 @@
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
