@@ -13,7 +13,6 @@
 #include "KestroveKit/Async/TaskHandle.h"
 #include "KestroveKit/Copy/CopyConcourseSeeIt.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
 
@@ -44,12 +43,7 @@ SeeInConcourseLink::SeeInConcourseLink(double size, QFont::Weight weight, Themed
     : QAbstractButton(parent), ink_(ink), hoverInk_(hoverInk)
 {
     // Its words fill it, from edge to edge.
-    (new FocusMarkOver(*this, 4))->keepClearOf([this] {
-        const QFontMetricsF metrics(font());
-        const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-        return QRectF(0, baseline - metrics.capHeight(), metrics.horizontalAdvance(text()),
-                      metrics.capHeight() + metrics.descent());
-    });
+    (new FocusMarkOver(*this, 4))->keepClearOf([this] { return oneLineOfWords(*this, font(), text()); });
     setText(qt(Copy::Concourse::SeeIt::seeInConcourseLink));
     // The arrow only draws that it leaves the app: it is not read.
     setAccessibleName(qt(Copy::Concourse::SeeIt::seeInConcourse));

@@ -243,8 +243,16 @@ void CompanyForm::setCompany(CompanyRef company)
     const bool roleChanged = company.role != company_.role;
     company_ = std::move(company);
     if (renamed) setName(company_.name);
-    if (roleChanged) build();
-    else refresh();
+    if (!roleChanged) {
+        refresh();
+        return;
+    }
+    // The sections of the role shown before go as those of the new one come, in one change; the
+    // people's section stays, and its rows with it, each taking the new role's parts in place.
+    if (isVisible())
+        sectionsMotion_->play(Animation::gentle(), [this] { build(); });
+    else
+        build();
 }
 
 void CompanyForm::setName(std::string name)
@@ -263,6 +271,10 @@ void CompanyForm::setEmail(std::string email)
 
 void CompanyForm::build()
 {
+    // The people's section outlives a change of the viewer's role that still shows it.
+    QWidget* keptPeople = nullptr;
+    if (company_.role != CompanyRole::guest && peoplePanel_)
+        if (auto found = sections_.extract("people")) keptPeople = found.mapped();
     for (auto& [name, box] : sections_) delete box;
     sections_.clear();
     // The stretch under the sections of the role shown before.
@@ -345,11 +357,23 @@ void CompanyForm::build()
 
     // People.
     if (company_.role != CompanyRole::guest) {
-        auto* v = block("people", peopleHeader(0), peoplePanel_, &peopleHeader_);
-        if (!admin) {
-            auto* footer = groupedFormFooter(qt(CC::adminsManage), sections_["people"]);
+        QVBoxLayout* v = nullptr;
+        if (keptPeople) {
+            column_->addWidget(keptPeople);
+            sections_["people"] = keptPeople;
+            v = static_cast<QVBoxLayout*>(keptPeople->layout());
+        } else {
+            v = block("people", peopleHeader(0), peoplePanel_, &peopleHeader_);
+        }
+        auto* footer = keptPeople ? keptPeople->findChild<ThemedLabel*>(QStringLiteral("peopleFooter")) : nullptr;
+        if (!admin && !footer) {
+            footer = groupedFormFooter(qt(CC::adminsManage), sections_["people"]);
+            footer->setObjectName(QStringLiteral("peopleFooter"));
             footer->setFont(systemFont(11));
             v->addWidget(footer);
+            footer->show();
+        } else if (admin && footer) {
+            dropCardRowPart(footer);
         }
     } else {
         peoplePanel_ = nullptr;
@@ -442,14 +466,16 @@ void CompanyForm::build()
         panel->addRow(row);
     }
     column_->addStretch(1);
-    peopleRows_ = companyPanelRows(peoplePanel_);
+    if (!keptPeople) {
+        peopleRows_ = companyPanelRows(peoplePanel_);
+        // Two deep: the parts of a member's row come, go and glide inside it.
+        peopleMotion_ = peoplePanel_ ? cardRowsMotion(*peoplePanel_, 2) : nullptr;
+        memberFaces_.clear();
+    }
     pendingRows_ = companyPanelRows(pendingPanel_);
     acceptedRows_ = companyPanelRows(acceptedPanel_);
-    // Two deep: the parts of a member's row come, go and glide inside it.
-    peopleMotion_ = peoplePanel_ ? cardRowsMotion(*peoplePanel_, 2) : nullptr;
     pendingMotion_ = companyPanelMotion(pendingPanel_);
     acceptedMotion_ = companyPanelMotion(acceptedPanel_);
-    memberFaces_.clear();
 
     refreshPeople();
     refreshInvitations();
@@ -528,14 +554,25 @@ void CompanyForm::refreshPeople()
             rowKeys(ids), [this, &rows, &members](const RowKey&, std::size_t i) { return memberRow(rows[i], members[i]); },
             // A member takes a new name, address or role in place, so that its row keeps the
             // hover, the keyboard and the picker that chose the role; a part that comes or goes
-            // (the address, "you", Remove) fades in the row. Only a row that turns from pickers to
-            // plain words, or back, is drawn again.
+            // (the address, "you", Remove) fades in the row, and so does the role as it turns
+            // from a picker to plain words, or back, the one fading into the other where it stands.
             [this, &rows, &members](const RowKey&, QWidget& row, std::size_t i) {
                 const auto shown = memberFaces_.find(rows[i].id);
                 if (shown == memberFaces_.end()) return false;
                 const CompanyMemberRow& now = rows[i];
                 const CompanyMemberRow& was = shown->second;
-                if (now.roleChoices.empty() != was.roleChoices.empty()) return false;
+                if (now.roleChoices.empty() != was.roleChoices.empty()) {
+                    auto* line = static_cast<QHBoxLayout*>(row.layout());
+                    QWidget* old = row.findChild<QWidget*>(
+                        was.roleChoices.empty() ? QStringLiteral("memberRole") : QStringLiteral("rolePicker"),
+                        Qt::FindDirectChildrenOnly);
+                    if (!line || !old) return false;
+                    QWidget* part = memberRolePart(row, now);
+                    line->insertWidget(line->indexOf(old), part, 0, Qt::AlignVCenter);
+                    LayoutMotion::setTransition(*part, ShiftFade{});
+                    part->show();
+                    dropCardRowPart(old);
+                }
                 if (auto* avatar = row.findChild<Avatar*>()) avatar->setPerson(members[i].user);
                 if (auto* name = row.findChild<ThemedLabel*>(QStringLiteral("memberName"))) name->setText(qt(now.name));
                 showMemberParts(row, now);
@@ -573,14 +610,22 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
     line->addLayout(names, 1);
     // At its own height, centred: the name glides up as an address comes under it.
     line->setAlignment(names, Qt::AlignVCenter);
+    line->addWidget(memberRolePart(*row, face), 0, Qt::AlignVCenter);
+    showMemberParts(*row, face);
+    return row;
+}
+
+QWidget* CompanyForm::memberRolePart(QWidget& row, const CompanyMemberRow& face)
+{
     if (face.roleChoices.empty()) {
-        auto* title = companyText(face.roleTitle, 12, P::text3, row);
+        auto* title = companyText(face.roleTitle, 12, P::text3, &row);
         title->setObjectName(QStringLiteral("memberRole"));
-        line->addWidget(title, 0, Qt::AlignVCenter);
-        showMemberParts(*row, face);
-        return row;
+        // Read, and drawn, before the row's Remove where one is still there.
+        if (auto* remove = row.findChild<QWidget*>(QStringLiteral("removeMember"), Qt::FindDirectChildrenOnly))
+            title->stackUnder(remove);
+        return title;
     }
-    auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, row);
+    auto* picker = new StyledButton(SecondaryButtonStyle{ControlSize::small}, &row);
     picker->setObjectName(QStringLiteral("rolePicker"));
     picker->setText(qt(face.roleTitle));
     picker->setTrailingSymbol("chevron.up.chevron.down");
@@ -605,9 +650,9 @@ QWidget* CompanyForm::memberRow(const CompanyMemberRow& face, const CompanyMembe
         }
         menu->popup(picker->mapToGlobal(QPoint(0, picker->height())));
     });
-    line->addWidget(picker, 0, Qt::AlignVCenter);
-    showMemberParts(*row, face);
-    return row;
+    if (auto* remove = row.findChild<QWidget*>(QStringLiteral("removeMember"), Qt::FindDirectChildrenOnly))
+        picker->stackUnder(remove);
+    return picker;
 }
 
 void CompanyForm::showMemberParts(QWidget& row, const CompanyMemberRow& face)

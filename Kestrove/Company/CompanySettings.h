@@ -85,6 +85,8 @@ private:
     void refreshPeople();
     // The parts of a member's row that come and go with the record: "you", the address, Remove.
     void showMemberParts(QWidget& row, const CompanyMemberRow& face);
+    // The member's role in `row`: a picker for an admin, else the role's title.
+    QWidget* memberRolePart(QWidget& row, const CompanyMemberRow& face);
     QWidget* memberRow(const CompanyMemberRow& face, const CompanyMember& member);
     void refreshInvitations();
     void refreshButtons();

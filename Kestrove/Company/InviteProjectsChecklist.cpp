@@ -2,6 +2,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/AccentCheckbox.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
@@ -21,8 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -130,14 +130,13 @@ void InviteProjectCheck::setRow(const InviteProjectRow& row)
 
 int InviteProjectCheck::indicatorRoom() const
 {
-    return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + inviteCheckSpacing;
+    return checkBoxSide + inviteCheckSpacing;
 }
 
 QSize InviteProjectCheck::sizeHint() const
 {
     const QSize label = label_->sizeHint();
-    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
-    return {indicatorRoom() + label.width(), std::max(indicator, label.height()) + 2};
+    return {indicatorRoom() + label.width(), std::max(checkBoxSide, label.height()) + 2};
 }
 
 QSize InviteProjectCheck::minimumSizeHint() const
@@ -152,18 +151,9 @@ bool InviteProjectCheck::hitButton(const QPoint& position) const
 
 void InviteProjectCheck::paintEvent(QPaintEvent*)
 {
-    // The platform's box, in the colours of the appearance this row is shown in.
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const Appearance appearance = appearanceOf(*this);
-    option.palette = appPalette(appearance);
-    // The style edges the box a shade darker than the window: on a dark page it needs a lighter base.
-    if (appearance == Appearance::dark) option.palette.setColor(QPalette::Window, resolve(P::lineStrong, *this));
-    option.text.clear();
-    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    option.rect = QRect(0, 0, indicator + inviteCheckSpacing / 2, height());
-    painter.drawControl(QStyle::CE_CheckBox, option);
+    // The app's box, centred beside the label's line.
+    QPainter painter(this);
+    drawCheckBox(painter, QPointF(0, (height() - checkBoxSide) / 2), checkBoxFace(*this), *this);
 }
 
 // ---- The list -----------------------------------------------------------------------------------

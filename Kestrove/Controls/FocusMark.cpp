@@ -57,8 +57,10 @@ QRectF wordsIn(const QWidget& control)
                                                            -label->margin());
         const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) |
                           (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-        // A label cuts words longer than its room short (an elided title): they show inside it.
+        // A label draws no further than its own room: words too long for it are cut short there
+        // (or elided), not inked on past it.
         QRectF box = metrics.boundingRect(room, flags, label->text()) & room;
+        if (box.isEmpty()) continue;
         box.setTop(box.top() + metrics.ascent() - metrics.capHeight());
         words |= QRectF(label->mapTo(&control, box.topLeft().toPoint()), box.size());
     }
@@ -204,6 +206,14 @@ FocusMarkOver::FocusMarkOver(QWidget& control, double radius, const ThemedColor&
 void FocusMarkOver::keepClearOf(std::function<QRectF()> words)
 {
     paintedWords_ = std::move(words);
+}
+
+QRectF oneLineOfWords(const QWidget& control, const QFont& font, const QString& text)
+{
+    const QFontMetricsF metrics(font);
+    const double baseline = (control.height() - metrics.height()) / 2 + metrics.ascent();
+    return {0, baseline - metrics.capHeight(), std::min(metrics.horizontalAdvance(text), double(control.width())),
+            metrics.capHeight() + metrics.descent()};
 }
 
 bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)

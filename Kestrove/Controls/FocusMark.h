@@ -23,6 +23,10 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius,
                     const ThemedColor& fill);
 
+// Where a control that paints `text` itself on one line in `font`, from its leading edge and
+// centred on its height, inks it: for `FocusMarkOver::keepClearOf`.
+QRectF oneLineOfWords(const QWidget& control, const QFont& font, const QString& text);
+
 // Whether a control's focus is shown: not after a click, which only takes the focus from where it
 // was, but after Tab or an arrow key brought it there.
 class FocusShown {

@@ -276,6 +276,20 @@ void KeyedRows::play(bool moves, const std::function<void()>& change)
         return;
     }
     glide_->play(motion_.animation, change, moves);
+    for (auto& [row, passed] : std::exchange(crossing_, {})) {
+        if (!row) continue;
+        QPointer<QWidget> under(row);
+        drawLookWithin(*row, [under, passed = std::move(passed)] {
+            constexpr int reach = 1 << 14;
+            QRegion within(QRect(-reach, -reach, 2 * reach, 2 * reach));
+            if (!under) return within;
+            const QPointF origin = LayoutMotion::drawnAt(*under) - motionLookOf(*under).offset;
+            for (const auto& over : passed)
+                if (over && over->isVisible() && !motionLookOf(*over).offset.isNull())
+                    within -= over->rect().translated((LayoutMotion::drawnAt(*over) - origin).toPoint());
+            return within;
+        });
+    }
     // The room closes as the rows fade. A change made within a motion around is measured by that
     // one, which may hold the layouts the room goes through once it has: the room starts to close
     // once that one has taken the change.
@@ -798,6 +812,18 @@ void KeyedRows::place(const std::vector<RowKey>& ids, const Make& make, const Up
             row->setGeometry(was->second);
     }
     const std::vector<QWidget*>& order = rows;
+    // Kept rows that pass one another on their way glide across each other: each one going down
+    // past others is drawn under them, so that words are never seen over words.
+    crossing_.clear();
+    if (animated)
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const auto was = std::find(before.begin(), before.end(), order[i]);
+            if (was == before.end() || made.count(order[i])) continue;
+            std::vector<QPointer<QWidget>> passed;
+            for (std::size_t j = 0; j < i; ++j)
+                if (std::find(was + 1, before.end(), order[j]) != before.end()) passed.emplace_back(order[j]);
+            if (!passed.empty()) crossing_.emplace_back(order[i], std::move(passed));
+        }
     bool placed = !made.empty();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int at = first_ + static_cast<int>(i);

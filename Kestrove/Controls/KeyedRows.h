@@ -9,7 +9,8 @@
 // their room as the rows that stay glide into it (gliding with their box as it glides, the ones
 // it would cut off too), new rows unseen under one still gliding away from where they stand (or,
 // where the list asks it, coming in once a leaving one still seen there has faded from sight),
-// and rows that changed places glide there on the shared layout motion,
+// and rows that changed places glide there on the shared layout motion (one going down drawn under
+// those it passes, so that their words never lie over each other),
 // with the owner's widgets the change moves; under Reduce Motion rows only fade, on the short ease-in-out where the change
 // does not keep its curve (a list that follows its record), the leaving ones fading where they
 // stood, keeping their room until they have gone (outside the box where a change around took the
@@ -190,6 +191,8 @@ private:
     // The leaving rows standing in outside the box, to follow its glide once the change has been
     // played.
     std::vector<std::function<void()>> following_;
+    // The kept rows the change being made takes down past others, with those: drawn under them.
+    std::vector<std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> crossing_;
     // The rows a change made, to come in once it has been played.
     std::vector<std::pair<QPointer<QWidget>, RowKey>> entering_;
     // While the box goes with its last rows, the rows dropped at once stay drawn in it until the

@@ -1518,6 +1518,21 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         changeMoves_ = movedBefore;
         nested_.clear();
     }
+    // Measured again, one inside (not one sharing this container, whose size this one takes over)
+    // stands at the size it was drawn with, on its way to its new one:
+    // what this one moves is measured with it at that end, else what follows it would keep the
+    // room it gives back until the end and step into it there. It is pinned again on its way once
+    // this one holds its boxes.
+    std::vector<std::pair<QPointer<LayoutMotion>, QSize>> repinned;
+    for (const Nested& inner : nested) {
+        LayoutMotion* motion = inner.motion;
+        if (!motion || &motion->container_ == &container_ || !motion->pinned_ || motion->pinnedAt_ == motion->target_ ||
+            std::any_of(repinned.begin(), repinned.end(), [motion](const auto& pinned) { return pinned.first == motion; }))
+            continue;
+        repinned.emplace_back(motion, motion->pinnedAt_);
+        motion->pin(motion->target_);
+    }
+    if (!repinned.empty()) layoutMotionLayOut(container_, depth);
     const QSize size = container_.size();
     // Measured at the change's end, before the sizes are taken back to where they were drawn.
     std::vector<QWidget*> hosts;
@@ -1775,6 +1790,8 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
             if (body.from != body.to && (!area || layoutMotionBoundsStop(*body.widget, body.from))) boxes.push_back(body);
         }
     holdBoxes(std::move(boxes));
+    for (const auto& [motion, drawn] : repinned)
+        if (motion && motion->pinned_) motion->pin(drawn);
     const bool carriedAround = !pictures.empty() && layoutMotionCarriedAround(container_, [](const QObject& child) {
         const auto* other = qobject_cast<const LayoutMotion*>(&child);
         return other && (other->changing_ || other->running_ || other->playing());
@@ -1931,8 +1948,23 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
                 crossFade(*widget);
                 continue;
             }
-            if (grew.width() > 0 && std::abs(shift.x() - grew.width()) < std::abs(shift.x())) shift.rx() -= grew.width();
-            if (grew.height() > 0 && std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
+            // A box whose parts all stay where they stood in it grew past them, at its far edge (a
+            // note come under its rows): it keeps its near edge, where they are seen.
+            bool partsStay = false, partsStayAcross = true, partsStayAlong = true;
+            const QPointF stood = before.at(widget).frame.topLeft();
+            for (QObject* object : widget->children()) {
+                auto* part = qobject_cast<QWidget*>(object);
+                if (!part || part->isWindow() || part->isHidden() || !kept(part)) continue;
+                const QPointF was = before.at(part).frame.topLeft() - stood;
+                partsStay = true;
+                partsStayAcross = partsStayAcross && std::abs(was.x() - part->x()) <= 0.5;
+                partsStayAlong = partsStayAlong && std::abs(was.y() - part->y()) <= 0.5;
+            }
+            if (grew.width() > 0 && !(partsStay && partsStayAcross) &&
+                std::abs(shift.x() - grew.width()) < std::abs(shift.x()))
+                shift.rx() -= grew.width();
+            if (grew.height() > 0 && !(partsStay && partsStayAlong) &&
+                std::abs(shift.y() - grew.height()) < std::abs(shift.y()))
                 shift.ry() -= grew.height();
         }
         // Waiting, one that narrows by the edge it keeps stands there at once: held by the other,
@@ -1984,10 +2016,10 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
         }
     }
 
-    // Under Reduce Motion the picture of what went in a change made inside earlier in this turn,
-    // where that change stood still and nothing carried it then, rides with what held it as this
-    // change glides that on its kept curve: left where it stood, it would part from its line.
-    if (reduce && !still)
+    // The picture of what went in a change made inside earlier in this turn, hosted outside what
+    // held it (a change that stood still under Reduce Motion, or one whose box cut it off), rides
+    // with what held it as this change glides that: left where it stood, it would part from its line.
+    if (!still)
         for (auto* inner : container_.findChildren<LayoutMotion*>()) {
             if (inner == this || !inner->turn_ || !container_.isAncestorOf(&inner->container_)) continue;
             for (const auto& picture : inner->fading_) {

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,6 +118,11 @@ protected:
 private:
     void runAction()
     {
+        // A toast that has gone (pressed, run out or pushed out) runs nothing more, though it is
+        // still drawn fading.
+        const auto& listed = model_.toasts();
+        if (std::none_of(listed.begin(), listed.end(), [this](const Toast& toast) { return toast.id == toast_.id; }))
+            return;
         // The toast goes first, so a slow action never keeps it on screen.
         const auto run = toast_.action->run;
         AppModel& model = model_;
@@ -235,6 +242,11 @@ ToastStack::ToastStack(AppModel& model, QWidget* parent) : QWidget(parent), mode
     motion_ = new LayoutMotion(*this, {1, {}, false});
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::toasts) follow();
+    });
+    // Where the keyboard came into the toasts from: it goes back there when the toast it is on goes.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && isAncestorOf(now) && old && old != this && !isAncestorOf(old) && old->window() == window())
+            cameFrom_ = old;
     });
     follow();
     tellsArrivals_ = true;
@@ -474,6 +486,10 @@ void ToastStack::leave(QWidget* toast, bool inRoom)
         toast->setGeometry(at);
     }
     toast->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Neither the keyboard nor a second press stays on what is going: Space again would run its
+    // action again, and once it hid the focus would be thrown on to whatever follows it.
+    handOnFocus(*toast, {cameFrom_.data()});
+    leaveTabChain(*toast);
     ++leaving_;
     transition(*toast, false, [this] {
         if (--leaving_ > 0) return;

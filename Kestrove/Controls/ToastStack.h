@@ -72,6 +72,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     // The toast widgets in the column, by id, top to bottom.
     std::vector<std::pair<std::string, QWidget*>> shown_;
+    // The control the keyboard was on before it came to a toast's action.
+    QPointer<QWidget> cameFrom_;
     // Toasts arriving from now on are told to a screen reader; those it was made with are not.
     bool tellsArrivals_ = false;
 };

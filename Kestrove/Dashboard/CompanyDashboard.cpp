@@ -95,6 +95,9 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         note_ = new SignNote({}, this);
         note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Its words narrow or widen with the note's room, so that the old ones are not cut short
+        // as they fade.
+        LayoutMotion::setSizeFollows(*note_);
         row->addWidget(note_);
         setDate(date);
         connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
@@ -102,14 +105,34 @@ public:
     QSize sizeHint() const override { return note_->sizeHint(); }
 
     // The moment in the time the app shows now, in place: the note pressed stays under the keyboard.
-    void setDate(platform::Instant date)
+    // On `animation`, the new words take the old ones' place.
+    void setDate(platform::Instant date, const Animation* animation = nullptr)
     {
-        const std::string text = "As of " + KestroveTime::dateTime(date, model_.timeReference(),
-                                                                   platform::currentZoneIdentifier(),
-                                                                   platform::userLocale());
-        note_->setText(qt(text));
-        setAccessibleName(qt(text));
-        updateGeometry();
+        const QString text = qt("As of " + KestroveTime::dateTime(date, model_.timeReference(),
+                                                                  platform::currentZoneIdentifier(),
+                                                                  platform::userLocale()));
+        if (text == note_->text()) return;
+        const auto change = [&] {
+            note_->setText(text);
+            setAccessibleName(text);
+            updateGeometry();
+        };
+        if (!animation || !isVisible() || !parentWidget()) {
+            change();
+            return;
+        }
+        // Gliding, the words go with the note's leading edge, the part they share staying as one.
+        if (!standsStill(*animation, reducesMotion())) {
+            crossFadeWords(*note_, change, *animation);
+            return;
+        }
+        // Standing still, the note takes its new width at once and its words start elsewhere: the
+        // old ones fade out whole where they stood before the new ones fade in, never seen over
+        // one another.
+        if (QWidget* picture = fadeOutWhereItStood(*this, {}, *animation, parentWidget()))
+            LayoutMotion::setLeavingByItself(*picture, true);
+        change();
+        changeLookAfter(*note_, MotionLook{0, QPointF(), 1}, {}, *animation, LayoutMotion::untilFaded(*animation));
     }
 
 protected:
@@ -318,6 +341,8 @@ void CompanyDashboard::rebuildSign()
         note->setVisible(face.asOfNote);
         sign_->setObjectName(QStringLiteral("dashboardSign"));
         signHost_->layout()->addWidget(sign_);
+        // The note's parts are two levels down.
+        signMotion_ = new LayoutMotion(*sign_, {2});
         return;
     }
     // The sign takes new texts, and its note a new moment or time, in place: a note pressed or
@@ -327,7 +352,10 @@ void CompanyDashboard::rebuildSign()
     const Animation& change = motion(Animation::standard(), reducesMotion());
     motion_->play(change, [&] {
         sign_->setTexts(std::string(Copy::dashboard), face.title, face.statement, crossFadingWords(change));
-        if (face.asOfNote) note->setDate(overview->generatedAt);
+        // The note narrows or widens as its time flips between local and Zulu: its room follows the
+        // curve, and the words cross-fade in it.
+        if (face.asOfNote)
+            signMotion_->play(change, [&] { note->setDate(overview->generatedAt, &change); });
         if (face.asOfNote == note->isVisible()) return;
         if (face.asOfNote) {
             note->show();

@@ -68,6 +68,8 @@ private:
     QVBoxLayout* stack_ = nullptr;
     QWidget* signHost_ = nullptr;
     KestroveSign* sign_ = nullptr;
+    // Plays the sign's own changes: its note's room as its words change.
+    LayoutMotion* signMotion_ = nullptr;
     QWidget* finishHost_ = nullptr;
     FinishSettingUpLine* finishLine_ = nullptr;
     // Opens and closes the finish line's room on the curve, what stands below it gliding.

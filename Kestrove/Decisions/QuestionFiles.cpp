@@ -381,7 +381,8 @@ QuestionFileName::QuestionFileName(AppModel& model, std::int64_t taskId, std::in
                                    std::string separator, QWidget* parent)
     : QAbstractButton(parent), file_(std::move(file))
 {
-    new FocusMarkOver(*this, 4);
+    // Its words are drawn from edge to edge, with no room of their own.
+    (new FocusMarkOver(*this, 4))->keepClearOf([this] { return oneLineOfWords(*this, font(), text()); });
     setObjectName(QStringLiteral("questionFileName"));
     setCursor(Qt::PointingHandCursor);
     // Shown as it is: a file name is never looked up for translation.

@@ -1,6 +1,7 @@
 #include "Kestrove/Look/AppStyle.h"
 
 #include "Kestrove/Look/KeptTextLines.h"
+#include "Kestrove/Platform/BusyHold.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -129,6 +130,18 @@ public:
         auto& icon = icons_[{which, direction}];
         if (!icon) icon = std::make_shared<DeferredIcon>(DeferredIcon{baseStyle(), which, direction, {}});
         return QIcon(new DeferredIconEngine(icon));
+    }
+
+    // A field held while its sheet sends keeps the keyboard but takes no typing: it shows no caret,
+    // which Qt draws inverting what is under it whatever the text's colour.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TextCursorWidth) {
+            // A line field asks with its frame's option alone, which names the field.
+            const auto* field = widget ? widget : option ? qobject_cast<const QWidget*>(option->styleObject) : nullptr;
+            if (field && !looksEnabled(*field)) return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
     // A label's or a button's text, drawn as the base style draws an enabled one, from a layout kept

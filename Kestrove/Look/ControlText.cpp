@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
@@ -219,8 +221,32 @@ void setInk(QWidget& widget, const QColor& colour)
     widget.setPalette(palette);
 }
 
+namespace {
+
+constexpr const char* caretWidthProperty = "kestroveCaretWidth";
+
+// An editor held from typing shows no caret (a line field's is the style's, which asks the same);
+// its own width comes back with its input.
+template <class Editor> void showCaretWhileTyped(Editor& editor, bool typed)
+{
+    const QVariant kept = editor.property(caretWidthProperty);
+    if (!typed && !kept.isValid()) {
+        editor.setProperty(caretWidthProperty, editor.cursorWidth());
+        editor.setCursorWidth(0);
+    } else if (typed && kept.isValid()) {
+        editor.setProperty(caretWidthProperty, QVariant());
+        editor.setCursorWidth(kept.toInt());
+    }
+}
+
+} // namespace
+
 void setTypedInk(QWidget& field, const QColor& ink)
 {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(&field))
+        showCaretWhileTyped(*plain, looksEnabled(field));
+    else if (auto* rich = qobject_cast<QTextEdit*>(&field))
+        showCaretWhileTyped(*rich, looksEnabled(field));
     // A field that keeps the keyboard while busy is drawn in its active colours.
     const QColor dimmed = resolve(Tokens::Palette::text4, field);
     const QColor shown = looksEnabled(field) ? ink : dimmed;
@@ -479,7 +505,9 @@ QSize ThemedLabel::minimumSizeHint() const
 
 void ThemedLabel::applyColour()
 {
-    const QColor wanted = resolve(colour_, *this);
+    // Disabled, or inside a control held busy, its words take the ink every unavailable control's
+    // words take.
+    const QColor wanted = resolve(looksEnabled(*this) ? colour_ : Tokens::Palette::text4, *this);
     if (palette().color(QPalette::WindowText) == wanted) return; // our own change comes back here
     QPalette changed = palette();
     changed.setColor(QPalette::WindowText, wanted);

@@ -54,8 +54,8 @@ QColor withOpacity(QColor colour, double opacity);
 void setInk(QWidget& widget, const QColor& colour);
 
 // Sets the colour of the text typed into a field or an editor to `ink`, and to the disabled ink
-// while the field is disabled or held busy; an unchanged colour changes nothing (so it may run
-// while painting).
+// while the field is disabled or held busy, when an editor shows no caret either; an unchanged
+// colour changes nothing (so it may run while painting).
 void setTypedInk(QWidget& field, const QColor& ink);
 
 // A label that answers its size hints and heights for a width from answers kept for the same

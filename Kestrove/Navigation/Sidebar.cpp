@@ -441,6 +441,8 @@ void Sidebar::place()
                 // A name field that closes gives the focus back to the row or header it stood for.
                 if (it->first.starts_with("field-project-"))
                     returnTo = "row-project-" + it->first.substr(std::string_view("field-project-").size());
+                else if (it->first.starts_with("field-category-new"))
+                    returnTo = handBackFrom(static_cast<const SidebarNameField&>(*it->second));
                 else if (it->first.starts_with("field-category-"))
                     returnTo = "header-category-" + it->first.substr(std::string_view("field-category-").size());
             }
@@ -453,6 +455,17 @@ void Sidebar::place()
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------
+
+std::string Sidebar::handBackFrom(const SidebarNameField& field)
+{
+    // A new category's field stood for nothing: the keyboard goes back to where it opened from,
+    // not on down the Tab order as the field hides. A row or header is the list's, placed anew.
+    QWidget* from = field.cameFrom();
+    if (!from || !from->isVisible() || !from->isEnabled() || field.isAncestorOf(from)) return {};
+    if (const auto stop = stopAt(from)) return stops_[*stop].key;
+    from->setFocus(movedFocusReason());
+    return {};
+}
 
 QWidget* Sidebar::stopView(const SidebarStop& stop) const
 {

@@ -30,6 +30,7 @@ class AppModel;
 class AppUpdater;
 class CategoryDropZone;
 class CategoryNameField;
+class SidebarNameField;
 class CompanySwitcher;
 class DropZoneColumn;
 class GlideNamespace;
@@ -96,6 +97,9 @@ private:
     void placeStops(std::optional<std::size_t> lost, const std::string& returnTo);
     QWidget* stopView(const SidebarStop& stop) const;
     std::optional<std::size_t> stopAt(const QObject* view) const;
+    // Where the keyboard goes as a new category's field closes: a stop's key, else none (the
+    // control it came from, given the focus here).
+    std::string handBackFrom(const SidebarNameField& field);
     void makeTabStop(QWidget& view);
     bool keyPressed(std::size_t at, QWidget& view, const QKeyEvent& event);
 

@@ -8,6 +8,7 @@
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Design/Tokens.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -87,6 +88,9 @@ void SidebarNameField::finish(bool committing)
 void SidebarNameField::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (QWidget* focused = QApplication::focusWidget();
+        !cameFrom_ && focused && focused != this && !isAncestorOf(focused) && focused->window() == window())
+        cameFrom_ = focused;
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->selectAll();
 }

@@ -10,6 +10,7 @@
 #include "KestroveKit/Records/SharedEnums.h"
 #endif
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
     ~SidebarNameField() override;
 
     QLineEdit* lineEdit() const noexcept { return edit_; }
+    // The control the keyboard was on as the field took it; none once that control has gone.
+    QWidget* cameFrom() const { return cameFrom_; }
 
 protected:
     SidebarNameField(AppModel& model, const std::string& initial, QWidget* parent);
@@ -50,6 +53,7 @@ private:
     void finish(bool committing);
 
     QLineEdit* edit_ = nullptr;
+    QPointer<QWidget> cameFrom_;
     bool closed_ = false;
     int outerBottom_ = 0;
 };

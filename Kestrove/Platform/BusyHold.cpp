@@ -24,6 +24,14 @@ namespace kestrove::app {
 namespace {
 
 constexpr const char* answersReturnProperty = "kestroveAnswersReturn";
+constexpr const char* leavingProperty = "kestroveLeaving";
+
+bool leaving(const QWidget& view)
+{
+    for (const QWidget* at = &view; at; at = at->isWindow() ? nullptr : at->parentWidget())
+        if (at->property(leavingProperty).toBool()) return true;
+    return false;
+}
 
 // The controls held busy now: nearly always none, asked of every view a screen reader reads.
 std::set<const QWidget*>& heldControls()
@@ -296,7 +304,13 @@ bool heldBusy(const QWidget& view)
     return false;
 }
 
-bool looksEnabled(const QWidget& view) { return view.isEnabled() && !heldBusy(view); }
+void disableLeaving(QWidget& view)
+{
+    view.setProperty(leavingProperty, true);
+    view.setEnabled(false);
+}
+
+bool looksEnabled(const QWidget& view) { return (view.isEnabled() || leaving(view)) && !heldBusy(view); }
 
 void answersReturnItself(QWidget& view) { view.setProperty(answersReturnProperty, true); }
 

@@ -24,4 +24,8 @@ bool looksEnabled(const QWidget& view);
 // and Tab goes on from it, after which it is disabled as any other.
 void disableInPlace(QWidget& control);
 
+// Disables `view` on its way out (a page fading as the next comes): it takes no input, and it is
+// drawn as it stood, since words greying as the page went would flash.
+void disableLeaving(QWidget& view);
+
 } // namespace kestrove::app

@@ -169,18 +169,20 @@ void CodeSection::refresh()
     const auto& state = sheet().state();
     auto face = codeSectionFace(*detail, state, codeSectionHome());
     std::optional<std::string> pushText;
+    std::string pushTask;
     if (detail->lastPush) {
         AppModel& model = sheet().model();
         pushText = PS::lastPush(*detail->lastPush, model.wallClock()->now(), model.calendar(),
                                 QLocale::system().name().toStdString());
-        if (detail->lastPush->task) *pushText += " \u00b7 " + *detail->lastPush->task;
+        if (detail->lastPush->task) pushTask = *detail->lastPush->task;
     }
     const bool fieldWasShown = face_ && face_->remoteRow == RemoteRowLook::field;
     // The field keeps its own text while it is open; only its opening and closing rebuild.
     if (face_ && fieldWasShown && face.remoteRow == RemoteRowLook::field) face.remoteText = face_->remoteText;
     std::optional<std::pair<std::string, bool>> note;
     if (state.folderNote) note.emplace(*state.folderNote, state.folderNoteIsProblem);
-    if (face_ == face && lastPushText_ == pushText && saving_ == state.saving && note_ == note) {
+    if (face_ == face && lastPushText_ == pushText && lastPushTask_ == pushTask && saving_ == state.saving &&
+        note_ == note) {
         if (nothing_) setBusy(*nothing_, state.savingNothingToRecord);
         return;
     }
@@ -199,6 +201,7 @@ void CodeSection::refresh()
     const bool remoteReshaped = !first && remoteShape(*face_) != remoteShape(face);
     face_ = std::move(face);
     lastPushText_ = std::move(pushText);
+    lastPushTask_ = std::move(pushTask);
     note_ = std::move(note);
     saving_ = state.saving;
     if (first) {
@@ -218,12 +221,24 @@ void CodeSection::refresh()
 namespace {
 
 // The remote's and the folder's buttons may both say "Change…": each tells the setting it changes,
-// its row's title, which is heard then with it alone.
+// its row's title. The title itself is heard with what the row shows ("Remote, git@…").
 void describeBySetting(QWidget& row, QWidget* button)
 {
     if (auto* title = row.findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && button)
-        describeByRow(*button, *title);
+        describeByRow(*button, title->text());
 }
+
+// A row is heard as the group its title names ("Remote"), with what it shows inside: the remote
+// (or the word that there is none) and its button. A field it shows takes the title as its own
+// name instead, heard once.
+void groupByRowTitle(QWidget& row, bool fieldNamed = false)
+{
+    auto* title = row.findChild<QLabel*>(QStringLiteral("settingsRowLabel"));
+    if (!title) return;
+    row.setAccessibleName(fieldNamed ? QString() : title->text());
+    AccessibleActions::on(row).group({title});
+}
+
 
 } // namespace
 
@@ -242,6 +257,7 @@ void CodeSection::replaceRemoteControls()
     if (auto* title = row->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
     describeBySetting(*row, menuButton_);
+    groupByRowTitle(*row, field_ != nullptr);
 }
 
 void CodeSection::showInPlace()
@@ -258,6 +274,8 @@ void CodeSection::showInPlace()
         setBusy(*menuButton_, saving_);
     }
     if (lastPushText_) pushText_->setText(qt(*lastPushText_));
+    pushTask_->setText(lastPushTask_.empty() ? QString() : QStringLiteral(" \u00b7 ") + qt(lastPushTask_));
+    pushTask_->setVisible(!lastPushTask_.empty());
     pushRow_->setVisible(lastPushText_.has_value());
     nothing_->setChecked(face.nothingToRecordOn);
     setBusy(*nothing_, sheet().state().savingNothingToRecord);
@@ -384,16 +402,28 @@ void CodeSection::build()
     if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")); title && field_)
         nameByTitle(*title, *field_);
     describeBySetting(*remoteRow, menuButton_);
+    groupByRowTitle(*remoteRow, field_ != nullptr);
     // Its controls change with a link or an unlink as the rows below come and go: the title beside
     // them takes the room they leave on the same curve.
     if (auto* title = remoteRow->findChild<QLabel*>(QStringLiteral("settingsRowLabel")))
         LayoutMotion::setSizeFollows(*title);
     repository->addRow(remoteRow);
-    pushText_ = new ThemedLabel(QString(), P::text2, repository);
-    pushText_->setObjectName(QStringLiteral("lastPush"));
+    // The time of the push in the monospaced face, the Task it names after it in the regular one,
+    // cut short where the line has no room for it: one line, heard as one.
+    auto* pushLine = settingsTrailing(0, repository);
+    pushLine->setObjectName(QStringLiteral("lastPush"));
+    pushText_ = new ThemedLabel(QString(), P::text2, pushLine);
+    pushText_->setObjectName(QStringLiteral("lastPushTime"));
     pushText_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-    pushText_->setElided(true);
-    pushRow_ = settingsRow(std::string(PS::lastPushRecorded), pushText_, true, repository);
+    pushTask_ = new ThemedLabel(QString(), P::text2, pushLine);
+    pushTask_->setObjectName(QStringLiteral("lastPushTask"));
+    pushTask_->setFont(systemFont(12));
+    pushTask_->setElided(true);
+    static_cast<QHBoxLayout*>(pushLine->layout())->addWidget(pushText_);
+    static_cast<QHBoxLayout*>(pushLine->layout())->addWidget(pushTask_, 1);
+    AccessibleActions::on(*pushLine).oneElement(QAccessible::StaticText);
+    pushRow_ = settingsRow(std::string(PS::lastPushRecorded), pushLine, true, repository);
+    groupByRowTitle(*pushRow_);
     repository->addRow(pushRow_);
     repositoryGroup_ = static_cast<SettingsGroup*>(settingsGroup(
         std::string(PS::repository), codeSectionQuiet(PS::forEveryone, this), repository, face.repositoryFootnote, this));
@@ -418,6 +448,7 @@ void CodeSection::build()
     folderColumn->setSpacing(0);
     QWidget* folderRow = settingsRow(std::string(PS::folder), folderTrailing(folderContent), false, folderContent);
     describeBySetting(*folderRow, folderButton_);
+    groupByRowTitle(*folderRow);
     folderColumn->addWidget(folderRow);
     folderNote_ = new ThemedLabel(QString(), P::text2, folderContent);
     folderNote_->setObjectName(QStringLiteral("folderNote"));

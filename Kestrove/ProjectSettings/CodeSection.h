@@ -66,6 +66,8 @@ private:
 
     std::optional<CodeSectionFace> face_;
     std::optional<std::string> lastPushText_;
+    // The identifier of the Task the push names, empty when none.
+    std::string lastPushTask_;
     // The folder note shown, and whether it is a problem.
     std::optional<std::pair<std::string, bool>> note_;
     bool saving_ = false;
@@ -74,6 +76,7 @@ private:
     QWidget* nothingGroup_ = nullptr;
     QWidget* pushRow_ = nullptr;
     ThemedLabel* pushText_ = nullptr;
+    ThemedLabel* pushTask_ = nullptr;
     ThemedLabel* folderNotLinked_ = nullptr;
     ThemedLabel* folderPath_ = nullptr;
     QAbstractButton* reveal_ = nullptr;

@@ -5,7 +5,9 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/LimitedLines.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
@@ -82,6 +84,8 @@ ProjectAISection::ProjectAISection(AppModel& model, std::int64_t projectId, QWid
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(20);
+    // Down to the rows of the AI group's box.
+    motion_ = new LayoutMotion(*this, {.depth = 3});
     connect(new StoreWatch(model, this), &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::projectDetails || property == StoreProperty::currentCompany) refresh();
     });
@@ -137,8 +141,15 @@ void ProjectAISection::refresh()
             switch_->setAccessibleName(qt(shown.ai->label));
             detail_->setText(qt(shown.ai->detail));
             tellDetail(*shown.ai);
-            if (thisMonth_ && shown.ai->thisMonth) thisMonth_->setText(qt(*shown.ai->thisMonth));
-            if (static_cast<bool>(thisMonth_) != shown.ai->thisMonth.has_value()) rebuild(shown);
+            // The month's row comes and goes in the group, which grows and shrinks around it.
+            const auto showMonth = [this, &shown] {
+                if (shown.ai->thisMonth) thisMonth_->setText(qt(*shown.ai->thisMonth));
+                thisMonthRow_->setVisible(shown.ai->thisMonth.has_value());
+            };
+            if (thisMonthRow_->isHidden() == shown.ai->thisMonth.has_value())
+                motion_->play(Animation::standard(), showMonth);
+            else
+                showMonth();
         }
         shown_ = shown;
         return;
@@ -172,6 +183,7 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
     }
     switch_ = nullptr;
     label_ = thisMonth_ = nullptr;
+    thisMonthRow_ = nullptr;
     detail_ = nullptr;
     apps_ = nullptr;
 
@@ -194,12 +206,12 @@ void ProjectAISection::rebuild(const ProjectAISectionFace& face)
         tellDetail(*face.ai);
         box->addRow(row);
 
-        if (face.ai->thisMonth) {
-            thisMonth_ = new ThemedLabel(qt(*face.ai->thisMonth), projectAIPalette::text2);
-            thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
-            thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-            box->addRow(settingsRow(std::string(Copy::AI::thisMonth), thisMonth_, true, box));
-        }
+        thisMonth_ = new ThemedLabel(qt(face.ai->thisMonth.value_or(std::string())), projectAIPalette::text2);
+        thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
+        thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+        thisMonthRow_ = settingsRow(std::string(Copy::AI::thisMonth), thisMonth_, true, box);
+        thisMonthRow_->setVisible(face.ai->thisMonth.has_value());
+        box->addRow(thisMonthRow_);
         column_->addWidget(box);
     }
     if (face.showsApps) {

@@ -24,6 +24,7 @@ namespace kestrove::app {
 class AgentAppsCard;
 class AppModel;
 class KestroveSwitch;
+class LayoutMotion;
 class LimitedLines;
 class ThemedLabel;
 
@@ -74,7 +75,10 @@ public:
 
     KestroveSwitch* aiSwitch() const noexcept { return switch_; }
     LimitedLines* aiDetail() const noexcept { return detail_; }
-    ThemedLabel* thisMonthValue() const noexcept { return thisMonth_; }
+    ThemedLabel* thisMonthValue() const noexcept
+    {
+        return thisMonthRow_ && !thisMonthRow_->isHidden() ? thisMonth_ : nullptr;
+    }
     AgentAppsCard* appsCard() const noexcept { return apps_; }
 
 private:
@@ -99,6 +103,9 @@ private:
     bool tellsDetail_ = false;
     LimitedLines* detail_ = nullptr;
     ThemedLabel* thisMonth_ = nullptr;
+    // Kept while the group shows, hidden while the company has no provider.
+    QWidget* thisMonthRow_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     AgentAppsCard* apps_ = nullptr;
 };
 

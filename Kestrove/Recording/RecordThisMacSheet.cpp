@@ -47,8 +47,6 @@ namespace RC = Copy::Recording;
 
 constexpr int sheetWidth = 664;
 constexpr int recordSheetPadding = 24;
-constexpr int boxSide = 16;
-constexpr int boxGap = 10;
 
 std::string homePath()
 {
@@ -66,61 +64,6 @@ void makeSelectable(QLabel& label)
 }
 
 } // namespace
-
-// ---- The checkbox ----------------------------------------------------------------------------
-
-AccentCheckbox::AccentCheckbox(const QString& text, QWidget* parent) : QAbstractButton(parent)
-{
-    new FocusMarkOver(*this, 4);
-    setText(text);
-    setCheckable(true);
-    toggleByClicking(*this);
-    setFont(systemFont(13));
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-QRectF AccentCheckbox::labelBox(int width) const
-{
-    const int textWidth = std::max(40, width - boxSide - boxGap);
-    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text());
-    return QRectF(boxSide + boxGap, 0, textWidth, bounds.height());
-}
-
-QSize AccentCheckbox::sizeHint() const
-{
-    const int width = boxSide + boxGap + std::min(560, fontMetrics().horizontalAdvance(text()));
-    return {width, heightForWidth(width)};
-}
-
-int AccentCheckbox::heightForWidth(int width) const
-{
-    return std::max(boxSide + 1, static_cast<int>(std::ceil(labelBox(width).height())));
-}
-
-void AccentCheckbox::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isEnabled() ? 1.0 : 0.45);
-    const QRectF box(0.5, 1.5, boxSide - 1, boxSide - 1);
-    if (isChecked()) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, 1, boxSide, boxSide), 4, 4);
-        painter.fillPath(shape, resolve(RCol::accent, *this));
-        drawSymbol(painter, "checkmark", QRectF(3.5, 4.5, 9, 9), resolve(RCol::onAccent, *this), 1.6);
-    } else {
-        painter.setPen(QPen(resolve(RCol::faint, *this), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, 3.5, 3.5);
-    }
-    painter.setPen(resolve(RCol::secondary, *this));
-    painter.setFont(font());
-    painter.drawText(labelBox(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
-}
 
 // ---- A row -----------------------------------------------------------------------------------
 

@@ -7,8 +7,8 @@
 
 #include "Kestrove/Recording/RecordThisMacSheetModel.h"
 #include "Kestrove/Recording/RepositoryFolderPick.h"
+#include "Kestrove/Controls/AccentCheckbox.h"
 
-#include <QAbstractButton>
 #include <QDialog>
 
 #include <optional>
@@ -27,21 +27,6 @@ class ProgressSpinner;
 class SheetHeight;
 class StyledButton;
 class ThemedLabel;
-
-// The app's checkbox: a 16-point box, filled with the accent and ticked while on, then its label.
-class AccentCheckbox final : public QAbstractButton {
-public:
-    explicit AccentCheckbox(const QString& text, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRectF labelBox(int width) const;
-};
 
 // One row: the state's icon, the Project and its detail, and what the state offers.
 class RecordingRowLine final : public QWidget {

@@ -12,6 +12,7 @@
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "Kestrove/Model/ReviewRunActions.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/ReviewRun/ReviewRunEnd.h"
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
@@ -264,7 +265,7 @@ void ReviewRunView::showStop(const std::optional<std::string>& key)
     // decision's detail takes it at its first control, the end at its way back.
     ReviewRunEnd* ending = end();
     handOnFocus(*leaving, {ending ? static_cast<QWidget*>(ending->backButton()) : stop_});
-    leaving->setEnabled(false);
+    disableLeaving(*leaving);
     const bool back = session->wentBack || reducesMotion();
     ShiftFade{QSizeF(0, 0), QSizeF(back ? 0 : 24, 0)}.remove(
         *leaving, motion(Animation::standard(), reducesMotion()),

@@ -10,7 +10,7 @@ struct ScreenshotPass;
 
 // The setup journey's scenes (after "03-decisions-").
 Task<void> stageSetupScreens(const ScreenshotPass& pass);
-// The AI, Concourse and General Settings panes (after "11-settings-agents-").
+// The AI and General Settings panes (after "11-settings-agents-").
 Task<void> stageSettingsPaneScreens(const ScreenshotPass& pass);
 // The Review run scenes (after "19-daily-brief-").
 Task<void> stageReviewRunScreens(const ScreenshotPass& pass);

@@ -104,7 +104,6 @@ Task<void> stageSetupScreens(const ScreenshotPass& pass)
 Task<void> stageSettingsPaneScreens(const ScreenshotPass& pass)
 {
     co_await photographSettingsPane(pass, SettingsTab::ai, "20-settings-ai-");
-    co_await photographSettingsPane(pass, SettingsTab::concourse, "36-settings-concourse-");
     co_await photographSettingsPane(pass, SettingsTab::general, "16-settings-general-");
 }
 

@@ -1,5 +1,7 @@
 #include "Kestrove/Setup/AboutYouStop.h"
 
+#include "Kestrove/Platform/ArrowChoices.h"
+
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -150,6 +152,13 @@ void AboutYouStop::buildCards()
         marks_.push_back(mark);
         symbols_.push_back(symbol);
     }
+    // The cards are one answer among them: one Tab stop, the arrows choosing as they move.
+    std::vector<QAbstractButton*> choices(cards_.begin(), cards_.end());
+    new ArrowChoices(std::move(choices), [this] {
+        const auto roles = aboutYouCards(choice_);
+        const auto chosen = std::find_if(roles.begin(), roles.end(), [](const AboutYouCard& card) { return card.selected; });
+        return chosen == roles.end() ? -1 : int(chosen - roles.begin());
+    }, this);
 }
 
 void AboutYouStop::chooseCard(SetupRole role)

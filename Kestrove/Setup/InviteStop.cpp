@@ -9,6 +9,7 @@
 #include "Kestrove/Company/InviteRequests.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/AccentCheckbox.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LabelFade.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -51,6 +52,9 @@ namespace {
 namespace InviteStopCopy = Copy::Setup::Invite;
 namespace InviteStopWords = Copy::Invitations;
 
+// Between the Project's box and its words.
+constexpr int inviteStopCheckGap = 8;
+
 ThemedLabel* inviteStopLabel(std::string_view text, double size, QFont::Weight weight, ThemedColor colour,
                              QWidget* parent, const char* name = nullptr)
 {
@@ -60,25 +64,44 @@ ThemedLabel* inviteStopLabel(std::string_view text, double size, QFont::Weight w
     return label;
 }
 
-// The project checkbox's label, whose click ticks the box as the box's own text would.
-class InviteStopCheckLabel final : public ThemedLabel {
+// The checkbox of the journey's Project: the app's box, then its words, which set the Project's
+// name apart in semibold. The whole row takes clicks, as the box with words of its own would.
+class InviteStopProjectCheck final : public QCheckBox {
 public:
-    InviteStopCheckLabel(QCheckBox* box, QWidget* parent) : ThemedLabel(QString(), Tokens::Palette::text1, parent), box_(box)
+    explicit InviteStopProjectCheck(QWidget* parent) : QCheckBox(parent)
     {
-        setFont(systemFont(13));
-        setTextFormat(Qt::RichText);
+        new FocusMarkOver(*this, 4);
         setCursor(Qt::PointingHandCursor);
+        toggleByClicking(*this);
+        label_ = new ThemedLabel(QString(), Tokens::Palette::text1, this);
+        label_->setFont(systemFont(13));
+        label_->setTextFormat(Qt::RichText);
+        // Its words hold no link: a press on them is the box's.
+        label_->setTextInteractionFlags(Qt::NoTextInteraction);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* frame = new QHBoxLayout(this);
+        frame->setContentsMargins(checkBoxSide + inviteStopCheckGap, 0, 0, 0);
+        frame->setSpacing(0);
+        frame->addWidget(label_);
     }
+    ThemedLabel* label() const noexcept { return label_; }
+    QSize sizeHint() const override
+    {
+        const QSize words = label_->sizeHint();
+        return {checkBoxSide + inviteStopCheckGap + words.width(), std::max(checkBoxSide, words.height())};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+    void paintEvent(QPaintEvent*) override
     {
-        ThemedLabel::mouseReleaseEvent(event);
-        if (box_->isEnabled() && rect().contains(event->position().toPoint())) box_->toggle();
+        QPainter painter(this);
+        drawCheckBox(painter, QPointF(0, (height() - checkBoxSide) / 2), checkBoxFace(*this), *this);
     }
 
 private:
-    QCheckBox* box_;
+    ThemedLabel* label_ = nullptr;
 };
 
 // A plain text button with a leading symbol, in the secondary ink.
@@ -325,22 +348,14 @@ void InviteStop::buildEditor()
     connect(add, &QPushButton::clicked, this, &InviteStop::addRow);
     tools->addWidget(add);
     tools->addStretch(1);
-    // A checkbox draws its text in one weight: the label beside it sets the Project's name apart.
-    projectLine_ = new QWidget(editor_);
-    auto* projectLine = new QHBoxLayout(projectLine_);
-    projectLine->setContentsMargins(0, 0, 0, 0);
-    projectLine->setSpacing(0);
-    projectCheck_ = new QCheckBox(projectLine_);
+    auto* projectCheck = new InviteStopProjectCheck(editor_);
+    projectCheck_ = projectCheck;
     projectCheck_->setObjectName(QStringLiteral("alsoAddToProject"));
-    new FocusMarkOver(*projectCheck_, 4);
     projectCheck_->setChecked(alsoAddToProject_);
     connect(projectCheck_, &QCheckBox::toggled, this, &InviteStop::setAlsoAddToProject);
-    projectLine->addWidget(projectCheck_);
-    projectLabel_ = new InviteStopCheckLabel(projectCheck_, projectLine_);
+    projectLabel_ = projectCheck->label();
     projectLabel_->setObjectName(QStringLiteral("alsoAddToProjectLabel"));
-    projectLine->addWidget(projectLabel_);
-    nameByTitle(*projectLabel_, *projectCheck_);
-    tools->addWidget(projectLine_);
+    tools->addWidget(projectCheck_);
     column->addLayout(tools);
 }
 
@@ -757,7 +772,7 @@ void InviteStop::refresh()
             view->remove->setAccessibleName(qt(InviteStopWords::removeRow(inviteStopTrimmed(row->email))));
     }
     const auto project = firstProjectId();
-    projectLine_->setVisible(project.has_value());
+    projectCheck_->setVisible(project.has_value());
     if (project) {
         const auto& store = model_.store();
         const auto& projects = store->projects();
@@ -767,6 +782,7 @@ void InviteStop::refresh()
         projectLabel_->setText(qt(InviteStopCopy::alsoAddTo("")).toHtmlEscaped() +
                                QStringLiteral("<span style=\"font-weight:600\">") + qt(name).toHtmlEscaped() +
                                QStringLiteral("</span>"));
+        projectCheck_->updateGeometry();
         projectCheck_->setAccessibleName(qt(InviteStopCopy::alsoAddTo(name)));
     }
     if (send_ && sent_.empty()) {

@@ -127,7 +127,6 @@ private:
     QVBoxLayout* rowsColumn_ = nullptr;
     KeyedRows* keyedRows_ = nullptr;
     std::vector<std::unique_ptr<RowView>> rowViews_;
-    QWidget* projectLine_ = nullptr;
     QCheckBox* projectCheck_ = nullptr;
     ThemedLabel* projectLabel_ = nullptr;
     QWidget* sentList_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Setup/NewProjectSheetModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/ArrowChoices.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace kestrove::app {
 
@@ -28,7 +31,6 @@ public:
         const int side = RouteColourPicker::swatchSize + 2 * RouteColourPicker::swatchPadding;
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
         const QString label = qt(routeColourLabel(colour));
         setToolTip(label);
         setAccessibleName(label);
@@ -109,6 +111,11 @@ RouteColourPicker::RouteColourPicker(RouteColour selection, QWidget* parent) : Q
         swatches_.push_back(swatch);
     }
     row->addStretch(1);
+    // One Tab stop, at the chosen colour; the arrows choose the one beside it.
+    arrows_ = new ArrowChoices(swatches_, [this] {
+        const auto chosen = std::find(routePalette.begin(), routePalette.end(), selection_);
+        return chosen == routePalette.end() ? -1 : int(chosen - routePalette.begin());
+    }, this);
 }
 
 QAbstractButton* RouteColourPicker::swatch(RouteColour colour) const
@@ -125,6 +132,7 @@ void RouteColourPicker::setSelection(RouteColour colour)
         auto* route = static_cast<RouteSwatch*>(swatch);
         route->setSelected(route->colour() == colour, nullptr);
     }
+    arrows_->follow();
 }
 
 void RouteColourPicker::press(RouteColour colour)

@@ -13,6 +13,8 @@ class QAbstractButton;
 
 namespace kestrove::app {
 
+class ArrowChoices;
+
 class RouteColourPicker final : public QWidget {
 public:
     explicit RouteColourPicker(RouteColour selection, QWidget* parent = nullptr);
@@ -33,6 +35,7 @@ private:
     RouteColour selection_;
     std::function<void(RouteColour)> onChange_;
     std::vector<QAbstractButton*> swatches_;
+    ArrowChoices* arrows_ = nullptr;
 };
 
 } // namespace kestrove::app

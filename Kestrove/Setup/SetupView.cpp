@@ -5,6 +5,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/BusyHold.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Setup/FirstProjectStop.h"
 #include "Kestrove/Setup/YourProjectsStop.h"
@@ -69,7 +70,7 @@ void SetupView::setStop(SetupStop stop)
     if (leaving) {
         leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The old page's default button must not answer Return any more.
-        leaving->setEnabled(false);
+        disableLeaving(*leaving);
         ShiftFade{QSizeF(0, 0), QSizeF(0, 0)}.remove(*leaving, animation, [leaving] {
             if (leaving) leaving->deleteLater();
         });

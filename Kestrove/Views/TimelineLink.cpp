@@ -26,12 +26,8 @@ TimelineLink::TimelineLink(std::string label, std::optional<std::string> symbol,
     : QAbstractButton(parent), label_(std::move(label)), symbol_(std::move(symbol)), ink_(ink), size_(size)
 {
     // Its words are drawn from its leading edge to the symbol, with no room of their own.
-    (new FocusMarkOver(*this, 4))->keepClearOf([this] {
-        const QFontMetricsF metrics(timelineLinkFont(size_));
-        const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
-        return QRectF(0, baseline - metrics.capHeight(), metrics.horizontalAdvance(qt(label_)),
-                      metrics.capHeight() + metrics.descent());
-    });
+    (new FocusMarkOver(*this, 4))->keepClearOf(
+        [this] { return oneLineOfWords(*this, timelineLinkFont(size_), qt(label_)); });
     setLiteralText(*this, qt(label_));
     setAccessibleName(qt(label_));
     setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "Kestrove/Model/AppModelTypes.h"
 #include "Kestrove/Screenshots/ScreenshotSteps.h"
 #include "Kestrove/Shell/KestroveApp.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
 
@@ -111,6 +112,8 @@ int main(int argc, char* argv[])
     // The galleries' staged changes are watched as they move; its windows go before the application.
     auto* galleryMotion = new kestrove::test::GalleryMotionCheck;
     listeners.Append(galleryMotion);
+    // A test steps a motion by hand, or on a clock of its own, never on real time.
+    const kestrove::test::StillAnimationTime stillAnimationTime;
     const int result = RUN_ALL_TESTS();
     delete listeners.Release(galleryMotion);
     delete listeners.Release(dragTargetReset);

@@ -298,7 +298,8 @@ TEST_F(BoardColumnWidgetTest, ANewCountRollsTheStopsDigits)
     column.apply(boardColumnOf(StageCategory::inProgress, 4));
     EXPECT_TRUE(column.stop().rolling());
     EXPECT_EQ(column.stop().leavingCount(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !column.stop().rolling(); }, 3000));
+    stepMotions(column, 1);
+    EXPECT_FALSE(column.stop().rolling());
     EXPECT_EQ(column.stop().count(), 4);
 }
 

@@ -332,7 +332,11 @@ TEST(FlightLayer, DrawsOneCardPerFlightWhereItFliesAndTakesNoInput)
     EXPECT_EQ(layer->card(1)->geometry(), slot(1, 0).toRect());
     layer->apply({landedOne, landedTwo}, 3, true);
     EXPECT_EQ(layer->card(2)->geometry(), slot(0, 1).toRect());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return layer->card(2)->geometry() == slot(2, 0).toRect(); }, 2000));
+    test::stepMotions(board, 0.5);
+    EXPECT_NE(layer->card(2)->geometry(), slot(0, 1).toRect());
+    EXPECT_NE(layer->card(2)->geometry(), slot(2, 0).toRect());
+    test::stepMotions(board, 1);
+    EXPECT_EQ(layer->card(2)->geometry(), slot(2, 0).toRect());
     // The same flights keep their cards.
     EXPECT_EQ(made, (Ids{1, 2}));
 

@@ -1865,12 +1865,7 @@ TEST_F(ProjectBoardTest, ACardWhoseTaskLeavesTheBoardFadesAwayWhereItStood)
     // Still there, over the board where it stood, until it has faded.
     ASSERT_TRUE(card);
     EXPECT_EQ(QRect(card->mapTo(board->canvas(), card->rect().topLeft()), card->size()).intersected(stood), stood);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return !card;
-        },
-        3000));
+    EXPECT_TRUE(goneAfterMotions(*board, card));
 }
 
 TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
@@ -1881,6 +1876,7 @@ TEST_F(ProjectBoardTest, CardsThatChangePlaceSlideThereInsteadOfJumping)
     run();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            stepMotions(*board, 1);
             for (std::int64_t id : {1, 2, 3})
                 if (board->cardView(id)->parentWidget()->graphicsEffect()) return false;
             return true;

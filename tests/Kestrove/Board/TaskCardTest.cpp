@@ -103,11 +103,12 @@ TEST_F(TaskCardTest, ReviewButtonStartsTheReviewAndHoverLiftsTheFrame)
     EXPECT_TRUE(made->hovered());
     // The frame rises on the hover's curve with its shadow, and settles back on it.
     EXPECT_EQ(made->frameRect(), rest) << "not in one step";
-    // The hover eases on the real clock, which a loaded machine stretches.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return made->frameRect().top() == rest.top() - 1; }, 3000));
+    stepMotions(*made, 1);
+    EXPECT_EQ(made->frameRect().top(), rest.top() - 1);
     QApplication::sendEvent(made, &leave);
     EXPECT_EQ(made->frameRect().top(), rest.top() - 1) << "not in one step";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return made->frameRect() == rest; }, 3000));
+    stepMotions(*made, 1);
+    EXPECT_EQ(made->frameRect(), rest);
 }
 
 // On a column a hovered card's shadow is drawn whole around it, beyond the card's own room: above,

@@ -2,6 +2,7 @@
 #include "Kestrove/Company/InvitationCodePlate.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/MessageSheet.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -23,6 +24,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -460,6 +464,61 @@ TEST_F(CompanySettingsTest, AMemberWhoseAddressComesOrGoesKeepsTheirRow)
             if (address) heard << QString::fromStdString(*address);
             heard << QStringLiteral("Company member") << QStringLiteral("Remove Theo");
             EXPECT_EQ(heardInOrder(*row), heard);
+        }
+    }
+}
+
+// The viewer's own role turning from admin to member, and back, keeps every member's row: its role
+// picker and its plain words fade one into the other where they stand, in both motion settings.
+TEST_F(CompanySettingsTest, ARowTurningBetweenRolePickerAndWordsKeepsTheRowAndFadesInPlace)
+{
+    auto& page = show(CompanyRole::admin);
+    answerMembers();
+    answerHeldReads(200);
+    auto* form = page.form();
+    const auto memberRows = [form] {
+        std::vector<QWidget*> rows;
+        for (auto* name : form->findChildren<QLabel*>(QStringLiteral("memberName"))) rows.push_back(name->parentWidget());
+        return rows;
+    };
+    const std::vector<QWidget*> rows = memberRows();
+    ASSERT_EQ(rows.size(), 2u);
+    std::vector<QPointer<QWidget>> kept(rows.begin(), rows.end());
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const CompanyRole viewer : {CompanyRole::member, CompanyRole::admin}) {
+            const bool admin = viewer == CompanyRole::admin;
+            SCOPED_TRACE(std::string(reduced ? "Reduce Motion, " : "motion, ") + (admin ? "to admin" : "to member"));
+            settle();
+            const QString comes = admin ? QStringLiteral("rolePicker") : QStringLiteral("memberRole");
+            // Where each row's role that comes is drawn, frame by frame, and how faint it was seen.
+            std::map<const QWidget*, std::set<std::pair<int, int>>> places;
+            double faintest = 1;
+            CompanyRef company = *model->store()->currentCompany();
+            company.role = viewer;
+            const auto found = watchChange(
+                host, *executor, [&] { model->store()->setCurrentCompany(company); run(); },
+                [&] {
+                    for (QWidget* row : rows)
+                        for (auto* part : row->findChildren<QWidget*>(comes, Qt::FindDirectChildrenOnly)) {
+                            if (!part->isVisible()) continue;
+                            const QPointF at = app::LayoutMotion::drawnAt(*part) - app::LayoutMotion::drawnAt(*row);
+                            places[row].insert({qRound(at.x()), qRound(at.y())});
+                            faintest = std::min(faintest, drawnOpacity(*part));
+                        }
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(memberRows(), rows) << "the rows are kept";
+            for (const auto& row : kept) ASSERT_TRUE(row);
+            EXPECT_EQ(form->findChildren<app::StyledButton*>(QStringLiteral("rolePicker")).size(), admin ? 2u : 0u);
+            EXPECT_LT(faintest, 1) << "the role that comes fades in";
+            for (QWidget* row : rows)
+                EXPECT_EQ(places[row].size(), 1u) << "it comes where it stands: " << ::testing::PrintToString(places[row]);
+            QStringList heard{QStringLiteral("Theo"), QStringLiteral("Company member")};
+            if (admin) heard << QStringLiteral("Remove Theo");
+            EXPECT_EQ(heardInOrder(*rows[1]), heard);
         }
     }
 }

@@ -36,6 +36,51 @@ protected:
     void updateCurrentTime(int) override {}
 };
 
+// Qt's animation time held still whenever no clock of a test's own is installed (the test main
+// holds one for the whole run): a test that steps a motion by hand would otherwise see it played on
+// real time at every turn of the event loop, on a loaded machine to its end before the test steps
+// it to its middle. It keeps no animation of its own running: Qt's timer then rests between the
+// motions as it does under a test's own clock, where the galleries' watch expects it, and only a
+// delay with nothing else running is still timed by Qt's real pause timer.
+class StillAnimationTime final : public QAnimationDriver {
+public:
+    StillAnimationTime()
+    {
+        held_ = this;
+        if (standIns_ == 0) install();
+    }
+    ~StillAnimationTime() override
+    {
+        if (standIns_ == 0) uninstall();
+        held_ = nullptr;
+    }
+    StillAnimationTime(const StillAnimationTime&) = delete;
+    StillAnimationTime& operator=(const StillAnimationTime&) = delete;
+
+    void advance() override {}
+    qint64 elapsed() const override { return 0; }
+
+    // A driver of a test's own holds one of these before it installs itself and lets it go after it
+    // uninstalls: Qt takes one driver at a time, and the still time comes back once the last goes.
+    class StandIn {
+    public:
+        StandIn()
+        {
+            if (standIns_++ == 0 && held_) held_->uninstall();
+        }
+        ~StandIn()
+        {
+            if (--standIns_ == 0 && held_) held_->install();
+        }
+        StandIn(const StandIn&) = delete;
+        StandIn& operator=(const StandIn&) = delete;
+    };
+
+private:
+    static inline StillAnimationTime* held_ = nullptr;
+    static inline int standIns_ = 0;
+};
+
 class AnimationClock final : public QAnimationDriver {
 public:
     // Installed for its lifetime.
@@ -69,6 +114,7 @@ protected:
     }
 
 private:
+    StillAnimationTime::StandIn standIn_;
     const ManualExecutor& executor_;
     TimePoint origin_;
     EndlessAnimation running_;

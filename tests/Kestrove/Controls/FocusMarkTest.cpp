@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 
@@ -128,6 +129,61 @@ TEST(FocusMarkOver, StandsClearOfTheWordsOfItsControlWhereverTheyReach)
             ASSERT_EQ(marksShown(), 1);
             delete control;
             EXPECT_EQ(marksShown(), 0);
+        }
+    }
+    app::focusCameWithScreen();
+}
+
+// A control whose label cuts its words short to its room, elided or not: the ring kept clear of
+// the whole text, as far past the control as the words would have run, and was cut off by the
+// window; it stands just past the words as drawn.
+TEST(FocusMarkOver, StandsClearOfWordsCutShortOnlyWhereTheyAreDrawn)
+{
+    class CutWordsButton final : public QAbstractButton {
+    public:
+        CutWordsButton(bool elided, QWidget* parent) : QAbstractButton(parent)
+        {
+            new app::FocusMarkOver(*this, 6);
+            auto* row = new QHBoxLayout(this);
+            row->setContentsMargins(0, 0, 0, 0);
+            const QString words = QStringLiteral("Harbour Hotels weekly board review with the front-desk leads.vtt");
+            if (elided) {
+                auto* label = new app::ThemedLabel(words, Tokens::Palette::text1, this);
+                label->setElided(true);
+                row->addWidget(label);
+            } else {
+                row->addWidget(new QLabel(words, this));
+            }
+            setFocusPolicy(Qt::StrongFocus);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override {}
+    };
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        for (const bool elided : {true, false}) {
+            SCOPED_TRACE(std::string(elided ? "elided" : "cut") + (appearance == Appearance::dark ? ", dark" : ", light"));
+            QWidget window;
+            app::forceAppearance(window, appearance);
+            auto* control = new CutWordsButton(elided, &window);
+            control->setGeometry(20, 20, 160, control->sizeHint().height());
+            window.resize(200, control->height() + 40);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            tabInto(*control);
+            QWidget* mark = nullptr;
+            for (QWidget* view : window.findChildren<QWidget*>())
+                if (dynamic_cast<app::FocusMarkOver*>(view) && view->isVisible()) mark = view;
+            ASSERT_TRUE(mark);
+            // Around the words, which reach the control's sides, and no further than it takes.
+            const QRect drawn = mark->geometry().translated(mark->parentWidget()->mapTo(&window, QPoint()));
+            EXPECT_TRUE(drawn.contains(control->geometry().adjusted(-1, 0, 1, 0)));
+            EXPECT_TRUE(control->geometry().adjusted(-4, -4, 4, 4).contains(drawn))
+                << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+            std::vector<QPoint> hidden;
+            EXPECT_FALSE(focusInkOf(window, *mark, QImage(), &hidden).empty());
+            EXPECT_EQ(hidden.size(), 0u);
         }
     }
     app::focusCameWithScreen();

@@ -1102,6 +1102,64 @@ TEST_F(KeyedRowsFlowTest, AChipThatChangedPlacesGlidesAcrossTheFlow)
     EXPECT_EQ(app::motionLookOf(*d), MotionLook{});
 }
 
+// Two rows that change places pass each other halfway: the one going down is drawn under the one
+// going up, whose words are seen there alone, never with the other's drawn over them.
+TEST(KeyedRowsCrossingTest, RowsPassingEachOtherNeverDrawWordsOverWords)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    window.setPalette(palette);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    KeyedRows keyed(*column);
+    const auto list = [&](const std::vector<std::string>& names) {
+        keyed.setRows(std::vector<RowKey>(names.begin(), names.end()), [&](const RowKey& id, std::size_t) -> QWidget* {
+            auto* label = new QLabel(std::get<std::string>(id) == "up" ? QStringLiteral("MMMMMMMM") : QStringLiteral("WWWWWWWW"));
+            label->setFixedHeight(keyedRowsTestHeight);
+            return label;
+        });
+        QApplication::sendPostedEvents();
+    };
+    list({"down", "up"});
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::sendPostedEvents();
+    auto* up = keyed.row(RowKey{std::string("up")});
+    auto* down = keyed.row(RowKey{std::string("down")});
+    list({"up", "down"});
+    const auto drawn = [](const QWidget& row) { return QRect((QPointF(row.pos()) + app::motionLookOf(row).offset).toPoint(), row.size()); };
+    // Where they lie most over each other.
+    QRect across;
+    for (double fraction = 0; fraction < 1 && across.height() < keyedRowsTestHeight - 2; fraction += 0.02) {
+        test::stepMotions(window, fraction);
+        QApplication::sendPostedEvents();
+        across = drawn(*up) & drawn(*down);
+    }
+    ASSERT_GT(across.height(), keyedRowsTestHeight / 2) << "they pass each other";
+    // What the window shows where they cross, beside the row going up drawn alone on the window's ground.
+    const QImage seen = window.grab(across).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage alone(across.size() * seen.devicePixelRatio(), QImage::Format_RGB32);
+    alone.setDevicePixelRatio(seen.devicePixelRatio());
+    alone.fill(Qt::white);
+    QLabel same(static_cast<QLabel*>(up)->text());
+    same.setPalette(palette);
+    same.resize(up->size());
+    same.render(&alone, drawn(*up).topLeft() - across.topLeft(), QRegion(), QWidget::DrawChildren);
+    int apart = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            if (std::abs(qGray(seen.pixel(x, y)) - qGray(alone.pixel(x, y))) > 96) ++apart;
+    EXPECT_EQ(apart, 0) << "the other row's words are drawn over the rising row's";
+    test::stepMotions(window, 1);
+}
+
 // Under Reduce Motion a chip that leaves a flow keeps its place while it fades, the chips after it
 // taking theirs beside it, never under it; once it has gone they close up at once.
 TEST_F(KeyedRowsFlowTest, UnderReduceMotionALeavingChipKeepsItsPlaceUntilItHasFaded)

@@ -188,6 +188,7 @@ protected:
     }
 
 private:
+    test::StillAnimationTime::StandIn standIn_;
     qint64 elapsed_ = 0;
 };
 

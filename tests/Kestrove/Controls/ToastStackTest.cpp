@@ -4,6 +4,7 @@
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/Announcements.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Settings/SettingsView.h"
 #include "Kestrove/Shell/WorkspaceView.h"
@@ -491,6 +492,74 @@ TEST_F(ToastSlotTest, AToastComingUnderAnotherLeavesBothWholeAsTheOneAboveGlides
         const auto standing = model->toasts();
         for (const auto& toast : standing) model->dismissToast(toast.id);
         frames(30);
+    }
+}
+
+Task<void> countRun(std::shared_ptr<int> runs)
+{
+    ++*runs;
+    co_return;
+}
+
+// The keyboard on a toast's action goes back to the control it came from when the toast goes,
+// however it goes, and what is fading there runs its action no more: left on it, a second Space
+// ran it again, and once it hid the focus stood on a hidden button.
+TEST_F(ToastSlotTest, TheKeyboardOnAGoingToastGoesBackWhereItCameFrom)
+{
+    enterWorkspace();
+    const std::vector<std::pair<const char*, std::function<void(QPushButton&)>>> goings = {
+        {"pressed", [](QPushButton& action) { QTest::keyClick(&action, Qt::Key_Space); }},
+        {"run out", [this](QPushButton&) { advance(std::chrono::seconds(6)); }},
+        {"pushed out",
+         [this](QPushButton&) {
+             for (const char* message : {"Two.", "Three.", "Four."}) model->showToast(message, Tone::positive);
+         }},
+    };
+    for (const auto& [name, make] : toastOwners()) {
+        const auto owner = make();
+        ASSERT_TRUE(showOwner(*owner));
+        QApplication::setActiveWindow(owner.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(owner.get()));
+        for (const auto& [how, go] : goings) {
+            SCOPED_TRACE(std::string(name) + ", " + how);
+            app::ToastStack* toasts = nullptr;
+            for (auto* each : owner->findChildren<app::ToastStack*>())
+                if (each->isVisible()) toasts = each;
+            ASSERT_TRUE(toasts);
+            QWidget* from = app::firstControlIn(*owner);
+            ASSERT_TRUE(from);
+            from->setFocus(Qt::TabFocusReason);
+            auto runs = std::make_shared<int>(0);
+            model->showToast("Could not save.", Tone::attention, std::nullopt,
+                             app::ToastAction{"Try again", [runs] { return countRun(runs); }});
+            frames(15);
+            const std::string id = model->toasts().back().id;
+            QPointer<QPushButton> action = toasts->toastWidget(id)->findChild<QPushButton*>(QStringLiteral("toastAction"));
+            ASSERT_TRUE(action);
+            action->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(action->hasFocus());
+            const int ranBefore = *runs;
+            go(*action);
+            run();
+            const int ranAsItWent = *runs - ranBefore;
+            frames(2);
+            ASSERT_TRUE(action) << "still fading";
+            EXPECT_EQ(QApplication::focusWidget(), from);
+            EXPECT_FALSE(action->focusPolicy() & Qt::TabFocus) << "Tab comes to it no more";
+            action->click();
+            QAccessible::queryAccessibleInterface(action->parentWidget())->actionInterface()->doAction(
+                QStringLiteral("Try again"));
+            run();
+            EXPECT_EQ(*runs - ranBefore, ranAsItWent) << "a second press runs nothing";
+            frames(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(action);
+            EXPECT_EQ(QApplication::focusWidget(), from);
+            const auto standing = model->toasts();
+            for (const auto& toast : standing) model->dismissToast(toast.id);
+            frames(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Kestrove/Dashboard/CompanyDashboard.h"
 #include "Kestrove/Controls/FocusMark.h"
 
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Model/AgentPluginModel.h"
 #include "Kestrove/Dashboard/AgentsCell.h"
 #include "Kestrove/Dashboard/FinishSettingUpLine.h"
@@ -11,6 +12,7 @@
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
 #include "Kestrove/Route/ProjectRouteStrip.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -31,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -411,6 +414,64 @@ TEST_F(CompanyDashboardTest, TheAsOfNotesFocusMarkStandsClearOfItsWords)
         EXPECT_EQ(hidden.size(), 0u);
     }
     app::focusCameWithScreen();
+}
+
+// The "As of" note flips between local time and Zulu, narrower or wider. Gliding, its room follows
+// the curve and its words cross-fade as they go with its leading edge; standing still under Reduce
+// Motion, the old words fade out whole where they stood before the new ones fade in at theirs.
+TEST_F(CompanyDashboardTest, TheAsOfNoteTakesItsNewWidthOnTheCurveAsItsTimeFlips)
+{
+    model->store()->setOverview(dashboardOverviewOf({1}));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const auto reduceMotion = std::make_unique<app::ManualReduceMotion>(reduced, QApplication::instance());
+        show();
+        const QPointer<QAbstractButton> note = page->sign()->findChild<QAbstractButton*>("asOfNote");
+        ASSERT_TRUE(note);
+        const QLabel* words = note->findChild<QLabel*>();
+        ASSERT_TRUE(words);
+        for (int flip = 0; flip < 2; ++flip) {
+            SCOPED_TRACE(flip);
+            const QString was = note->accessibleName();
+            const QRect stood = drawnPart(*note).drawn;
+            std::vector<int> leading;
+            bool oldWordsFade = false;
+            bool oldWordsWhole = true;
+            double bothSeen = 0;
+            const auto found = watchChange(
+                *page, *executor, [&] { model->toggleTimeReference(); },
+                [&] {
+                    if (!note) return;
+                    leading.push_back(drawnPart(*note).drawn.left());
+                    const auto fading = fadingWordsOpacities(*page);
+                    double old = fading.empty() ? 0 : fading.front();
+                    if (const QWidget* picture = seenLeavingPicture(*page)) {
+                        old = drawnOpacity(*picture);
+                        oldWordsWhole = oldWordsWhole && drawnPart(*picture).drawn == stood;
+                    }
+                    oldWordsFade = oldWordsFade || (old > 0.1 && old < 0.9);
+                    bothSeen = std::max(bothSeen, std::min(old, drawnOpacity(*words)));
+                },
+                reduced);
+            ASSERT_TRUE(note) << "the note is kept";
+            EXPECT_NE(note->accessibleName(), was);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_TRUE(oldWordsFade) << "the old words fade out";
+            const int way = std::abs(leading.back() - leading.front());
+            ASSERT_GT(way, 0) << "the note's width changes with its time";
+            int longest = 0;
+            for (std::size_t at = 1; at < leading.size(); ++at)
+                longest = std::max(longest, std::abs(leading[at] - leading[at - 1]));
+            if (!reduced) {
+                EXPECT_LE(longest * 2, way) << ::testing::PrintToString(leading);
+            } else {
+                EXPECT_TRUE(oldWordsWhole) << "where the note stood, as wide as it was";
+                EXPECT_LT(bothSeen, 0.05) << "never seen over the new ones";
+            }
+        }
+        page.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(CompanyDashboardTest, TheFocusBarAndItsWashGlideOrUnderReduceMotionFadeInAtTheNewPlace)

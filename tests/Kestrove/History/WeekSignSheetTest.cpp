@@ -442,6 +442,8 @@ TEST_F(WeekSignSheetTest, TheStepperCrossFadesItsWordsAndTheWarningComesInItsRoo
 
         sheet->stepEarlier();
         run();
+        // The opening's and the step's motions have played: the watch sees the refusal's alone.
+        stepMotions(*sheet, 1);
         const Seen refused = watch([&] { refuse(); });
         EXPECT_EQ(text("stepperNote"), "Your week could not be loaded.");
         EXPECT_TRUE(refused.noteFades) << "the note's old words fade out";

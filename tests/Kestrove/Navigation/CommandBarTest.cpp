@@ -7,6 +7,7 @@
 #include "KestroveKit/Records/TaskSummary.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/LaidOverBar.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
@@ -652,7 +653,7 @@ TEST_F(RootCommandBarTest, TheRootViewPlacesANewBarForEachOpening)
     EXPECT_EQ(view->commandBar(), nullptr);
     EXPECT_TRUE(first) << "it fades out first";
     EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    EXPECT_TRUE(goneAfterMotions(*view, first));
 
     model->setIsCommandBarPresented(true);
     auto* second = view->commandBar();

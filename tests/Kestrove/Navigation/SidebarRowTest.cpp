@@ -10,6 +10,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Controls/FocusMarkSupport.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -193,12 +194,8 @@ protected:
         executor->advance(by);
         executor->runUntilIdle();
     }
-    // Lets the fade after the hold run out.
-    static void settleFades()
-    {
-        const auto until = std::chrono::steady_clock::now() + 400ms;
-        while (std::chrono::steady_clock::now() < until) QApplication::processEvents();
-    }
+    // Plays the fade after the hold out.
+    void settleFades() { stepMotions(screen, 1); }
 };
 
 TEST_F(SidebarBadgeTest, AFlippingCountThatFallsToZeroHoldsItForAMoment)

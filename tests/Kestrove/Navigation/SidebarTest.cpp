@@ -1086,6 +1086,56 @@ TEST_F(SidebarKeyboardTest, TheFocusStaysInTheListWhenItsRowGoes)
     }
 }
 
+// A new category's field stands for no row: as it closes, the keyboard goes back to where it was
+// opened from, not on down the Tab order to Settings.
+TEST_F(SidebarKeyboardTest, ANewCategorysFieldGivesTheKeyboardBackWhereItWasOpened)
+{
+    const auto fromAddMenu = [this] {
+        named("projectsAddMenu")->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("New category")) menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        settle();
+    };
+    const struct {
+        const char* opener;
+        std::function<void()> open;
+    } openers[] = {
+        {"projectsAddMenu", fromAddMenu},
+        {"header-category-1",
+         [this] {
+             title("header-category-1")->setFocus(Qt::TabFocusReason);
+             model->startNewCategory(std::nullopt);
+             settle();
+         }},
+        {"row-project-5",
+         [this] {
+             shown("row-project-5")->setFocus(Qt::TabFocusReason);
+             model->startNewCategory(5);
+             settle();
+         }},
+    };
+    for (const auto& opener : openers) {
+        for (const bool committing : {false, true}) {
+            SCOPED_TRACE(std::string(opener.opener) + (committing ? ", Return" : ", Escape"));
+            opener.open();
+            ASSERT_TRUE(model->categoryDraft());
+            ASSERT_NE(focused(), nullptr);
+            ASSERT_EQ(focused()->objectName(), QStringLiteral("nameEdit"));
+            if (committing) QTest::keyClicks(focused(), "Launches");
+            press(committing ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_EQ(model->categoryDraft(), std::nullopt);
+            EXPECT_EQ(said(focused()), opener.opener);
+            stepMotions(*sidebar, 1);
+            settle();
+            EXPECT_EQ(said(focused()), opener.opener);
+        }
+    }
+}
+
 // A click takes the focus to its row and shows no mark there; the keyboard goes on from it.
 TEST_F(SidebarKeyboardTest, AClickShowsNoFocusMarkAndTheKeyboardGoesOnFromTheRowClicked)
 {

@@ -1,14 +1,22 @@
 #include "Kestrove/Platform/BusyHold.h"
 
 #include "Kestrove/Controls/DefaultAction.h"
+#include "Kestrove/Controls/FieldFrame.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Requests/SheetTextEditor.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,6 +271,122 @@ TEST(BusyHoldInASheet, ReturnGoesOnToTheDefaultButtonUnlessThatIsTheBusyOne)
         EXPECT_EQ(clicksOf(*action), 4 * held.defaultPresses);
         EXPECT_EQ(submits, 0);
         EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+}
+
+// Where the caret stands in `field`, in its window: a line field's and an editor's.
+QRect caretInWindow(QWidget& field)
+{
+    if (auto* editor = qobject_cast<QPlainTextEdit*>(&field))
+        return QRect(editor->viewport()->mapTo(field.window(), editor->cursorRect().topLeft()),
+                     editor->cursorRect().size());
+    // A line field tells a room around its caret, which stands in the middle of it.
+    const QRect rect = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return QRect(field.mapTo(field.window(), QPoint(rect.center().x(), rect.top())), QSize(1, rect.height()));
+}
+
+// Whether the window shows a caret at `caret`: a pixel about its column unlike the ground a little
+// further on, in the same line (the text ends in blanks, so no letter comes near).
+bool showsCaret(QWidget& window, const QRect& caret)
+{
+    const QImage shown = window.grab().toImage();
+    const double scale = shown.devicePixelRatio();
+    for (int y = caret.top() + 2; y < caret.bottom() - 1; ++y)
+        for (int x = caret.left() - 1; x <= caret.left() + 2; ++x)
+            if (shown.pixel(int(x * scale), int(y * scale)) != shown.pixel(int((x + 14) * scale), int(y * scale)))
+                return true;
+    return false;
+}
+
+// A field the keyboard stays in while it is held takes no typing and shows no caret; once let go
+// the caret is back where the typing goes on. Ended unavailable under the keyboard, it shows none.
+TEST(BusyHoldField, AHeldFieldShowsNoCaretUntilItTakesTypingAgain)
+{
+    struct Field {
+        const char* name;
+        std::function<QWidget*(QWidget&)> make;
+    };
+    const Field fields[] = {
+        {"a field", [](QWidget& in) { return new QLineEdit(QStringLiteral("Harbour  "), &in); }},
+        {"a sheet's field",
+         [](QWidget& in) {
+             auto* field = framedLineEdit(&in);
+             field->setText(QStringLiteral("Harbour  "));
+             return field;
+         }},
+        {"a sheet's editor",
+         [](QWidget& in) {
+             auto* editor = new SheetTextEditor("Steps to try", Tokens::Palette::text1, QMargins(8, 6, 8, 6), &in);
+             editor->setPlainText(QStringLiteral("Harbour  "));
+             editor->moveCursor(QTextCursor::End);
+             return editor;
+         }},
+    };
+    // A caret that does not blink is drawn in every frame.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    for (const Field& each : fields) {
+        SCOPED_TRACE(each.name);
+        QWidget window;
+        window.resize(320, 120);
+        auto* column = new QVBoxLayout(&window);
+        QWidget* field = each.make(window);
+        column->addWidget(field);
+        column->addWidget(new QPushButton(QStringLiteral("Next"), &window));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(field)) line->end(false);
+        const QRect caret = caretInWindow(*field);
+        ASSERT_TRUE(showsCaret(window, caret));
+
+        setBusy(*field, true);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(showsCaret(window, caret)) << "held";
+        setBusy(*field, false);
+        EXPECT_TRUE(showsCaret(window, caret)) << "let go";
+        setBusy(*field, false, false);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        EXPECT_FALSE(showsCaret(window, caret)) << "ended unavailable";
+    }
+    QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
+}
+
+// A page on its way out takes no input as a disabled one, but its words are drawn as they stood:
+// greyed, they would flash as the page fades.
+TEST(BusyHoldLeaving, AViewOnItsWayOutTakesNoInputAndKeepsItsLook)
+{
+    const struct {
+        const char* how;
+        std::function<void(QWidget&)> disable;
+        bool keepsLook;
+    } cases[] = {
+        {"disabled", [](QWidget& view) { view.setEnabled(false); }, false},
+        {"leaving", [](QWidget& view) { disableLeaving(view); }, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* words = new ThemedLabel(QStringLiteral("Bring your team in."), Tokens::Palette::text1, &page);
+        auto* go = new QPushButton(QStringLiteral("Continue"), &page);
+        column->addWidget(words);
+        column->addWidget(go);
+        page.resize(320, 120);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        const QColor stood = resolve(Tokens::Palette::text1, *words);
+        ASSERT_NE(stood, resolve(Tokens::Palette::text4, *words));
+
+        each.disable(page);
+        (void)page.grab();
+        QSignalSpy pressed(go, &QPushButton::clicked);
+        QTest::mouseClick(go, Qt::LeftButton);
+        EXPECT_EQ(pressed.count(), 0);
+        EXPECT_EQ(looksEnabled(*words), each.keepsLook);
+        EXPECT_EQ(words->palette().color(QPalette::WindowText),
+                  each.keepsLook ? stood : resolve(Tokens::Palette::text4, *words));
     }
 }
 

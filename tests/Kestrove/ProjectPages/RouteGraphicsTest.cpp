@@ -43,7 +43,8 @@ TEST(RouteKestrove, ANewCountRollsInOnlyUnderAnAnimation)
     EXPECT_EQ(stop.leavingCount(), 4);
     EXPECT_EQ(stop.count(), 5);
     stop.grab();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.rolling(); }, 3000));
+    stepMotions(stop, 1);
+    EXPECT_FALSE(stop.rolling());
     EXPECT_EQ(stop.count(), 5);
 
     // An unchanged count, or only a new colour, does not roll.

@@ -223,12 +223,15 @@ TEST_F(TimelineComingNextTest, HoverWashesAnOpenableRow)
     QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), row->mapToGlobal(QPointF(6, 6)));
     QApplication::sendEvent(row, &enter);
     const QColor wash = app::resolve(Tokens::Palette::hover, *row);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row->washNow() == wash; }, 2000));
+    stepMotions(*strip, 1);
+    EXPECT_EQ(row->washNow(), wash);
     // The row the keyboard is on is washed as the one under the pointer.
     auto* focused = strip->rows()[2];
     strip->activateWindow();
     focused->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->washNow() == wash; }, 2000));
+    QApplication::processEvents();
+    stepMotions(*strip, 1);
+    EXPECT_EQ(focused->washNow(), wash);
 }
 
 TEST_F(TimelineComingNextTest, BlocksRiseOneTurnAfterAnotherOnTheClock)
@@ -434,7 +437,9 @@ TEST_F(TimelineComingNextTest, MarksGlideBetweenTheLineAndTheirRows)
     EXPECT_EQ(flying, (std::set<std::int64_t>{1, 2, 3, 4, 10, 11}));
     for (auto* row : rows)
         EXPECT_EQ(app::motionLookOf(*row->mark()).opacity, flying.count(row->item().taskId) ? 0 : 1) << row->item().taskId;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gliding(*strip).empty(); }, 2000));
+    stepMotions(*strip, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gliding(*strip).empty());
     for (auto* row : rows) EXPECT_EQ(app::motionLookOf(*row->mark()), app::MotionLook{});
 
     strip->toggle();

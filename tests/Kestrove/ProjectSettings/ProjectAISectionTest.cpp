@@ -5,15 +5,21 @@
 #include "Kestrove/Controls/LimitedLines.h"
 #include "Kestrove/Knowledge/AgentAppsCard.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/KestroveKit/Records/ProjectFixtures.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -249,8 +255,7 @@ struct RedrawingAnswer {
     bool available;
     bool apps;
 };
-constexpr RedrawingAnswer redrawingAnswers[] = {{"the provider comes and with it the month", false, true},
-                                                {"the apps card comes", true, false}};
+constexpr RedrawingAnswer redrawingAnswers[] = {{"the apps card comes", true, false}};
 
 class ProjectAIRedrawTest : public ProjectAISectionTest {
 protected:
@@ -317,6 +322,64 @@ TEST_F(ScreenshotBusProjectAIRedraw, OnlyTheNewSwitchIsTold)
         const auto told = focusToldWhile([&] { pressTheSwitchAndAnswer(); });
         EXPECT_EQ(told, std::vector<QObject*>{section->aiSwitch()});
         closeSection();
+    }
+}
+
+// A provider that comes or goes brings or takes the "This month" row in the group that stays: the
+// switch keeps the keyboard, the row fades in or out as the group's height follows the curve.
+TEST_F(ProjectAIRedrawTest, TheMonthsRowComesAndGoesInTheGroupThatStays)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        // At its own height in a window, as in the sheet's column.
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addStretch(1);
+        window.resize(640, 480);
+        const auto closes = qScopeGuard([this] { closeSection(); });
+        auto project = projectAITestDetail();
+        project.ai->available = false;
+        model->store()->storeProjectDetail(project);
+        section = std::make_unique<app::ProjectAISection>(*model, 17, &window);
+        column->insertWidget(0, section.get());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        run();
+        ASSERT_TRUE(section->aiSwitch());
+        section->aiSwitch()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(section->thisMonthValue(), nullptr);
+        const QPointer<QWidget> group = section->findChild<QWidget*>(QStringLiteral("projectAIGroup"));
+        const QPointer<app::KestroveSwitch> aiSwitch = section->aiSwitch();
+        ASSERT_TRUE(group && aiSwitch);
+        for (const bool available : {true, false}) {
+            SCOPED_TRACE(available ? "the provider comes" : "the provider goes");
+            project.ai->available = available;
+            std::vector<double> heights;
+            double leastSeen = 1;
+            const auto found = watchChange(
+                window, *executor, [&] { model->store()->storeProjectDetail(project); },
+                [&] {
+                    if (group) heights.push_back(group->height());
+                    if (auto* month = section->findChild<QWidget*>(QStringLiteral("projectAIThisMonth"));
+                        month && month->isVisible())
+                        leastSeen = std::min(leastSeen, drawnOpacity(*month));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            ASSERT_TRUE(group && aiSwitch) << "the group and its switch stay";
+            EXPECT_EQ(section->aiSwitch(), aiSwitch.data());
+            EXPECT_EQ(QApplication::focusWidget(), aiSwitch.data());
+            EXPECT_EQ(section->thisMonthValue() != nullptr, available);
+            if (available) {
+                EXPECT_EQ(section->thisMonthValue()->text().toStdString(), "12 jobs \u00b7 $3.25");
+                EXPECT_LT(leastSeen, 1) << "the row fades in";
+            }
+            ASSERT_GE(heights.size(), 3U);
+            EXPECT_EQ(heights.back() > heights.front(), available);
+            if (!reduced) EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+        }
     }
 }
 

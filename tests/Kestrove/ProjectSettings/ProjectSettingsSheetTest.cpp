@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFontInfo>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -510,7 +511,7 @@ TEST_F(ProjectSettingsSheetTest, APersonsEllipsisFollowsAChangeOfAppearance)
 }
 
 // The row's title names the typed remote's field: "Remote" is heard once, as the field's name, and
-// before the field opens as what the row's button changes.
+// before the field opens as the row that holds the remote, read after it, and its button.
 TEST_F(ProjectSettingsSheetTest, TheTypedRemoteIsNamedByItsRowsTitleHeardOnce)
 {
     auto project = stored(ProjectRole::lead);
@@ -519,12 +520,50 @@ TEST_F(ProjectSettingsSheetTest, TheTypedRemoteIsNamedByItsRowsTitleHeardOnce)
     QApplication::processEvents();
     ASSERT_TRUE(body<app::CodeSection>()->remoteMenuButton());
     EXPECT_EQ(accessibleRead(*body<app::CodeSection>()->remoteMenuButton()).description, QStringLiteral("Remote"));
-    ASSERT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 0);
+    const QStringList heard = heardInOrder(*body<app::CodeSection>());
+    ASSERT_EQ(heard.count(QStringLiteral("Remote")), 1);
+    EXPECT_EQ(heard.indexOf(QStringLiteral("Remote")) + 1, heard.indexOf(QStringLiteral("git@github.com:tovra/kv.git")));
     body<app::CodeSection>()->chooseMenuItem(app::RemoteMenuItem::typeRemote);
     QApplication::processEvents();
     ASSERT_TRUE(body<app::CodeSection>()->remoteField());
     EXPECT_EQ(accessibleRead(*body<app::CodeSection>()->remoteField()).name, QStringLiteral("Remote"));
     EXPECT_EQ(heardInOrder(*body<app::CodeSection>()).count(QStringLiteral("Remote")), 1);
+}
+
+// Each row of the Code section is heard under its title, what it shows read after it: "Remote" and
+// the remote, "Last push recorded" and the time, "Folder" and where it is. The push's time is in
+// the monospaced face, the Task it names after it in the regular one.
+TEST_F(ProjectSettingsSheetTest, TheCodeSectionsRowsAreHeardUnderTheirTitles)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kv.git");
+    panelAnswers = {app::FolderPickResult{readFolder(root)}};
+    auto project = stored(ProjectRole::member);
+    project.repositoryRemote = "git@github.com:tovra/kv.git";
+    project.lastPush = ProjectLastPush{model->wallClock()->now(), false, std::string("KV-4")};
+    open(project, app::ProjectSettingsSection::code);
+    auto* code = body<app::CodeSection>();
+    ASSERT_TRUE(code);
+    code->chooseFolder();
+    run();
+    ASSERT_EQ(sheet->state().linkedFolder, root);
+    auto* time = code->findChild<QLabel*>(QStringLiteral("lastPushTime"));
+    auto* task = code->findChild<QLabel*>(QStringLiteral("lastPushTask"));
+    ASSERT_TRUE(time && task);
+    EXPECT_EQ(task->text(), QStringLiteral(" \u00b7 KV-4"));
+    EXPECT_EQ(QFontInfo(time->font()).fixedPitch(), true);
+    EXPECT_EQ(QFontInfo(task->font()).fixedPitch(), false);
+    const QString pushed = time->text() + QStringLiteral(", KV-4");
+
+    const QStringList heard = heardInOrder(*code);
+    const QString folder = code->findChild<QLabel*>(QStringLiteral("folderText"))->text();
+    for (const auto& [title, value] : {std::pair{QStringLiteral("Remote"), QStringLiteral("git@github.com:tovra/kv.git")},
+                                       // The dot between its parts is heard as a pause.
+                                       std::pair{QStringLiteral("Last push recorded"), pushed},
+                                       std::pair{QStringLiteral("Folder"), folder}}) {
+        EXPECT_EQ(heard.count(title), 1) << title.toStdString();
+        EXPECT_EQ(heard.indexOf(title) + 1, heard.indexOf(value)) << title.toStdString() << " then " << value.toStdString();
+    }
+    for (const auto& finding : unexcused(auditAccessibility(*sheet), "project-settings-code")) ADD_FAILURE() << finding;
 }
 
 // Opening the remote's field, typing in it and closing it change the controls of the remote's row

@@ -427,14 +427,15 @@ TEST_F(RequestDecisionSheetTest, WhatSentTheDecisionKeepsTheKeyboardWhileItGoes)
     EXPECT_TRUE(join->titleField()->isEnabled());
 }
 
-// While a title goes, the sheet's one-line fields read as unavailable: their words are drawn in the
-// disabled ink, the field the keyboard stays in as well as the one it left; before, in ink.
+// While a title goes, the sheet's one-line fields and the join list's rows read as unavailable:
+// their words are drawn in the disabled ink, the field the keyboard stays in as well as the one it
+// left; before, in ink.
 TEST_F(RequestDecisionSheetTest, WhileATitleGoesTheFieldsAreDrawnUnavailable)
 {
     struct Shown {
         QPointer<QDialog> sheet;
         QLineEdit* sentFrom = nullptr;
-        std::vector<QLineEdit*> fields;
+        std::vector<QWidget*> fields;
     };
     const std::vector<std::pair<const char*, std::function<Shown()>>> cases{
         {"on the way",
@@ -454,19 +455,26 @@ TEST_F(RequestDecisionSheetTest, WhileATitleGoesTheFieldsAreDrawnUnavailable)
              row(*sheet, 1)->click();
              QTest::keyClicks(sheet->searchField(), QStringLiteral("gate"));
              run();
-             return Shown{sheet, sheet->titleField(), {sheet->searchField(), sheet->titleField()}};
+             // The chosen title's change of weight played out.
+             stepMotions(*sheet, 1);
+             std::vector<QWidget*> shown{sheet->searchField(), sheet->titleField()};
+             for (auto* label : sheet->findChildren<app::ThemedLabel*>(QStringLiteral("joinRowTitle")))
+                 if (label->isVisible()) shown.push_back(label);
+             EXPECT_GT(shown.size(), 2u) << "the rows the search leaves";
+             return Shown{sheet, sheet->titleField(), shown};
          }}};
     for (const auto& [name, show] : cases) {
         SCOPED_TRACE(name);
         const Shown shown = show();
         const QColor ink = app::resolve(Tokens::Palette::text1, *shown.sheet);
         const QColor unavailable = app::resolve(Tokens::Palette::text4, *shown.sheet);
-        for (QLineEdit* field : shown.fields) EXPECT_LE(inkGap(darkestDrawnInk(*field), ink), 16);
+        for (QWidget* field : shown.fields)
+            EXPECT_LE(inkGap(darkestDrawnInk(*field), ink), 16) << field->objectName().toStdString();
         shown.sentFrom->setFocus();
         QTest::keyClick(shown.sentFrom, Qt::Key_Return);
         run();
         EXPECT_EQ(QApplication::focusWidget(), shown.sentFrom);
-        for (QLineEdit* field : shown.fields)
+        for (QWidget* field : shown.fields)
             EXPECT_LE(inkGap(darkestDrawnInk(*field), unavailable), 16) << field->objectName().toStdString();
         delete shown.sheet.data();
         run();

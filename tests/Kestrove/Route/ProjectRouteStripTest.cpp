@@ -119,7 +119,8 @@ TEST_F(ProjectRouteStripTest, ANewCountRollsItsStop)
     EXPECT_TRUE(route.stops()[3]->marker().rolling());
     EXPECT_EQ(route.stops()[3]->marker().leavingCount(), 2);
     EXPECT_FALSE(route.stops()[0]->marker().rolling());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !route.stops()[3]->marker().rolling(); }, 3000));
+    stepMotions(route, 1);
+    EXPECT_FALSE(route.stops()[3]->marker().rolling());
     EXPECT_EQ(route.stops()[3]->marker().count(), 3);
 }
 

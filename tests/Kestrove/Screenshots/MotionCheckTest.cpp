@@ -77,7 +77,7 @@ void ScreenshotMotionTest::watchDarkPass(const std::vector<KnownMotion>& table, 
     });
     watch.finish();
 
-    EXPECT_EQ(written.size(), 88u) << "the run photographed both passes";
+    EXPECT_EQ(written.size(), 86u) << "the run photographed both passes";
     EXPECT_GE(watch.changes(), 40) << "the screens moved";
     std::string report;
     for (const auto& finding : watch.findings()) report += describe(finding) + "\n";

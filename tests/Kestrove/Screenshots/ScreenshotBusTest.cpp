@@ -529,6 +529,8 @@ TEST_F(ScreenshotBusTest, OrcaHearsWhatTheStagedScreensShow)
     ASSERT_TRUE(project);
     play(app::stageProjectScreens(pass(Appearance::light), *project));
     play(app::stageSettingsPaneScreens(pass(Appearance::light)));
+    // The Concourse pane is no scene of the mode; the walk opens it as the mode opens a pane.
+    play(app::photographSettingsPane(pass(Appearance::light), app::SettingsTab::concourse, "36-settings-concourse-"));
     for (const auto& screen : expectedScreens())
         EXPECT_TRUE(walked.count(std::string(screen.screen))) << screen.screen << " was never staged";
 

@@ -38,8 +38,7 @@ const std::vector<std::string>& screenshotModeSampleStems()
         "33-project-overview-", "04-board-refused-move-", "30-board-hidden-columns-", "15-list-by-status-",
         "05-knowledge-", "12-timeline-", "06-task-", "20-task-images-", "21-image-viewer-", "07-command-bar-",
         "09-new-project-", "35-your-week-as-a-sign-", "10-maintenance-task-", "13-decisions-taken-over-",
-        "15-waiting-on-you-proposal-", "11-settings-agents-", "20-settings-ai-", "36-settings-concourse-",
-        "16-settings-general-",
+        "15-waiting-on-you-proposal-", "11-settings-agents-", "20-settings-ai-", "16-settings-general-",
         "23-guests-of-a-project-", "24-guest-overview-", "25-guest-board-", "26-guest-new-task-",
         "27-guest-task-she-added-", "28-guest-task-of-the-team-", "29-guest-company-settings-",
     };

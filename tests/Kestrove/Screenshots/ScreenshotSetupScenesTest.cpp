@@ -159,7 +159,7 @@ TEST_F(ScreenshotSetupStagingTest, TheScreenThatComesTakesTheKeyboardWithoutTheF
     EXPECT_FALSE(drawsFocusMark(*now)) << now->objectName().toStdString();
 }
 
-TEST_F(ScreenshotSetupStagingTest, TheAiConcourseAndGeneralPanesAreWrittenFromTheSettingsWindow)
+TEST_F(ScreenshotSetupStagingTest, TheAiAndGeneralPanesAreWrittenFromTheSettingsWindow)
 {
     for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
         model->setSettingsTab(app::SettingsTab::ai);
@@ -168,8 +168,7 @@ TEST_F(ScreenshotSetupStagingTest, TheAiConcourseAndGeneralPanesAreWrittenFromTh
         EXPECT_EQ(model->settingsTab(), app::SettingsTab::general);
     }
     EXPECT_EQ(written(), (std::vector<std::string>{"16-settings-general-dark.png", "16-settings-general-light.png",
-                                                   "20-settings-ai-dark.png", "20-settings-ai-light.png",
-                                                   "36-settings-concourse-dark.png", "36-settings-concourse-light.png"}));
+                                                   "20-settings-ai-dark.png", "20-settings-ai-light.png"}));
 }
 
 } // namespace

@@ -4,15 +4,22 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Setup/NewProjectSheetModel.h"
+#include "Kestrove/Setup/RouteColourPicker.h"
 #include "Kestrove/Setup/SetupPage.h"
 #include "KestroveKit/Records/SetupProgress.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +200,88 @@ TEST_F(AboutYouStopTest, AChoiceEasesTheCardsLookAcrossThenLands)
     for (std::size_t i = 0; i < marks.size(); ++i) EXPECT_EQ(marks[i]->selection(), i == 3 ? 1 : 0) << i;
     EXPECT_EQ(stop.cards().size(), 4u);
     EXPECT_EQ(stop.cards()[3], cards[3]) << "the cards are not rebuilt";
+}
+
+// The route colours and the about-you cards are each one choice among them, as a radio group is:
+// one Tab stop, on the chosen one; the arrows move along them, round from the last to the first,
+// choosing as they go, and each is heard as a radio button, checked while chosen.
+TEST_F(AboutYouStopTest, ArrowsMoveAndChooseInAOneStopGroup)
+{
+    struct Group {
+        const char* name;
+        std::function<std::vector<QAbstractButton*>()> make;
+        std::function<int()> chosen;
+        Qt::Key forward;
+        Qt::Key back;
+    };
+    app::RouteColourPicker* picker = nullptr;
+    app::AboutYouStop* stop = nullptr;
+    QWidget* made = nullptr;
+    const Group groups[] = {
+        {"the route colours",
+         [&] {
+             made = picker = new app::RouteColourPicker(RouteColour::yellow, &host);
+             std::vector<QAbstractButton*> swatches;
+             for (const auto colour : app::routePalette) swatches.push_back(picker->swatch(colour));
+             return swatches;
+         },
+         [&] {
+             return int(std::find(app::routePalette.begin(), app::routePalette.end(), picker->selection()) -
+                        app::routePalette.begin());
+         },
+         Qt::Key_Right, Qt::Key_Left},
+        {"the about-you cards",
+         [&] {
+             model->openSetup(SetupStop::aboutYou);
+             made = stop = &show();
+             return std::vector<QAbstractButton*>(stop->cards().begin(), stop->cards().end());
+         },
+         [&] { return int(stop->choice()); }, Qt::Key_Down, Qt::Key_Up},
+    };
+    for (const Group& group : groups) {
+        SCOPED_TRACE(group.name);
+        const std::vector<QAbstractButton*> choices = group.make();
+        host.show();
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        const auto stopsAmongThem = [&] {
+            std::vector<QWidget*> stops;
+            for (QWidget* at : tabStopsIn(host))
+                if (std::find(choices.begin(), choices.end(), at) != choices.end()) stops.push_back(at);
+            return stops;
+        };
+        const auto heardChecked = [&] {
+            std::vector<int> checked;
+            for (std::size_t index = 0; index < choices.size(); ++index) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(choices[index]);
+                EXPECT_EQ(face->role(), QAccessible::RadioButton);
+                if (face->state().checked) checked.push_back(int(index));
+            }
+            return checked;
+        };
+        const int first = group.chosen();
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(stopsAmongThem(), std::vector<QWidget*>{choices[first]});
+        choices[first]->setFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(choices[first], group.forward);
+        EXPECT_EQ(group.chosen(), first + 1);
+        EXPECT_EQ(QApplication::focusWidget(), choices[first + 1]);
+        EXPECT_EQ(heardChecked(), std::vector<int>{first + 1});
+        EXPECT_EQ(stopsAmongThem(), std::vector<QWidget*>{choices[first + 1]});
+
+        QTest::keyClick(choices[first + 1], group.back);
+        EXPECT_EQ(group.chosen(), first);
+        for (int index = first; index > 0; --index) QTest::keyClick(choices[index], group.back);
+        ASSERT_EQ(group.chosen(), 0);
+        QTest::keyClick(choices[0], group.back);
+        EXPECT_EQ(group.chosen(), int(choices.size()) - 1) << "round to the last";
+        EXPECT_EQ(QApplication::focusWidget(), choices.back());
+        EXPECT_EQ(heardChecked(), std::vector<int>{int(choices.size()) - 1});
+        EXPECT_EQ(stopsAmongThem(), std::vector<QWidget*>{choices.back()});
+        delete made;
+        host.hide();
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "Kestrove/Setup/InviteStop.h"
 
+#include "Kestrove/Company/InviteProjectsChecklist.h"
+#include "Kestrove/Controls/AccentCheckbox.h"
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Recording/RecordThisMacSheet.h"
 #include "Kestrove/Setup/SetupView.h"
 #include "KestroveKit/Records/ProjectSummary.h"
 #include "KestroveKit/Records/SetupProgress.h"
@@ -24,6 +28,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QCheckBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -32,6 +38,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace kestrove::test {
 namespace {
@@ -216,6 +224,139 @@ TEST_F(InviteStopTest, RowsAreAddedAndRemovedAndOnlyFilledOnesCount)
     stepMotions(host, 1);
     EXPECT_FALSE(stop->removeButton(0)->isVisible());
     EXPECT_FALSE(stop->sendButton()->isEnabled());
+}
+
+// Whether `check`, grabbed as it is drawn, shows the app's box at `boxAt` on its own background.
+::testing::AssertionResult drawsTheAppsBox(QAbstractButton& check, QPointF boxAt)
+{
+    const QImage grabbed = check.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Between the box and its words lies the checkbox's own background.
+    const QPoint gap(app::checkBoxSide + 3, grabbed.height() / 2);
+    if (!grabbed.rect().contains(gap))
+        return ::testing::AssertionFailure() << "no room for the box and its words: " << grabbed.width() << " by "
+                                             << grabbed.height();
+    const QRect room = QRect(boxAt.toPoint(), QSize(app::checkBoxSide, app::checkBoxSide)).adjusted(-1, -1, 1, 1) &
+                       grabbed.rect();
+    QImage expected = grabbed.copy();
+    {
+        QPainter painter(&expected);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(room, grabbed.pixelColor(gap));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        app::drawCheckBox(painter, boxAt, app::checkBoxFace(check), check);
+    }
+    int differing = 0;
+    QPoint first;
+    for (int y = room.top(); y <= room.bottom(); ++y)
+        for (int x = room.left(); x <= room.right(); ++x) {
+            const QRgb a = grabbed.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const bool near = std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                              std::abs(qBlue(a) - qBlue(b)) <= 3 && std::abs(qAlpha(a) - qAlpha(b)) <= 3;
+            if (!near && differing++ == 0) first = {x, y};
+        }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " of " << room.width() * room.height()
+                                         << " pixels differ from the app's box, the first at " << first.x() << ","
+                                         << first.y() << ": " << QColor::fromRgba(grabbed.pixel(first)).name(QColor::HexArgb).toStdString()
+                                         << " for " << QColor::fromRgba(expected.pixel(first)).name(QColor::HexArgb).toStdString();
+}
+
+// Every checkbox of the app draws one box: the record sheet's for later clones, a Project's in the
+// invitation's list and the invite stop's, each off and on, held down and disabled, light and dark.
+TEST_F(InviteStopTest, EveryCheckboxOfTheAppDrawsTheAppsBox)
+{
+    auto* stop = showStop();
+    app::RecordThisMacSheet sheet(*model, {});
+    sheet.show();
+    run();
+    app::ProjectIdSet ticked;
+    app::InviteProjectsChecklist checklist(*model, {[&ticked] { return ticked; },
+                                                    [&ticked](app::ProjectIdSet next) { ticked = std::move(next); }},
+                                           &host);
+    checklist.resize(360, 60);
+    checklist.show();
+    run();
+
+    struct Case {
+        const char* what;
+        QAbstractButton* check;
+        QWidget* shownIn;
+        // Beside the first line of its words, which wrap; or centred beside the one line.
+        bool topAligned;
+    };
+    const Case cases[] = {
+        {"the record sheet's later clones", sheet.findChild<QAbstractButton*>(QStringLiteral("newClones")), &sheet, true},
+        {"a Project in the invitation's list", checklist.check(5), &host, false},
+        {"the invite stop's Project", stop->projectCheck(), &host, false},
+    };
+    struct Face {
+        const char* what;
+        bool on;
+        bool pressed;
+        bool enabled;
+    };
+    const Face faces[] = {{"off", false, false, true},
+                          {"on", true, false, true},
+                          {"on, held down", true, true, true},
+                          {"off, disabled", false, false, false}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.check, nullptr) << c.what;
+        const QPointF boxAt(0, c.topAligned ? 1 : (c.check->height() - app::checkBoxSide) / 2);
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            app::forceAppearance(*c.shownIn, appearance);
+            for (const auto& face : faces) {
+                SCOPED_TRACE(std::string(c.what) + ", " + face.what +
+                             (appearance == Appearance::dark ? ", dark" : ", light"));
+                c.check->setChecked(face.on);
+                c.check->setDown(face.pressed);
+                c.check->setEnabled(face.enabled);
+                EXPECT_TRUE(drawsTheAppsBox(*c.check, boxAt));
+                c.check->setDown(false);
+                c.check->setEnabled(true);
+            }
+        }
+    }
+}
+
+// The Project's box is one check box: its box, its words and Space toggle it, as a screen reader's
+// toggle does, and it is heard once, by the words it shows, checked or not.
+TEST_F(InviteStopTest, TheProjectsBoxTogglesByBoxWordsAndSpaceAndIsHeardAsACheckBox)
+{
+    auto* stop = showStop();
+    QCheckBox* check = stop->projectCheck();
+    const QString name = QStringLiteral("Also add them to Kestrove");
+    struct Way {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Way ways[] = {
+        {"a click on the box", [&] { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2)); }},
+        {"a click on the words", [&] { QTest::mouseClick(stop->projectLabel(), Qt::LeftButton); }},
+        {"Space", [&] { EXPECT_TRUE(pressWithKeyboard(*check)); }},
+        {"a screen reader's toggle", [&] { accessibleToggle(*check); }},
+    };
+    for (const auto& way : ways) {
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(std::string(way.what) + (on ? ", back on" : ", off"));
+            way.press();
+            run();
+            EXPECT_EQ(check->isChecked(), on);
+            const AccessibleRead heard = accessibleRead(*check);
+            EXPECT_EQ(heard.role, QAccessible::CheckBox);
+            EXPECT_EQ(heard.name, name);
+            EXPECT_EQ(bool(QAccessible::queryAccessibleInterface(check)->state().checked), on);
+        }
+    }
+    const QStringList said = heardInOrder(*stop);
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const QString& words) { return words.contains(QStringLiteral("add them")); }), 1)
+        << said.join(QStringLiteral(" | ")).toStdString();
+    // A press on the words holds the box down, as one on the box does, until the button is let go.
+    QTest::mousePress(stop->projectLabel(), Qt::LeftButton);
+    EXPECT_TRUE(check->isDown());
+    QTest::mouseRelease(stop->projectLabel(), Qt::LeftButton);
+    EXPECT_FALSE(check->isDown());
+    EXPECT_FALSE(check->isChecked());
 }
 
 // Removing the next-to-last row leaves a row with no remove button: the keyboard goes once, to the

@@ -159,6 +159,7 @@ private:
         advance();
     }
 
+    StillAnimationTime::StandIn standIn_;
     // Made before the gallery's views, which read it as they are made.
     std::unique_ptr<app::ManualReduceMotion> reduceMotion_;
     std::string scene_;

@@ -255,13 +255,14 @@ TEST_F(RootViewTest, TheBrandBulletMovesFromTheLaunchScreenToItsPlaceOnTheNext)
             EXPECT_FALSE(launch->painted());
         }
         auto* panelWords = arrival->parentWidget();
-        QTest::qWait(50);
+        QApplication::processEvents();
+        stepMotions(*view, 0.5);
         const QPoint placed = arrival->pos();
         EXPECT_NE(placed, QPoint(0, 0));
         panelWords->grab();
         EXPECT_EQ(arrival->pos(), placed) << "painting moves nothing";
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flying.isNull(); }));
+        ASSERT_TRUE(goneAfterMotions(*view, flying));
         EXPECT_TRUE(arrival->painted());
         view.reset();
     }

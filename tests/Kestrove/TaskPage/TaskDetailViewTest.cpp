@@ -1106,6 +1106,44 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAre
     }
 }
 
+// Losing the right to edit takes the Brief's add menu, a little taller than its header's title,
+// while the criteria lose their add row on the plan's own curve: the criteria glide up by what the
+// header gives back over that curve, never stepping into it as the plan's change ends.
+TEST_F(TaskDetailViewTest, LosingEditPermissionGlidesTheCriteriaUpByTheBriefsHeader)
+{
+    loadSampleProject();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto page = showPage(64);
+        page->resize(1240, 2600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        ASSERT_NE(page->detail(), nullptr);
+        TaskDetail editable = *page->detail();
+        editable.permissions.canEdit = true;
+        model->store()->storeServerTask(editable);
+        watchChange(*page, *executor, [] {});
+        ASSERT_NE(page->imagesSection()->briefAddMenu(), nullptr);
+        QWidget* criteria = page->criteriaSection();
+        ASSERT_TRUE(criteria && page->criteriaSection()->field());
+        TaskDetail viewer = editable;
+        viewer.permissions.canEdit = false;
+        viewer.permissions.canRevise = false;
+        std::vector<double> top;
+        const auto found = watchChange(
+            *page, *executor, [&] { model->store()->storeServerTask(viewer); },
+            [&] { top.push_back(app::LayoutMotion::drawnAt(*criteria).y() - app::LayoutMotion::drawnAt(*page).y()); },
+            reduced);
+        EXPECT_EQ(besideKeptTravels(found, reduced), std::vector<std::string>{});
+        EXPECT_EQ(page->imagesSection()->briefAddMenu(), nullptr);
+        ASSERT_GE(top.size(), 3U);
+        EXPECT_LT(top.back(), top.front()) << "the header gives back the menu's extra height";
+        EXPECT_TRUE(glidesAlong(top)) << ::testing::PrintToString(top);
+        page.reset();
+    }
+}
+
 // The first step of a Checklist opened empty brings its count, done line and progress line with
 // its row, and the first link does the same for Prerequisites; the last ones take them again. The
 // section's room opens and closes on the list's curve, and the subtasks below glide with it.

@@ -2,6 +2,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
 
 #include <QApplication>
@@ -40,11 +41,13 @@ TEST(TimelineLink, HoverTurnsTheInkPrimaryAndLeavingTurnsItBack)
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), link.mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(&link, &enter);
     EXPECT_TRUE(link.hovering());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return link.inkNow() == primary; }, 2000));
+    test::stepMotions(link, 1);
+    EXPECT_EQ(link.inkNow(), primary);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&link, &leave);
     EXPECT_FALSE(link.hovering());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return link.inkNow() == rest; }, 2000));
+    test::stepMotions(link, 1);
+    EXPECT_EQ(link.inkNow(), rest);
     EXPECT_TRUE(messages.takeMessages().empty());
 }
 
