@@ -176,10 +176,11 @@ TEST(FocusMarkOver, StandsClearOfWordsCutShortOnlyWhereTheyAreDrawn)
             for (QWidget* view : window.findChildren<QWidget*>())
                 if (dynamic_cast<app::FocusMarkOver*>(view) && view->isVisible()) mark = view;
             ASSERT_TRUE(mark);
-            // Around the words, which reach the control's sides, and no further than it takes.
+            // Around the words, which reach the control's sides, and no further than it takes (its
+            // rounded corners stand a pixel or two further where the words reach under them).
             const QRect drawn = mark->geometry().translated(mark->parentWidget()->mapTo(&window, QPoint()));
             EXPECT_TRUE(drawn.contains(control->geometry().adjusted(-1, 0, 1, 0)));
-            EXPECT_TRUE(control->geometry().adjusted(-4, -4, 4, 4).contains(drawn))
+            EXPECT_TRUE(control->geometry().adjusted(-6, -6, 6, 6).contains(drawn))
                 << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
             std::vector<QPoint> hidden;
             EXPECT_FALSE(focusInkOf(window, *mark, QImage(), &hidden).empty());
