@@ -11,11 +11,13 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -57,12 +59,81 @@ QRectF wordsIn(const QWidget& control)
                           (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
         // A label draws no further than its own room: words too long for it are cut short there
         // (or elided), not inked on past it.
-        QRectF box = metrics.boundingRect(room, flags, label->text()) & QRectF(label->rect());
+        QRectF box = metrics.boundingRect(room, flags, label->text()) & room;
         if (box.isEmpty()) continue;
         box.setTop(box.top() + metrics.ascent() - metrics.capHeight());
         words |= QRectF(label->mapTo(&control, box.topLeft().toPoint()), box.size());
     }
     return words;
+}
+
+// Where `control` itself paints words (a button drawing its own text, a label), in its coordinates:
+// its painting is read by a device that keeps only where each run of text goes, from its cap
+// height to its descent, as far as its advance.
+QRectF wordsPaintedBy(QWidget& control)
+{
+    class Engine final : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            if (item.text().trimmed().isEmpty()) return;
+            const QFontMetricsF metrics(item.font());
+            // As far as its advance, or its ink where a letter's overhangs that.
+            const QRectF ink = metrics.boundingRect(item.text());
+            const double left = at.x() + std::min(0.0, ink.left());
+            const double right = at.x() + std::max(item.width(), ink.right());
+            words |= transform_.mapRect(
+                QRectF(left, at.y() - metrics.capHeight(), right - left, metrics.capHeight() + item.descent()));
+        }
+        Type type() const override { return QPaintEngine::User; }
+        QRectF words;
+
+    private:
+        QTransform transform_;
+    };
+    class Device final : public QPaintDevice {
+    public:
+        explicit Device(const QWidget& like) : like_(like) {}
+        QPaintEngine* paintEngine() const override { return &engine; }
+        mutable Engine engine;
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            switch (metric) {
+            case PdmWidth: return like_.width();
+            case PdmHeight: return like_.height();
+            case PdmWidthMM: return like_.widthMM();
+            case PdmHeightMM: return like_.heightMM();
+            case PdmNumColors: return INT_MAX;
+            case PdmDepth: return 32;
+            case PdmDpiX: return like_.logicalDpiX();
+            case PdmDpiY: return like_.logicalDpiY();
+            case PdmPhysicalDpiX: return like_.physicalDpiX();
+            case PdmPhysicalDpiY: return like_.physicalDpiY();
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+            default: return 0;
+            }
+        }
+
+    private:
+        const QWidget& like_;
+    };
+    if (control.size().isEmpty()) return {};
+    Device device(control);
+    control.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.engine.words & QRectF(control.rect());
 }
 
 } // namespace
@@ -151,9 +222,10 @@ bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::FocusIn: shown_.focusIn(*static_cast<QFocusEvent*>(event)); [[fallthrough]];
         case QEvent::FocusOut:
-        case QEvent::Move:
         case QEvent::ParentChange:
         case QEvent::Resize: follow(); break;
+        // Moved, it paints the same words.
+        case QEvent::Move: follow(false); break;
         default: break;
         }
     } else if (std::find(between_.begin(), between_.end(), watched) != between_.end()) {
@@ -161,7 +233,7 @@ bool FocusMarkOver::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::ParentChange: follow(); break;
+        case QEvent::ParentChange: follow(false); break;
         default: break;
         }
     }
@@ -180,20 +252,45 @@ void FocusMarkOver::watchBetween(QWidget* host)
     between_ = std::move(now);
 }
 
-void FocusMarkOver::follow()
+void FocusMarkOver::follow(bool measure)
 {
+    // Reading the control's painting can lay it out, which moves it.
+    if (measuring_) return;
     const bool shown = shown_(control_);
     // A ring laid inside a control whose words reach its edges would cross them: there it stands
     // out past the control, as far as it takes to keep clear of them, and the words keep their place.
     QMargins past;
     if (shown) {
-        QRectF words = wordsIn(control_);
+        if (measure || !painted_) {
+            measuring_ = true;
+            painted_ = wordsPaintedBy(control_);
+            measuring_ = false;
+        }
+        QRectF words = wordsIn(control_) | *painted_;
         if (paintedWords_) words |= paintedWords_();
         if (!words.isEmpty()) {
             constexpr double clear = 4; // the ring's 2 and a gap as wide
             const auto shortOf = [](double room) { return std::max(0, int(std::ceil(clear - room))); };
             past = {shortOf(words.left()), shortOf(words.top()), shortOf(control_.width() - words.right()),
                     shortOf(control_.height() - words.bottom())};
+            // A rounded corner comes in nearer the words than its sides: where a word's corner lies
+            // under it, the ring stands out further there.
+            const auto cornerCrosses = [&](QPointF word, QPointF corner, QPointF inward) {
+                const QPointF centre = corner + inward * radius_;
+                const QPointF off = word - centre;
+                if (off.x() * inward.x() > 0 || off.y() * inward.y() > 0) return false;
+                return std::hypot(off.x(), off.y()) > radius_ - clear;
+            };
+            for (int grown = 0; grown < 8; ++grown) {
+                const QRectF ring = QRectF(control_.rect()).marginsAdded(QMarginsF(past));
+                const bool topLeft = cornerCrosses(words.topLeft(), ring.topLeft(), {1, 1});
+                const bool topRight = cornerCrosses(words.topRight(), ring.topRight(), {-1, 1});
+                const bool bottomLeft = cornerCrosses(words.bottomLeft(), ring.bottomLeft(), {1, -1});
+                const bool bottomRight = cornerCrosses(words.bottomRight(), ring.bottomRight(), {-1, -1});
+                if (!topLeft && !topRight && !bottomLeft && !bottomRight) break;
+                past += QMargins(topLeft || bottomLeft, topLeft || topRight, topRight || bottomRight,
+                                 bottomLeft || bottomRight);
+            }
         }
     }
     QWidget* host = &control_;

@@ -58,7 +58,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void follow();
+    // `measure`: read anew where the control paints its words (not when it only moved).
+    void follow(bool measure = true);
     void watchBetween(QWidget* host);
 
     QWidget& control_;
@@ -68,6 +69,8 @@ private:
     FocusShown shown_;
     std::optional<ThemedColor> fill_;
     std::function<QRectF()> paintedWords_;
+    std::optional<QRectF> painted_;
+    bool measuring_ = false;
 };
 
 } // namespace kestrove::app

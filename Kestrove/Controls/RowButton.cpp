@@ -1,4 +1,5 @@
 #include "Kestrove/Controls/RowButton.h"
+#include "Kestrove/Controls/FocusMark.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/Motion.h"
@@ -204,6 +205,8 @@ RowButton::RowButton(RowButtonStyle style, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     if (style_.choice) readAsSelectable(*this, [this] { return selected(); }, style_.reads);
     followState();
+    // Laid over the row, its ring stands out past content whose words reach the row's edges.
+    new FocusMarkOver(*this, style_.radius);
     if (style_.glide != nullptr) {
         style_.glide->join(*this, style_.radius);
         if (style_.selected) style_.glide->selected(*this, false);
@@ -300,8 +303,6 @@ void RowButton::paintEvent(QPaintEvent*)
         painter.setOpacity(highlight_);
         paintSelectionHighlight(painter, bounds, style_.radius, *this);
     }
-    painter.setOpacity(1);
-    paintShownFocusMark(painter);
 }
 
 } // namespace kestrove::app

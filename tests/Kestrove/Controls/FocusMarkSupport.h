@@ -3,6 +3,7 @@
 // The app's one focus mark, read from what a control draws: the focus colour along its edge,
 // shown when the keyboard brought the focus there and not when a click did.
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Look/Appearance.h"
 #include "KestroveKit/Design/Contrast.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -26,12 +27,24 @@
 namespace kestrove::test {
 
 // Whether `control` draws the focus mark: its top row, halfway along, is the focus colour, and
-// just inside the 2-point ring it is not (a fill of the focus colour is no mark).
+// just inside the 2-point ring it is not (a fill of the focus colour is no mark). A ring standing
+// out past words that reach the control's edges is read the same, where the window shows it.
 inline bool drawsFocusMark(QWidget& control)
 {
-    const QImage drawn = control.grab().toImage();
     const QColor focus = app::resolve(Tokens::Palette::focus, control);
-    return drawn.pixelColor(drawn.width() / 2, 0) == focus && drawn.pixelColor(drawn.width() / 2, 2) != focus;
+    const auto ringAtTop = [&focus](const QImage& drawn) {
+        return drawn.height() > 2 && drawn.pixelColor(drawn.width() / 2, 0) == focus &&
+               drawn.pixelColor(drawn.width() / 2, 2) != focus;
+    };
+    if (ringAtTop(control.grab().toImage())) return true;
+    QWidget& window = *control.window();
+    const QRect own(control.mapTo(&window, QPoint()), control.size());
+    for (QWidget* view : window.findChildren<QWidget*>()) {
+        if (!dynamic_cast<app::FocusMarkOver*>(view) || !view->isVisible() || view->parentWidget() == &control) continue;
+        const QRect stands(view->mapTo(&window, QPoint()), view->size());
+        if (stands.contains(own) && ringAtTop(window.grab(stands).toImage())) return true;
+    }
+    return false;
 }
 
 // `control`, in an active window, shows the mark when Tab brings the focus, none when a click does,
@@ -216,10 +229,10 @@ inline std::vector<QPoint> focusInkOf(QWidget& window, QWidget& painter, const Q
                                       std::vector<QPoint>* hidden = nullptr)
 {
     const QColor focus = app::resolve(Tokens::Palette::focus, painter);
-    const QImage own = painter.grab().toImage();
     const QPoint origin = painter.mapTo(&window, QPoint());
     const QRect placed = QRect(origin, painter.size()) & window.rect();
     const QImage shown = hidden && !placed.isEmpty() ? window.grab(placed).toImage() : QImage();
+    const QImage own = painter.grab().toImage();
     std::vector<QPoint> ink;
     for (int y = 0; y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x) {
@@ -228,8 +241,18 @@ inline std::vector<QPoint> focusInkOf(QWidget& window, QWidget& painter, const Q
             const QPoint at = origin + QPoint(x, y);
             ink.push_back(at);
             if (!hidden) continue;
-            const QPoint inShown = at - placed.topLeft();
-            if (!placed.contains(at) || !isFocusInk(shown.pixelColor(inShown), focus)) hidden->push_back(at);
+            // A pixel the window shows the ring beside is the ring's edge blended with another
+            // ground (a corner over the window's colour rather than the painter's own): not hidden.
+            const auto shownAround = [&] {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint near = at + QPoint(dx, dy);
+                        if (placed.contains(near) && isFocusInk(shown.pixelColor(near - placed.topLeft()), focus))
+                            return true;
+                    }
+                return false;
+            };
+            if (!placed.contains(at) || !shownAround()) hidden->push_back(at);
         }
     return ink;
 }

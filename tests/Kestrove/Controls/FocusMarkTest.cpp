@@ -23,25 +23,28 @@
 namespace kestrove::test {
 namespace {
 
-// A control that is only its words, as a note or link is: a label filling it with the room given,
-// or its own painting of them, as a link drawn whole is.
+// How a control shows its words: a label filling it with the room given, or its own painting of
+// them, as a link drawn whole is, telling its ring where they are or leaving it to find out.
+enum class Words { label, paintedTold, painted };
+
+// A control that is only its words, as a note or link is.
 class WordsButton final : public QAbstractButton {
 public:
-    WordsButton(const QString& words, int room, Qt::Alignment alignment, bool painted, QWidget* parent)
-        : QAbstractButton(parent), alignment_(alignment), painted_(painted)
+    WordsButton(const QString& words, int room, Qt::Alignment alignment, Words shown, QWidget* parent)
+        : QAbstractButton(parent), alignment_(alignment), painted_(shown != Words::label)
     {
         auto* mark = new app::FocusMarkOver(*this, 6);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(room, room, room, room);
-        if (painted) {
-            setText(words);
+        if (painted_) setText(words);
+        if (shown == Words::paintedTold) {
             mark->keepClearOf([this] {
                 const QFontMetricsF metrics(font());
                 const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
                 return QRectF(0, baseline - metrics.capHeight(), metrics.horizontalAdvance(text()),
                               metrics.capHeight() + metrics.descent());
             });
-        } else {
+        } else if (shown == Words::label) {
             auto* label = new QLabel(words, this);
             label->setAlignment(alignment);
             row->addWidget(label);
@@ -86,12 +89,16 @@ TEST(FocusMarkOver, StandsClearOfTheWordsOfItsControlWhereverTheyReach)
         int room;
         Qt::Alignment alignment;
         int extraWidth;
-        bool painted = false;
+        Words shown = Words::label;
     } cases[] = {
         {"words flush with every edge", 0, Qt::AlignLeft | Qt::AlignVCenter, 0},
         {"words flush right in a wider control", 0, Qt::AlignRight | Qt::AlignVCenter, 40},
         {"words with room of their own", 8, Qt::AlignLeft | Qt::AlignVCenter, 0},
-        {"words the control paints itself, flush", 0, Qt::AlignLeft | Qt::AlignVCenter, 0, true},
+        {"words the control paints itself, flush, told where", 0, Qt::AlignLeft | Qt::AlignVCenter, 0, Words::paintedTold},
+        // A text button drawing its words with nothing more said: its painting tells where.
+        {"words the control paints itself, flush", 0, Qt::AlignLeft | Qt::AlignVCenter, 0, Words::painted},
+        {"words painted flush right in a wider control", 0, Qt::AlignRight | Qt::AlignVCenter, 40, Words::painted},
+        {"words painted clear of the edges", 0, Qt::AlignCenter, 24, Words::painted},
     };
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         for (const auto& made : cases) {
@@ -99,7 +106,7 @@ TEST(FocusMarkOver, StandsClearOfTheWordsOfItsControlWhereverTheyReach)
             QWidget window;
             app::forceAppearance(window, appearance);
             auto* control = new WordsButton(QStringLiteral("As of Mon, Mar 9 · 08:00Z"), made.room, made.alignment,
-                                            made.painted, &window);
+                                            made.shown, &window);
             const QSize preferred = control->sizeHint();
             control->setGeometry(20, 20, preferred.width() + made.extraWidth, preferred.height());
             window.resize(control->width() + 40, control->height() + 40);
@@ -169,10 +176,11 @@ TEST(FocusMarkOver, StandsClearOfWordsCutShortOnlyWhereTheyAreDrawn)
             for (QWidget* view : window.findChildren<QWidget*>())
                 if (dynamic_cast<app::FocusMarkOver*>(view) && view->isVisible()) mark = view;
             ASSERT_TRUE(mark);
-            // Around the words, which reach the control's sides, and no further than it takes.
+            // Around the words, which reach the control's sides, and no further than it takes (its
+            // rounded corners stand a pixel or two further where the words reach under them).
             const QRect drawn = mark->geometry().translated(mark->parentWidget()->mapTo(&window, QPoint()));
             EXPECT_TRUE(drawn.contains(control->geometry().adjusted(-1, 0, 1, 0)));
-            EXPECT_TRUE(control->geometry().adjusted(-4, -4, 4, 4).contains(drawn))
+            EXPECT_TRUE(control->geometry().adjusted(-6, -6, 6, 6).contains(drawn))
                 << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
             std::vector<QPoint> hidden;
             EXPECT_FALSE(focusInkOf(window, *mark, QImage(), &hidden).empty());
@@ -193,7 +201,7 @@ TEST(FocusMarkOver, StandsWholeWhereTheControlsHoldersAreFlushWithIt)
         auto* outer = new QWidget(&window);
         auto* inner = new QWidget(outer);
         auto* control = new WordsButton(QStringLiteral("As of Mon, Mar 9 · 08:00Z"), 0,
-                                        Qt::AlignLeft | Qt::AlignVCenter, false, inner);
+                                        Qt::AlignLeft | Qt::AlignVCenter, Words::label, inner);
         const QSize preferred = control->sizeHint();
         control->setGeometry(QRect(QPoint(), preferred));
         inner->setGeometry(QRect(QPoint(), preferred));
