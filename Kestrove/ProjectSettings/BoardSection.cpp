@@ -49,19 +49,28 @@ void BoardSection::refresh()
         }(store, detail->id));
     }
     if (!(face_ == face)) {
-        auto before = std::move(face_);
+        const bool first = !face_;
+        const bool reshaped = !first && boardSectionReshaped(*face_, face);
         face_ = std::move(face);
-        // Only a group drawn again loses what holds the keyboard; a kept one keeps it as it is.
-        bool redrawnHeld = false;
-        if (groups_ && before)
-            for (const BoardBlock block : {BoardBlock::stages, BoardBlock::cards})
-                if (QWidget* group = groups_->row(static_cast<std::int64_t>(block)))
-                    redrawnHeld = redrawnHeld || (!boardBlockKept(block, *before, *face_) && holdsFocus(*group));
-        if (redrawnHeld)
-            drawAnewKeepingFocus([this, &before] { rebuild(before); });
+        // The groups and cards stay as what they hold comes and goes, with an open "Add label" row,
+        // a name being typed and the keyboard on "Rename"; what comes fades in, the rest glides.
+        if (reshaped)
+            motion_->play(Animation::standard(), [this] { rebuild(); });
         else
-            rebuild(before);
+            rebuild();
+        // Down to the cards, each of which plays the changes inside it itself.
+        if (first) motion_ = new LayoutMotion(*this, {.depth = 2});
     }
+    // The cards follow the labels and fields as they change within a face that stays.
+    feedCards();
+}
+
+void BoardSection::feedCards()
+{
+    const ProjectDetail* detail = sheet().detail();
+    if (!detail) return;
+    AppModel& model = sheet().model();
+    const auto& store = model.store();
     const std::vector<TaskSummary>* tasks = nullptr;
     if (store) {
         const auto& lists = store->taskLists();
@@ -78,7 +87,17 @@ void BoardSection::refresh()
     }
 }
 
-void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
+LabelsCard* BoardSection::labelsCard() const noexcept
+{
+    return labelsCard_ && !labelsCard_->isHidden() ? labelsCard_ : nullptr;
+}
+
+FieldsCard* BoardSection::fieldsCard() const noexcept
+{
+    return fieldsCard_ && !fieldsCard_->isHidden() ? fieldsCard_ : nullptr;
+}
+
+void BoardSection::rebuild()
 {
     const auto& face = *face_;
     if (!groups_) groups_ = new KeyedRows(*column());
@@ -90,37 +109,91 @@ void BoardSection::rebuild(const std::optional<BoardSectionFace>& before)
     else
         inReview_ = completed_ = nullptr;
     const auto blockOf = [](const RowKey& id) { return static_cast<BoardBlock>(std::get<std::int64_t>(id)); };
-    // The labels and fields cards, and the placement and Timeline controls, stay through a change
-    // of the section, with an open "Add label" row, a name being typed, their rows' motion and the
-    // focus of a switch just pressed.
     groups_->setRows(
-        blocks, [this, blockOf](const RowKey& id, std::size_t) { return makeGroup(blockOf(id)); },
-        [this, blockOf, &before, &face](const RowKey& id, QWidget&, std::size_t) {
-            const BoardBlock block = blockOf(id);
-            switch (block) {
-            case BoardBlock::placement:
-                placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
-                setBusy(*placement_, face.placementBusy, face.placementEnabled);
-                placementFootnote_->setText(qt(face.placementFootnote));
-                return true;
-            case BoardBlock::stages: return before && boardBlockKept(block, *before, face);
-            case BoardBlock::cards:
-                if (!before || !boardBlockKept(block, *before, face)) return false;
-                cardsFootnote_->setText(qt(face.cardsFootnote));
-                return true;
-            case BoardBlock::timeline:
-                if (!inReview_) return false;
-                setBusy(*timeline_, face.timelineBusy, face.timelineEnabled);
-                timelineFootnote_->setText(qt(face.timelineFootnote));
-                // The tag fades in or out beside the switch as the setting is saved.
-                if (tagged_->isVisibleTo(tagged_->parentWidget()) != face.inReview)
-                    tagMotion_->play(Animation::standard(), [this, on = face.inReview] { tagged_->setVisible(on); });
-                inReview_->setChecked(face.inReview);
-                completed_->setChecked(face.completed);
-                return true;
-            }
-            return false;
+        blocks,
+        [this, blockOf](const RowKey& id, std::size_t) {
+            QWidget* group = makeGroup(blockOf(id));
+            showInPlace(blockOf(id));
+            return group;
+        },
+        [this, blockOf](const RowKey& id, QWidget&, std::size_t) {
+            showInPlace(blockOf(id));
+            return true;
         });
+    // Within the change, so that a card that comes does at the size of what it shows.
+    feedCards();
+}
+
+void BoardSection::showInPlace(BoardBlock block)
+{
+    const auto& face = *face_;
+    switch (block) {
+    case BoardBlock::placement:
+        placement_->setChosen(face.shownPlacement == NewTaskPlacement::top ? 0 : 1);
+        setBusy(*placement_, face.placementBusy, face.placementEnabled);
+        placementFootnote_->setText(qt(face.placementFootnote));
+        return;
+    case BoardBlock::stages: {
+        if (!face.rename) handOnFocus(*rename_);
+        rename_->setVisible(face.rename);
+        std::vector<std::int64_t> ids;
+        for (const auto& stage : face.stages) ids.push_back(stage.id);
+        auto* box = static_cast<QWidget*>(stageRows_->parent());
+        stageRows_->setRows(
+            rowKeys(ids),
+            [this, box](const RowKey&, std::size_t index) {
+                const auto& stage = face_->stages[index];
+                auto* category = settingsTrailingText(stage.category, box);
+                category->setObjectName(QStringLiteral("stageCategory"));
+                return settingsRow(stage.name, category, false, box);
+            },
+            [this](const RowKey&, QWidget& row, std::size_t index) {
+                const auto& stage = face_->stages[index];
+                auto* name = row.findChild<ThemedLabel*>(QStringLiteral("settingsRowLabel"));
+                auto* category = row.findChild<ThemedLabel*>(QStringLiteral("stageCategory"));
+                if (!name || !category) return false;
+                name->setText(qt(stage.name));
+                category->setText(qt(stage.category));
+                return true;
+            });
+        return;
+    }
+    case BoardBlock::cards: {
+        if (face.labelsCard && !labelsCard_) {
+            labelsCard_ = new LabelsCard(sheet(), cards_);
+            static_cast<QBoxLayout*>(cards_->layout())->insertWidget(0, labelsCard_);
+        }
+        if (face.fieldsCard && !fieldsCard_) {
+            fieldsCard_ = new FieldsCard(sheet(), cards_);
+            static_cast<QBoxLayout*>(cards_->layout())->insertWidget(labelsCard_ ? 1 : 0, fieldsCard_);
+        }
+        // The keyboard in a card that goes goes on to the one that stays.
+        if (labelsCard_ && !face.labelsCard) handOnFocus(*labelsCard_, {face.fieldsCard ? fieldsCard_ : nullptr});
+        if (fieldsCard_ && !face.fieldsCard) handOnFocus(*fieldsCard_, {face.labelsCard ? labelsCard_ : nullptr});
+        // One made with the section shows with it, laid out once it has what it shows; one that
+        // comes later shows at once, so that the change finds it where it comes.
+        const auto show = [this](QWidget* card, bool shown) {
+            if (!card) return;
+            if (!shown)
+                card->hide();
+            else if (card->isHidden() && cards_->isVisible())
+                card->show();
+        };
+        show(labelsCard_, face.labelsCard);
+        show(fieldsCard_, face.fieldsCard);
+        cardsFootnote_->setText(qt(face.cardsFootnote));
+        return;
+    }
+    case BoardBlock::timeline:
+        setBusy(*timeline_, face.timelineBusy, face.timelineEnabled);
+        timelineFootnote_->setText(qt(face.timelineFootnote));
+        // The tag fades in or out beside the switch as the setting is saved.
+        if (tagged_->isVisibleTo(tagged_->parentWidget()) != face.inReview)
+            tagMotion_->play(Animation::standard(), [this, on = face.inReview] { tagged_->setVisible(on); });
+        inReview_->setChecked(face.inReview);
+        completed_->setChecked(face.completed);
+        return;
+    }
 }
 
 QWidget* BoardSection::makeGroup(BoardBlock block)
@@ -145,38 +218,25 @@ QWidget* BoardSection::makeGroup(BoardBlock block)
         return group;
     }
     case BoardBlock::stages: {
-        StyledButton* rename = nullptr;
-        if (face.rename) {
-            rename = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
-            rename->setObjectName(QStringLiteral("renameStages"));
-            rename->setText(qt(PS::rename));
-            connect(rename, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::stages); });
-        }
+        auto* rename = new StyledButton(GhostButtonStyle{ControlSize::small}, this);
+        rename->setObjectName(QStringLiteral("renameStages"));
+        rename->setText(qt(PS::rename));
+        connect(rename, &QPushButton::clicked, this, [this] { sheet().presentBriefEdit(BriefEdit::stages); });
+        rename_ = rename;
         auto* stages = settingsBox(this);
-        for (const auto& stage : face.stages)
-            stages->addRow(settingsRow(stage.name, settingsTrailingText(stage.category, stages), false, stages));
+        stageRows_ = new KeyedRows(*static_cast<QBoxLayout*>(stages->layout()), 0, KeyedRows::Motion::framed());
         return settingsGroup(std::string(PS::stages), rename, stages, std::string(Copy::ProjectBrief::stageNamesNote),
                              this);
     }
     case BoardBlock::cards: {
-        auto* cards = new QWidget(this);
-        auto* cardsColumn = new QVBoxLayout(cards);
+        cards_ = new QWidget(this);
+        auto* cardsColumn = new QVBoxLayout(cards_);
         cardsColumn->setContentsMargins(0, 0, 0, 0);
         cardsColumn->setSpacing(12);
-        labelsCard_ = nullptr;
-        if (face.labelsCard) {
-            labelsCard_ = new LabelsCard(sheet(), cards);
-            cardsColumn->addWidget(labelsCard_);
-        }
-        fieldsCard_ = nullptr;
-        if (face.fieldsCard) {
-            fieldsCard_ = new FieldsCard(sheet(), cards);
-            cardsColumn->addWidget(fieldsCard_);
-        }
         // Set in from the edge as every group's footnote is, so their words line up.
-        cardsFootnote_ = new SettingsFootnote(face.cardsFootnote, cards);
+        cardsFootnote_ = new SettingsFootnote(face.cardsFootnote, cards_);
         cardsColumn->addWidget(cardsFootnote_);
-        return cards;
+        return cards_;
     }
     case BoardBlock::timeline: {
         auto* box = settingsBox(this);

@@ -36,12 +36,16 @@ public:
     SettingsMenuPicker* placementPicker() const noexcept { return placement_; }
     KestroveSwitch* inReviewSwitch() const noexcept { return inReview_; }
     KestroveSwitch* completedSwitch() const noexcept { return completed_; }
-    LabelsCard* labelsCard() const noexcept { return labelsCard_; }
-    FieldsCard* fieldsCard() const noexcept { return fieldsCard_; }
+    // The cards the section shows; none while it shows no such card.
+    LabelsCard* labelsCard() const noexcept;
+    FieldsCard* fieldsCard() const noexcept;
 
 private:
-    void rebuild(const std::optional<BoardSectionFace>& before);
+    void rebuild();
     QWidget* makeGroup(BoardBlock block);
+    // Makes what the face shows in `block`'s group, which stays.
+    void showInPlace(BoardBlock block);
+    void feedCards();
 
     std::optional<BoardSectionFace> face_;
     SettingsMenuPicker* placement_ = nullptr;
@@ -50,6 +54,11 @@ private:
     LabelsCard* labelsCard_ = nullptr;
     FieldsCard* fieldsCard_ = nullptr;
     KeyedRows* groups_ = nullptr;
+    KeyedRows* stageRows_ = nullptr;
+    QWidget* rename_ = nullptr;
+    // Holds the cards, each made when it first shows and hidden while the record has none.
+    QWidget* cards_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
     ThemedLabel* placementFootnote_ = nullptr;
     ThemedLabel* cardsFootnote_ = nullptr;
     QWidget* timeline_ = nullptr;

@@ -6,6 +6,8 @@
 #include "KestroveKit/Copy/CopyProjectSettings.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 
+#include <tuple>
+
 namespace kestrove::app {
 
 namespace PS = Copy::ProjectSettings;
@@ -42,7 +44,7 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     face.placementBusy = leads && saving;
     face.rename = manages;
     for (const auto& stage : detail.sortedStages())
-        face.stages.push_back({stage.name, std::string(Copy::stageCategoryName(stage.category))});
+        face.stages.push_back({stage.id, stage.name, std::string(Copy::stageCategoryName(stage.category))});
     face.labelsCard = detail.labels && !detail.labels->empty();
     face.fieldsCard = detail.hasFields();
     face.cardsFootnote = boardFootnote(PS::labelsFieldsNote, leads, PS::leadsChangeThese);
@@ -55,20 +57,14 @@ BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, boo
     return face;
 }
 
-bool boardBlockKept(BoardBlock block, const BoardSectionFace& a, const BoardSectionFace& b)
+bool boardSectionReshaped(const BoardSectionFace& before, const BoardSectionFace& after)
 {
-    switch (block) {
-    case BoardBlock::placement:
-        return a.placementFootnote == b.placementFootnote && a.shownPlacement == b.shownPlacement &&
-               a.placementEnabled == b.placementEnabled && a.placementBusy == b.placementBusy;
-    case BoardBlock::stages: return a.rename == b.rename && a.stages == b.stages;
-    case BoardBlock::cards: return a.labelsCard == b.labelsCard && a.fieldsCard == b.fieldsCard;
-    case BoardBlock::timeline:
-        return a.timelineFootnote == b.timelineFootnote && a.inReview == b.inReview && a.completed == b.completed &&
-               a.timelineEnabled == b.timelineEnabled && a.timelineBusy == b.timelineBusy;
-    }
-    return false;
+    const auto shape = [](const BoardSectionFace& face) {
+        std::vector<std::int64_t> stages;
+        for (const auto& stage : face.stages) stages.push_back(stage.id);
+        return std::tuple(face.rename, std::move(stages), face.labelsCard, face.fieldsCard, face.timelineGroup);
+    };
+    return shape(before) != shape(after);
 }
-
 
 } // namespace kestrove::app

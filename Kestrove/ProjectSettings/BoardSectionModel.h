@@ -17,6 +17,7 @@ struct ProjectDetail;
 namespace kestrove::app {
 
 struct StageRowFace {
+    std::int64_t id = 0;
     std::string name;
     std::string category;
     friend bool operator==(const StageRowFace&, const StageRowFace&) = default;
@@ -43,9 +44,10 @@ struct BoardSectionFace {
     friend bool operator==(const BoardSectionFace&, const BoardSectionFace&) = default;
 };
 
-// The section's groups, in order; each is kept while its part of the face stays the same.
+// The section's groups, in order.
 enum class BoardBlock : std::int64_t { placement, stages, cards, timeline };
-bool boardBlockKept(BoardBlock block, const BoardSectionFace& before, const BoardSectionFace& after);
+// What comes and goes in the section: a change of it plays, the groups that stay kept.
+bool boardSectionReshaped(const BoardSectionFace& before, const BoardSectionFace& after);
 
 // `manages`: AppModel.canManageProject of the Project.
 BoardSectionFace boardSectionFace(const ProjectDetail& detail, bool manages, bool saving);

@@ -24,6 +24,8 @@
 
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace kestrove::app {
 namespace {
 
@@ -123,38 +125,58 @@ ProjectAISectionFace ProjectAISection::face() const
     return projectAISectionFace(*detail, store->currentCompany(), switchingAI());
 }
 
+AgentAppsCard* ProjectAISection::appsCard() const noexcept { return apps_ && !apps_->isHidden() ? apps_ : nullptr; }
+
 void ProjectAISection::refresh()
 {
-    const auto shown = face();
-    if (apps_) {
+    auto shown = face();
+    const auto shape = [](const ProjectAISectionFace& face) {
+        return std::tuple(face.ai.has_value(), face.ai && face.ai->thisMonth.has_value(), face.showsApps);
+    };
+    const bool reshaped = shown_ && shape(*shown_) != shape(shown);
+    const bool first = !shown_;
+    shown_ = shown;
+    // The groups and the card stay as they come and go, so the switch keeps the keyboard and the
+    // card its own state; what comes fades in at its place, what goes where it stood.
+    const auto change = [this, shown = std::move(shown)] { showInPlace(shown); };
+    if (reshaped && !first)
+        motion_->play(Animation::standard(), change);
+    else
+        change();
+}
+
+void ProjectAISection::showInPlace(const ProjectAISectionFace& face)
+{
+    if (face.ai) {
+        if (!group_) buildGroup();
+        const ProjectAIGroupFace& ai = *face.ai;
+        switch_->setChecked(ai.on);
+        setBusy(*switch_, ai.switchBusy, ai.switchEnabled);
+        label_->setText(qt(ai.label));
+        switch_->setAccessibleName(qt(ai.label));
+        detail_->setText(qt(ai.detail));
+        tellDetail(ai);
+        if (ai.thisMonth) thisMonth_->setText(qt(*ai.thisMonth));
+        thisMonthRow_->setVisible(ai.thisMonth.has_value());
+    }
+    if (face.showsApps) {
+        if (!apps_) buildApps();
         if (const auto detail = project()) {
             if (detail->agentApps) apps_->setApps(*detail->agentApps);
             apps_->setLead(detail->isLeadOrAdmin());
         }
     }
-    if (shown_ && shown_->ai.has_value() == shown.ai.has_value() && shown_->showsApps == shown.showsApps) {
-        // Same shape: update in place, so the switch keeps focus and the card its own state.
-        if (shown.ai) {
-            switch_->setChecked(shown.ai->on);
-            setBusy(*switch_, shown.ai->switchBusy, shown.ai->switchEnabled);
-            label_->setText(qt(shown.ai->label));
-            switch_->setAccessibleName(qt(shown.ai->label));
-            detail_->setText(qt(shown.ai->detail));
-            tellDetail(*shown.ai);
-            // The month's row comes and goes in the group, which grows and shrinks around it.
-            const auto showMonth = [this, &shown] {
-                if (shown.ai->thisMonth) thisMonth_->setText(qt(*shown.ai->thisMonth));
-                thisMonthRow_->setVisible(shown.ai->thisMonth.has_value());
-            };
-            if (thisMonthRow_->isHidden() == shown.ai->thisMonth.has_value())
-                motion_->play(Animation::standard(), showMonth);
-            else
-                showMonth();
-        }
-        shown_ = shown;
-        return;
+    // What comes shows first, so that the keyboard on what goes can go on to it.
+    if (face.ai) group_->show();
+    if (face.showsApps) apps_->show();
+    if (group_ && !face.ai) {
+        handOnFocus(*group_, {face.showsApps ? apps_ : nullptr});
+        group_->hide();
     }
-    rebuild(shown);
+    if (apps_ && !face.showsApps) {
+        handOnFocus(*apps_, {face.ai ? switch_ : nullptr});
+        apps_->hide();
+    }
 }
 
 void ProjectAISection::tellDetail(const ProjectAIGroupFace& ai)
@@ -166,80 +188,44 @@ void ProjectAISection::tellDetail(const ProjectAIGroupFace& ai)
     if (switch_->accessibleDescription() != told) switch_->setAccessibleDescription(told);
 }
 
-void ProjectAISection::rebuild(const ProjectAISectionFace& face)
+void ProjectAISection::buildGroup()
 {
-    shown_ = face;
-    // Drawn anew with the keyboard in it: the keyboard goes to the control made in the old one's
-    // place, the switch to the switch, rather than on to whatever Qt finds once the old is deleted.
-    const bool onSwitch = switch_ && switch_->hasFocus();
-    const bool held = letGoOfFocus(*this);
-    while (auto* item = column_->takeAt(0)) {
-        if (auto* widget = item->widget()) {
-            // Deleted later: the card may be telling of the very change that drew it anew.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    switch_ = nullptr;
-    label_ = thisMonth_ = nullptr;
-    thisMonthRow_ = nullptr;
-    detail_ = nullptr;
-    apps_ = nullptr;
+    auto* box = settingsBox(this);
+    group_ = box;
+    box->setObjectName(QStringLiteral("projectAIGroup"));
+    switch_ = new KestroveSwitch(QString());
+    switch_->setObjectName(QStringLiteral("projectAISwitch"));
+    switch_->setShowsOwnerValue(true);
+    connect(switch_, &QAbstractButton::clicked, this, [this] { switchAI(!switch_->isChecked()); });
+    auto* row = settingsRow(std::string(), std::string(), switch_, false, box);
+    label_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowLabel"));
+    label_->setWordWrap(true);
+    detail_ = row->findChild<LimitedLines*>(QStringLiteral("settingsRowDetail"));
+    detail_->setObjectName(QStringLiteral("projectAIDetail"));
+    AccessibleActions::on(*detail_).hiddenWhile([this] { return tellsDetail_; });
+    box->addRow(row);
 
-    if (face.ai) {
-        auto* box = settingsBox(this);
-        box->setObjectName(QStringLiteral("projectAIGroup"));
-        switch_ = new KestroveSwitch(QString());
-        switch_->setObjectName(QStringLiteral("projectAISwitch"));
-        switch_->setShowsOwnerValue(true);
-        switch_->setChecked(face.ai->on);
-        setBusy(*switch_, face.ai->switchBusy, face.ai->switchEnabled);
-        switch_->setAccessibleName(qt(face.ai->label));
-        connect(switch_, &QAbstractButton::clicked, this, [this] { switchAI(!switch_->isChecked()); });
-        auto* row = settingsRow(face.ai->label, face.ai->detail, switch_, false, box);
-        label_ = row->findChild<ThemedLabel*>(QStringLiteral("settingsRowLabel"));
-        label_->setWordWrap(true);
-        detail_ = row->findChild<LimitedLines*>(QStringLiteral("settingsRowDetail"));
-        detail_->setObjectName(QStringLiteral("projectAIDetail"));
-        AccessibleActions::on(*detail_).hiddenWhile([this] { return tellsDetail_; });
-        tellDetail(*face.ai);
-        box->addRow(row);
+    thisMonth_ = new ThemedLabel(QString(), projectAIPalette::text2);
+    thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
+    thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    thisMonthRow_ = settingsRow(std::string(Copy::AI::thisMonth), thisMonth_, true, box);
+    box->addRow(thisMonthRow_);
+    // Above the card, whichever came first.
+    column_->insertWidget(0, box);
+}
 
-        thisMonth_ = new ThemedLabel(qt(face.ai->thisMonth.value_or(std::string())), projectAIPalette::text2);
-        thisMonth_->setObjectName(QStringLiteral("projectAIThisMonth"));
-        thisMonth_->setFont(systemFont(12, QFont::Normal, FontDesign::monospaced));
-        thisMonthRow_ = settingsRow(std::string(Copy::AI::thisMonth), thisMonth_, true, box);
-        thisMonthRow_->setVisible(face.ai->thisMonth.has_value());
-        box->addRow(thisMonthRow_);
-        column_->addWidget(box);
-    }
-    if (face.showsApps) {
-        const auto detail = project();
-        const auto now = model_->wallClock() ? model_->wallClock()->now() : platform::SystemWallClock().now();
-        QPointer<AppModel> model = model_;
-        const std::int64_t id = projectId_;
-        apps_ = new AgentAppsCard(
-            detail && detail->agentApps ? *detail->agentApps : std::vector<ProjectAgentApp>{},
-            detail && detail->isLeadOrAdmin(),
-            [model, id](ProjectAgentApp app, bool on) { return projectAISetApp(model, id, std::move(app), on); }, now,
-            model_->executor(), this);
-        column_->addWidget(apps_);
-    }
-    if (!held) return;
-    // What was just made shows after this turn; it takes the focus as it shows.
-    QWidget* heir = onSwitch ? switch_ : nullptr;
-    if (!heir && apps_) heir = firstTakingFocusOnceShown(*apps_);
-    if (!heir) heir = switch_;
-    if (!heir) return;
-    if (heir == switch_ && face.ai) {
-        // A switch still busy with its change takes the keyboard to keep it while busy.
-        setBusy(*switch_, false);
-        switch_->setFocus(movedFocusReason());
-        setBusy(*switch_, face.ai->switchBusy, face.ai->switchEnabled);
-    } else {
-        heir->setFocus(movedFocusReason());
-    }
+void ProjectAISection::buildApps()
+{
+    const auto detail = project();
+    const auto now = model_->wallClock() ? model_->wallClock()->now() : platform::SystemWallClock().now();
+    QPointer<AppModel> model = model_;
+    const std::int64_t id = projectId_;
+    apps_ = new AgentAppsCard(
+        detail && detail->agentApps ? *detail->agentApps : std::vector<ProjectAgentApp>{},
+        detail && detail->isLeadOrAdmin(),
+        [model, id](ProjectAgentApp app, bool on) { return projectAISetApp(model, id, std::move(app), on); }, now,
+        model_->executor(), this);
+    column_->addWidget(apps_);
 }
 
 void ProjectAISection::switchAI(bool on)

@@ -73,13 +73,14 @@ public:
     // As the AI switch does when flipped to `on`.
     void switchAI(bool on);
 
-    KestroveSwitch* aiSwitch() const noexcept { return switch_; }
-    LimitedLines* aiDetail() const noexcept { return detail_; }
+    // What the section shows; none while it shows no AI group or no card.
+    KestroveSwitch* aiSwitch() const noexcept { return showsGroup() ? switch_ : nullptr; }
+    LimitedLines* aiDetail() const noexcept { return showsGroup() ? detail_ : nullptr; }
     ThemedLabel* thisMonthValue() const noexcept
     {
-        return thisMonthRow_ && !thisMonthRow_->isHidden() ? thisMonth_ : nullptr;
+        return showsGroup() && !thisMonthRow_->isHidden() ? thisMonth_ : nullptr;
     }
-    AgentAppsCard* appsCard() const noexcept { return apps_; }
+    AgentAppsCard* appsCard() const noexcept;
 
 private:
     static Task<void> saveAI(QPointer<AppModel> model, QPointer<ProjectAISection> section, std::int64_t projectId,
@@ -88,7 +89,12 @@ private:
     void setSwitchingAI(bool switching);
     // What the switch tells of the line under its title.
     void tellDetail(const ProjectAIGroupFace& ai);
-    void rebuild(const ProjectAISectionFace& face);
+    bool showsGroup() const noexcept { return group_ && !group_->isHidden(); }
+    void buildGroup();
+    void buildApps();
+    // Makes what the face shows, building a group or the card when it first comes; what goes is
+    // hidden, kept for when it comes again.
+    void showInPlace(const ProjectAISectionFace& face);
 
     QPointer<AppModel> model_;
     std::int64_t projectId_;
@@ -97,13 +103,14 @@ private:
     std::optional<ProjectAISectionFace> shown_;
 
     QVBoxLayout* column_ = nullptr;
+    QWidget* group_ = nullptr;
     KestroveSwitch* switch_ = nullptr;
     ThemedLabel* label_ = nullptr;
     // The switch tells the detail line, which is then not read again.
     bool tellsDetail_ = false;
     LimitedLines* detail_ = nullptr;
     ThemedLabel* thisMonth_ = nullptr;
-    // Kept while the group shows, hidden while the company has no provider.
+    // Hidden while the company has no provider.
     QWidget* thisMonthRow_ = nullptr;
     LayoutMotion* motion_ = nullptr;
     AgentAppsCard* apps_ = nullptr;

@@ -28,33 +28,6 @@ void SettingsSectionBody::clearColumn()
     }
 }
 
-void SettingsSectionBody::drawAnewKeepingFocus(const std::function<void()>& draw)
-{
-    QWidget* focus = window()->focusWidget();
-    const bool held = focus && isAncestorOf(focus);
-    const QString name = held ? focus->objectName() : QString();
-    const QPointer<QWidget> was(focus);
-    if (held) letGoOfFocus(*this);
-    draw();
-    if (!held) return;
-    // A control the drawing kept takes it back itself.
-    if (was && isAncestorOf(was) && takesFocus(*was)) {
-        was->setFocus(movedFocusReason());
-        return;
-    }
-    // The controls just made are not shown yet: the one found takes the focus as it is shown. One
-    // going away is hidden, maybe with its group, until it is deleted.
-    QWidget* control = nullptr;
-    if (!name.isEmpty())
-        for (auto* named : findChildren<QWidget*>(name))
-            if (takesFocusOnceShown(*named, *this)) {
-                control = named;
-                break;
-            }
-    if (!control) control = firstTakingFocusOnceShown(*this);
-    if (control) control->setFocus(movedFocusReason());
-}
-
 bool sectionOffered(ProjectSettingsSection) { return true; }
 
 SettingsSectionBody* makeSectionBody(ProjectSettingsSection section, ProjectSettingsSheet& sheet, QWidget* parent)

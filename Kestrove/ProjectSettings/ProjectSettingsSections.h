@@ -29,9 +29,6 @@ protected:
     QVBoxLayout* column() const noexcept { return column_; }
     // Deletes every group, before the body draws itself anew.
     void clearColumn();
-    // Runs `draw`, which draws the body anew; when the keyboard was in the body, the control made
-    // with the name of the one that held it takes it back, else the body's first.
-    void drawAnewKeepingFocus(const std::function<void()>& draw);
 
 private:
     ProjectSettingsSheet& sheet_;

@@ -61,8 +61,8 @@ TEST(BoardSectionModelTest, StagesCardsAndTheTimelineFollowTheRecord)
                       Stage{1, "Inbox", StageCategory::backlog, 0},
                       Stage{2, "Doing", StageCategory::inProgress, 2}};
     auto face = app::boardSectionFace(project, true, false);
-    EXPECT_EQ(face.stages, (std::vector<app::StageRowFace>{{"Inbox", "Backlog"}, {"Doing", "In progress"},
-                                                           {"Shipped", "Complete"}}))
+    EXPECT_EQ(face.stages, (std::vector<app::StageRowFace>{{1, "Inbox", "Backlog"}, {2, "Doing", "In progress"},
+                                                           {3, "Shipped", "Complete"}}))
         << "board order, whatever order the server sent";
     ProjectDetail odd = project;
     odd.stages = {Stage{9, "Odd", StageCategory::unknown, 0}};

@@ -249,7 +249,7 @@ TEST_F(ProjectAISectionTest, OnlyWhatTheRecordCarriesShows)
     EXPECT_TRUE(section->aiSwitch()->isEnabled()) << "a lead switches AI on before a provider exists";
 }
 
-// Answers that bring a row or the apps card the section did not show, so it is drawn anew.
+// Answers that bring the apps card the section did not show.
 struct RedrawingAnswer {
     const char* name;
     bool available;
@@ -288,8 +288,8 @@ protected:
     }
 };
 
-// The switch pressed from the keyboard, and the answer draws the section anew: the keyboard is on
-// the new switch, read with its state.
+// The switch pressed from the keyboard, and the answer brings the card: the keyboard is on the
+// switch, read with its new state.
 TEST_F(ProjectAIRedrawTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheSection)
 {
     for (const RedrawingAnswer& c : redrawingAnswers) {
@@ -312,15 +312,14 @@ TEST_F(ProjectAIRedrawTest, TheKeyboardStaysOnTheSwitchWhenTheAnswerRedrawsTheSe
 
 using ScreenshotBusProjectAIRedraw = OverScreenReaderBus<ProjectAIRedrawTest>;
 
-// Over a real AT-SPI bus: the new switch is told as where the keyboard is, once, and the old one,
-// which goes, is not told again on the way.
-TEST_F(ScreenshotBusProjectAIRedraw, OnlyTheNewSwitchIsTold)
+// Over a real AT-SPI bus: the switch keeps the keyboard, so nothing is told as focused anew.
+TEST_F(ScreenshotBusProjectAIRedraw, TheSwitchIsNotToldAgain)
 {
     for (const RedrawingAnswer& c : redrawingAnswers) {
         SCOPED_TRACE(c.name);
         showWithTheKeyboardOnTheSwitch(c);
         const auto told = focusToldWhile([&] { pressTheSwitchAndAnswer(); });
-        EXPECT_EQ(told, std::vector<QObject*>{section->aiSwitch()});
+        EXPECT_EQ(told, std::vector<QObject*>{});
         closeSection();
     }
 }
@@ -379,6 +378,84 @@ TEST_F(ProjectAIRedrawTest, TheMonthsRowComesAndGoesInTheGroupThatStays)
             ASSERT_GE(heights.size(), 3U);
             EXPECT_EQ(heights.back() > heights.front(), available);
             if (!reduced) EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+        }
+    }
+}
+
+// The AI group or the apps card that comes or goes does so beside what stays: the keyboard stays
+// on the switch it was on, what comes fades in, what goes fades where it stood, and the section's
+// neighbour below glides to its new place (under Reduce Motion it only waits for the fades).
+struct ComingAndGoing {
+    const char* name;
+    bool aiBefore, appsBefore;
+    bool aiAfter, appsAfter;
+};
+constexpr ComingAndGoing comingAndGoing[] = {
+    {"the apps card comes", true, false, true, true},
+    {"the apps card goes", true, true, true, false},
+    {"the AI group comes", false, true, true, true},
+    {"the AI group goes", true, true, false, true},
+    {"the AI group goes, the card comes", true, false, false, true},
+};
+
+TEST_F(ProjectAIRedrawTest, TheGroupAndTheCardComeAndGoBesideWhatStays)
+{
+    for (const bool reduced : {false, true}) {
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        for (const ComingAndGoing& c : comingAndGoing) {
+            SCOPED_TRACE(std::string(c.name) + (reduced ? ", Reduce Motion" : ""));
+            QWidget window;
+            window.resize(640, 900);
+            const auto closes = qScopeGuard([this] { closeSection(); });
+            const auto record = [](bool ai, bool apps) {
+                auto project = projectAITestDetail();
+                if (!ai) project.ai.reset();
+                if (!apps) project.agentApps.reset();
+                return project;
+            };
+            model->store()->storeProjectDetail(record(c.aiBefore, c.appsBefore));
+            section = std::make_unique<app::ProjectAISection>(*model, 17, &window);
+            QWidget* below = withNeighbourBelow(window, *section, 40);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            run();
+            const QPointer<app::KestroveSwitch> aiSwitch = section->aiSwitch();
+            const QPointer<app::AgentAppsCard> card = section->appsCard();
+            // The keyboard on the AI switch, else on the card's first.
+            QWidget* keyboard = aiSwitch ? static_cast<QWidget*>(aiSwitch.data()) : card->switchFor("figma");
+            ASSERT_TRUE(keyboard);
+            keyboard->setFocus(Qt::TabFocusReason);
+            const QPointer<QWidget> focused = keyboard;
+
+            std::vector<double> belowAt;
+            double leastSeen = 1;
+            bool pictureSeen = false;
+            const auto found = watchChange(
+                window, *executor, [&] { model->store()->storeProjectDetail(record(c.aiAfter, c.appsAfter)); },
+                [&] {
+                    belowAt.push_back(below->y());
+                    pictureSeen = pictureSeen || seenLeavingPicture(window);
+                    QWidget* coming = c.aiAfter && !c.aiBefore ? static_cast<QWidget*>(section->aiSwitch())
+                                                               : section->appsCard();
+                    if ((c.aiAfter && !c.aiBefore) || (c.appsAfter && !c.appsBefore))
+                        if (coming && coming->isVisible()) leastSeen = std::min(leastSeen, drawnOpacity(*coming));
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(section->aiSwitch() != nullptr, c.aiAfter);
+            EXPECT_EQ(section->appsCard() != nullptr, c.appsAfter);
+            if (c.aiBefore && c.aiAfter) EXPECT_EQ(section->aiSwitch(), aiSwitch.data()) << "the switch stays";
+            if (c.appsBefore && c.appsAfter) EXPECT_EQ(section->appsCard(), card.data()) << "the card stays";
+            if (focused && focused->isVisible())
+                EXPECT_EQ(QApplication::focusWidget(), focused.data()) << "the keyboard stays where it was";
+            else
+                EXPECT_TRUE(QApplication::focusWidget() && section->isAncestorOf(QApplication::focusWidget()))
+                    << "the keyboard goes on to what stays";
+            if ((c.aiAfter && !c.aiBefore) || (c.appsAfter && !c.appsBefore)) EXPECT_LT(leastSeen, 1) << "fades in";
+            if ((c.aiBefore && !c.aiAfter) || (c.appsBefore && !c.appsAfter))
+                EXPECT_TRUE(pictureSeen) << "what goes fades where it stood";
+            if (!reduced) EXPECT_TRUE(glidesAlong(belowAt)) << ::testing::PrintToString(belowAt);
         }
     }
 }

@@ -430,7 +430,8 @@ TEST_F(ProjectSettingsSheetTest, TheKeyboardOnAGroupsButtonIsOnItsHeirWhenTheGro
         {"the first Deliverable added", app::ProjectSettingsSection::brief, QStringLiteral("addDeliverable"), {},
          [](ProjectDetail& project) { project.deliverables = {projectDeliverable(1, "A", "Launch site")}; }, true},
         {"a stage added", app::ProjectSettingsSection::board, QStringLiteral("renameStages"), QStringLiteral("Rename"),
-         [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); }},
+         [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1152,6 +1153,75 @@ TEST_F(ProjectSettingsSheetTest, TheCodeSectionsRowsComeAndGoInTheGroupsThatStay
         }
 }
 
+// A stage added or gone, the last label gone, a fields list brought: the Board section's groups and
+// cards stay (the keyboard on "Rename" stays on it), what comes fades in, what goes fades where it
+// stood, and the Timeline group below glides, under Reduce Motion only fading.
+TEST_F(ProjectSettingsSheetTest, TheBoardSectionsGroupsAndCardsStayAsWhatTheyHoldComesAndGoes)
+{
+    const struct {
+        const char* what;
+        std::function<void(ProjectDetail&)> change;
+        bool comes;
+    } cases[] = {
+        {"a stage is added",
+         [](ProjectDetail& project) { project.stages.push_back(Stage{90, "Polishing", StageCategory::review, 9}); },
+         true},
+        {"a stage goes", [](ProjectDetail& project) { project.stages.pop_back(); }, false},
+        {"the last label goes", [](ProjectDetail& project) { project.labels = std::vector<TaskLabel>{}; }, false},
+        {"a fields list comes", [](ProjectDetail& project) { project.fields = std::vector<TaskField>{}; }, true},
+    };
+    for (const bool reduced : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reduced ? ", reduce motion" : ", full motion"));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            auto project = stored(ProjectRole::lead);
+            project.timelineInReview = true;
+            project.timelineCompleted = false;
+            project.labels = std::vector<TaskLabel>{TaskLabel{5, "Design", RouteColour::purple, 0, false, false}};
+            project.stages = {Stage{1, "Inbox", StageCategory::backlog, 0}, Stage{2, "Doing", StageCategory::inProgress, 1},
+                              Stage{3, "Shipped", StageCategory::complete, 2}};
+            open(project, app::ProjectSettingsSection::board);
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+            app::setMotionExecutor(*sheet, executor);
+            auto* board = body<app::BoardSection>();
+            ASSERT_TRUE(board);
+            const QPointer<QWidget> rename = board->findChild<QPushButton*>(QStringLiteral("renameStages"));
+            const QPointer<QWidget> labels = board->labelsCard();
+            const QPointer<QWidget> timeline = board->inReviewSwitch();
+            ASSERT_TRUE(rename && labels && timeline);
+            rename->setFocus(Qt::TabFocusReason);
+            std::vector<QPointer<QWidget>> groups;
+            for (auto* widget : board->findChildren<QWidget*>())
+                if (dynamic_cast<app::SettingsGroup*>(widget)) groups.emplace_back(widget);
+            std::vector<double> timelineAt;
+            bool seenFading = false;
+            const auto findings = watchChange(*sheet, *executor, [&] {
+                c.change(project);
+                model->store()->storeProjectDetail(project);
+                run();
+            }, [&] {
+                seenFading = seenFading || seenLeavingPicture(*sheet->window());
+                for (auto* widget : board->findChildren<QWidget*>())
+                    if (widget->isVisible() && drawnOpacity(*widget) > 0 && drawnOpacity(*widget) < 1) seenFading = true;
+                // Where it is drawn: its place and the offsets its holders are drawn at.
+                if (!timeline) return;
+                double y = timeline->mapTo(board, QPoint()).y();
+                for (const QWidget* at = timeline; at != board; at = at->parentWidget())
+                    y += app::motionLookOf(*at).offset.y();
+                timelineAt.push_back(y);
+            }, reduced);
+            EXPECT_EQ(findings, std::vector<std::string>{});
+            EXPECT_TRUE(seenFading) << (c.comes ? "what comes fades in" : "what goes fades where it stood");
+            for (const auto& group : groups) EXPECT_TRUE(group) << "a group is kept";
+            EXPECT_TRUE(labels) << "the labels card is kept";
+            EXPECT_EQ(QApplication::focusWidget(), rename.data()) << "the keyboard stays on Rename";
+            if (!reduced) EXPECT_TRUE(glidesAlong(timelineAt)) << ::testing::PrintToString(timelineAt);
+            sheet->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // A brief written, criteria listed, the first Deliverable added or the last one gone: the Brief
 // section's groups and their buttons stay (the keyboard on "Write" is on it as it says "Edit"),
 // what they show fading in as the groups below glide, under Reduce Motion only fading.
@@ -1347,7 +1417,8 @@ TEST_F(ProjectSettingsSampleTest, EverySectionIsFilledAndASaveIsRefusedInPlace)
     auto* board = dynamic_cast<app::BoardSection*>(sheet->body());
     ASSERT_TRUE(board);
     EXPECT_TRUE(board->placementPicker()->isEnabled()) << "a sample lead may try";
-    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("renameStages"))) << "but edits nothing in sheets";
+    const auto* rename = sheet->findChild<QPushButton*>(QStringLiteral("renameStages"));
+    EXPECT_FALSE(rename && rename->isVisibleTo(sheet)) << "but edits nothing in sheets";
     board->placementPicker()->pick(board->placementPicker()->chosen() == 0 ? 1 : 0);
     run();
     EXPECT_TRUE(sheet->refusalLine()->isVisibleTo(sheet));
