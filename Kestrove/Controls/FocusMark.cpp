@@ -67,10 +67,17 @@ QRectF wordsIn(const QWidget& control)
     return words;
 }
 
-// Where `control` itself paints words (a button drawing its own text, a label), in its coordinates:
-// its painting is read by a device that keeps only where each run of text goes, from its cap
-// height to its descent, as far as its advance.
+// Where `control` itself paints words, in its coordinates.
 QRectF wordsPaintedBy(QWidget& control)
+{
+    QRectF words;
+    for (const QRectF& run : textRunsPaintedBy(control)) words |= run;
+    return words & QRectF(control.rect());
+}
+
+} // namespace
+
+std::vector<QRectF> textRunsPaintedBy(QWidget& view)
 {
     class Engine final : public QPaintEngine {
     public:
@@ -92,11 +99,11 @@ QRectF wordsPaintedBy(QWidget& control)
             const QRectF ink = metrics.boundingRect(item.text());
             const double left = at.x() + std::min(0.0, ink.left());
             const double right = at.x() + std::max(item.width(), ink.right());
-            words |= transform_.mapRect(
-                QRectF(left, at.y() - metrics.capHeight(), right - left, metrics.capHeight() + item.descent()));
+            runs.push_back(transform_.mapRect(
+                QRectF(left, at.y() - metrics.capHeight(), right - left, metrics.capHeight() + item.descent())));
         }
         Type type() const override { return QPaintEngine::User; }
-        QRectF words;
+        std::vector<QRectF> runs;
 
     private:
         QTransform transform_;
@@ -130,13 +137,12 @@ QRectF wordsPaintedBy(QWidget& control)
     private:
         const QWidget& like_;
     };
-    if (control.size().isEmpty()) return {};
-    Device device(control);
-    control.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-    return device.engine.words & QRectF(control.rect());
+    if (view.size().isEmpty()) return {};
+    Device device(view);
+    view.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return std::move(device.engine.runs);
 }
 
-} // namespace
 
 void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& frame, double radius)
 {

@@ -27,6 +27,11 @@ void paintFocusMark(QPainter& painter, const QWidget& control, const QRectF& fra
 // centred on its height, inks it: for `FocusMarkOver::keepClearOf`.
 QRectF oneLineOfWords(const QWidget& control, const QFont& font, const QString& text);
 
+// Where `view`'s own painting (not its children's) puts each run of text, in its coordinates: from
+// the run's cap height to its descent, as far as its advance or its ink where a letter overhangs
+// that. Read from the painter's calls, whatever makes them (a label, a style, its own paintEvent).
+std::vector<QRectF> textRunsPaintedBy(QWidget& view);
+
 // Whether a control's focus is shown: not after a click, which only takes the focus from where it
 // was, but after Tab or an arrow key brought it there.
 class FocusShown {

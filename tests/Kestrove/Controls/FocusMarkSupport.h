@@ -11,12 +11,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QWidget>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -134,66 +131,10 @@ inline bool focusMarkKeepsClearOfTheWords(QWidget& drawn, QWidget& control)
 
 namespace kestrove::test {
 
-// Where `view` and what it holds draw words as they paint, in `view`'s coordinates: from the cap
-// height of each run to its descent, as far as its advance, and cut to the room the views that
-// hold it show. Whatever draws them (a label, a style, a paintEvent of its own) is read
-// from the painter's calls, not from the pixels.
+// Where `view` and what it holds draw words as they paint, in `view`'s coordinates, cut to the room
+// the views that hold them show: read from the painter's calls, not from the pixels.
 inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
 {
-    class Engine final : public QPaintEngine {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            if (item.text().trimmed().isEmpty()) return;
-            const QFontMetricsF metrics(item.font());
-            words.push_back(transform_.mapRect(
-                QRectF(at.x(), at.y() - metrics.capHeight(), item.width(), metrics.capHeight() + item.descent())));
-        }
-        Type type() const override { return QPaintEngine::User; }
-        std::vector<QRectF> words;
-
-    private:
-        QTransform transform_;
-    };
-    class Device final : public QPaintDevice {
-    public:
-        explicit Device(const QWidget& like) : like_(like) {}
-        QPaintEngine* paintEngine() const override { return &engine; }
-        mutable Engine engine;
-
-    protected:
-        int metric(PaintDeviceMetric metric) const override
-        {
-            switch (metric) {
-            case PdmWidth: return like_.width();
-            case PdmHeight: return like_.height();
-            case PdmWidthMM: return like_.widthMM();
-            case PdmHeightMM: return like_.heightMM();
-            case PdmNumColors: return INT_MAX;
-            case PdmDepth: return 32;
-            case PdmDpiX: return like_.logicalDpiX();
-            case PdmDpiY: return like_.logicalDpiY();
-            case PdmPhysicalDpiX: return like_.physicalDpiX();
-            case PdmPhysicalDpiY: return like_.physicalDpiY();
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-            default: return 0;
-            }
-        }
-
-    private:
-        const QWidget& like_;
-    };
     // Each view on its own, placed where it stands in `view` and cut to what shows of it there.
     std::vector<QRectF> words;
     std::vector<QWidget*> views{&view};
@@ -203,9 +144,7 @@ inline std::vector<QRectF> wordsDrawnBy(QWidget& view)
         QRect room(drawn->mapTo(&view, QPoint()), drawn->size());
         for (QWidget* holder = drawn->parentWidget(); holder && holder != view.parentWidget(); holder = holder->parentWidget())
             room &= QRect(holder->mapTo(&view, QPoint()), holder->size());
-        Device device(*drawn);
-        drawn->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-        for (const QRectF& box : device.engine.words) {
+        for (const QRectF& box : app::textRunsPaintedBy(*drawn)) {
             const QRectF placed = box.translated(drawn->mapTo(&view, QPoint())) & QRectF(room);
             if (!placed.isEmpty()) words.push_back(placed);
         }
