@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 // A test that moved the pointer would otherwise leave it over whatever the next test shows, and
@@ -112,8 +114,10 @@ int main(int argc, char* argv[])
     // The galleries' staged changes are watched as they move; its windows go before the application.
     auto* galleryMotion = new kestrove::test::GalleryMotionCheck;
     listeners.Append(galleryMotion);
-    // A test steps a motion by hand, or on a clock of its own, never on real time.
-    const kestrove::test::StillAnimationTime stillAnimationTime;
+    // A test steps a motion by hand, or on a clock of its own, never on real time. The run that
+    // takes the galleries' pictures plays their motions out as the app does before each is taken.
+    std::optional<kestrove::test::StillAnimationTime> stillAnimationTime;
+    if (qEnvironmentVariableIsEmpty("KESTROVE_SCREENSHOTS_DIR")) stillAnimationTime.emplace();
     const int result = RUN_ALL_TESTS();
     delete listeners.Release(galleryMotion);
     delete listeners.Release(dragTargetReset);
