@@ -128,6 +128,22 @@ protected:
         return page;
     }
 
+    // The page, tall enough to show it whole, once its viewer has been given the right to edit the
+    // Task and that change has played out.
+    std::unique_ptr<app::TaskDetailView> showEditablePage(std::int64_t taskId)
+    {
+        auto page = showPage(taskId);
+        page->resize(1240, 2600);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        run();
+        if (!page->detail()) return page;
+        TaskDetail editable = *page->detail();
+        editable.permissions.canEdit = true;
+        model->store()->storeServerTask(editable);
+        watchChange(*page, *executor, [] {});
+        return page;
+    }
+
     // Moves the page's Task to another stage, which the sample server refuses; none when there is none.
     std::optional<Stage> refuseAMove(app::TaskDetailView& page)
     {
@@ -1049,15 +1065,8 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAre
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        auto page = showPage(64);
-        page->resize(1240, 2600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        run();
+        auto page = showEditablePage(64);
         ASSERT_NE(page->detail(), nullptr);
-        TaskDetail editable = *page->detail();
-        editable.permissions.canEdit = true;
-        model->store()->storeServerTask(editable);
-        watchChange(*page, *executor, [] {});
         auto* line = page->foldedPlanLine();
         ASSERT_TRUE(line && page->addUpdateButton() && page->addUpdateButton()->isVisible());
         ASSERT_TRUE(page->criteriaSection() && page->criteriaSection()->field());
@@ -1067,7 +1076,7 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionFadesTheButtonsWhereTheirLinesAre
         // Each picture, by the holder it was first seen inside, and how far off its holder's drawn
         // top it is in every frame.
         std::map<QWidget*, std::pair<QWidget*, std::vector<double>>> offs;
-        TaskDetail viewer = editable;
+        TaskDetail viewer = *page->detail();
         viewer.permissions.canEdit = false;
         viewer.permissions.canRevise = false;
         const auto found = watchChange(
@@ -1115,19 +1124,12 @@ TEST_F(TaskDetailViewTest, LosingEditPermissionGlidesTheCriteriaUpByTheBriefsHea
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        auto page = showPage(64);
-        page->resize(1240, 2600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
-        run();
+        auto page = showEditablePage(64);
         ASSERT_NE(page->detail(), nullptr);
-        TaskDetail editable = *page->detail();
-        editable.permissions.canEdit = true;
-        model->store()->storeServerTask(editable);
-        watchChange(*page, *executor, [] {});
         ASSERT_NE(page->imagesSection()->briefAddMenu(), nullptr);
         QWidget* criteria = page->criteriaSection();
         ASSERT_TRUE(criteria && page->criteriaSection()->field());
-        TaskDetail viewer = editable;
+        TaskDetail viewer = *page->detail();
         viewer.permissions.canEdit = false;
         viewer.permissions.canRevise = false;
         std::vector<double> top;
