@@ -1,6 +1,8 @@
 #pragma once
 
 // A quiet note on one wrapping line: a dashed circle and the text, both muted, read as one element.
+// The circle is the dashed symbol on the text's first line, or a thin ring in the quiet grey,
+// centred in a column as wide as a step header's mark, so that it stands over that mark.
 
 #include <QWidget>
 
@@ -12,7 +14,10 @@ class ThemedLabel;
 
 class QuietLine final : public QWidget {
 public:
-    explicit QuietLine(std::string text, QWidget* parent = nullptr);
+    enum class Mark { symbol, ring };
+
+    explicit QuietLine(std::string text, QWidget* parent = nullptr) : QuietLine(std::move(text), Mark::symbol, parent) {}
+    QuietLine(std::string text, Mark mark, QWidget* parent = nullptr);
 
     void setText(std::string text);
     const std::string& text() const noexcept { return text_; }

@@ -82,7 +82,8 @@ QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget
     const TimeReference reference = model.timeReference();
     const auto calendar = reference == TimeReference::zulu ? platform::Calendar::utc() : model.calendar();
     const auto locale = platform::userLocale();
-    auto* line = new QuietLine(Copy::TaskPage::nothingRecordedSince(since, now, reference, calendar, locale), parent);
+    auto* line = new QuietLine(Copy::TaskPage::nothingRecordedSince(since, now, reference, calendar, locale),
+                               QuietLine::Mark::ring, parent);
     line->setObjectName(QStringLiteral("quietStretch"));
     line->setToolTip(qt(KestroveTime::dateTime(since, reference, platform::currentZoneIdentifier(), locale)));
     return line;

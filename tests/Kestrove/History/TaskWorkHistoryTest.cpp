@@ -536,6 +536,37 @@ TEST_F(TaskWorkHistoryTest, TheQuietNoteComesAtTheMinuteWithoutAReload)
     EXPECT_EQ(sent(HTTPMethod::get, historyPath()), 1u);
 }
 
+// The quiet note's ring stands in a column as wide as the header's mark, centred over it, and the
+// words keep 12 points from that column, level with the ring, on one line or two.
+TEST_F(TaskWorkHistoryTest, TheQuietNotesRingStandsOverTheHeadersMark)
+{
+    auto& history = show();
+    answer(page({entry(1, "2026-03-04T10:01:00Z", maya)}));
+    wall->set(at("2026-03-05T10:01:00Z"));
+    advance(std::chrono::minutes(1));
+    settleLayouts();
+    ASSERT_NE(history.quietStretch(), nullptr);
+    const QWidget& quiet = *history.quietStretch();
+    const QWidget& words = *history.quietStretch()->label();
+    const QWidget* ring = nullptr;
+    for (const QWidget* child : quiet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != &words) ring = child;
+    const auto* mark = history.findChild<QWidget*>(QStringLiteral("stepsHeaderMark"));
+    ASSERT_TRUE(ring && mark);
+    const auto centre = [&history](const QWidget& part) {
+        return part.mapTo(&history, QRectF(part.rect()).center());
+    };
+    for (const int width : {720, 260}) {
+        SCOPED_TRACE(width);
+        history.resize(width, 900);
+        settleLayouts();
+        EXPECT_EQ(ring->width(), mark->width());
+        EXPECT_NEAR(centre(*ring).x(), centre(*mark).x(), 0.5);
+        EXPECT_EQ(words.x() - ring->geometry().right() - 1, 12);
+        EXPECT_NEAR(centre(*ring).y(), centre(words).y(), 1);
+    }
+}
+
 TEST_F(TaskWorkHistoryTest, TheNewestHandOffStandsAtTopUntilTheCodeSummaryTellsIt)
 {
     auto& history = show();
