@@ -3,6 +3,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -75,9 +76,14 @@ void AgentStepLine::setStep(std::optional<AgentStep> step, std::optional<std::st
     tiles.word = look_.word;
     if (step) tiles.at = step->at;
     tiles_->setStep(tiles);
-    text_->setText(qt(look_.text));
-    text_->setColour(look_.colour);
-    setAccessibleName(qt(look_.text));
+    // The words beside the riffling tiles cross-fade where they stand to the new step's.
+    const QString text = qt(look_.text);
+    if (text_->text() != text || text_->colour() != look_.colour)
+        crossFadeWords(*text_, [&] {
+            text_->setText(text);
+            text_->setColour(look_.colour);
+        }, motion(Animation::standard(), reducesMotion()));
+    setAccessibleName(text);
 }
 
 namespace {

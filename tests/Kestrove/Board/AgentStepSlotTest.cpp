@@ -1,6 +1,7 @@
 #include "Kestrove/Board/AgentStepSlot.h"
 
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Views/KeyedTask.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <chrono>
 
@@ -154,6 +156,45 @@ TEST_F(AgentStepSlotTest, OnScreenTheLineAndTheQuietContentCrossFadeAndHiddenTil
     ASSERT_NE(slot->line(), nullptr);
     EXPECT_FALSE(quiet->isVisibleTo(slot));
     fadingIn(*slot->line());
+}
+
+// A newer step on the line shown: while its tiles riffle to the new word, the words beside them
+// cross-fade where they stand, under Reduce Motion too.
+TEST_F(AgentStepSlotTest, ANewerStepsWordsCrossFadeBesideItsRifflingTiles)
+{
+    AnimationClock animations{*executor};
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto* slot = new app::AgentStepSlot(*model, agentTask("2026-03-05T09:55:00Z"), false, nullptr, &host);
+        slot->resize(320, 24);
+        host.resize(320, 40);
+        host.show();
+        slot->show();
+        stepMotions(host, 1);
+        QApplication::processEvents();
+        const QPointer<app::AgentStepLine> line = slot->line();
+        ASSERT_TRUE(line);
+        auto* words = boardChild<app::ThemedLabel>(*line);
+        ASSERT_NE(words, nullptr);
+        const int wordsAt = words->x();
+        const QString was = words->text();
+
+        slot->setTask(agentTask("2026-03-05T09:58:00Z", AgentStepWord::checks, "failed"), false, nullptr);
+        ASSERT_EQ(slot->line(), line.data()) << "the line shown takes the newer step";
+        EXPECT_NE(words->text(), was);
+        const QPointer<QWidget> old = app::fadingTextOf(*words);
+        ASSERT_TRUE(old) << "the old words fade out where they stood";
+        stepMotions(host, 0.5);
+        EXPECT_GT(app::motionLookOf(*words).opacity, 0);
+        EXPECT_LT(app::motionLookOf(*words).opacity, 1);
+        EXPECT_EQ(words->x() + app::motionLookOf(*words).offset.x(), wordsAt) << "the words stand still";
+        stepMotions(host, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app::motionLookOf(*words), app::MotionLook{});
+        EXPECT_FALSE(old);
+        delete slot;
+    }
 }
 
 } // namespace
