@@ -54,6 +54,11 @@ namespace {
 // The wash behind an open area; the hover wash is the palette's.
 constexpr ThemedColor codeOpenWash{RGBA{"#F4F4F2", 0.07}, RGBA{"#141414", 0.07}};
 
+// The room a link or a row of the card keeps between its edge and the words it starts with, where
+// its own focus ring is drawn clear of them. What holds it gives that room from its inset, so the
+// words stand where the card's insets put them.
+constexpr int codeRingRoom = 6;
+
 QFont codeMono(double points, QFont::Weight weight = QFont::Normal)
 {
     return systemFont(points, weight, FontDesign::monospaced);
@@ -292,7 +297,8 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9, std::max(28, fontMetrics().height())};
+        return {codeRingRoom + fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9,
+                std::max(28, fontMetrics().height())};
     }
     const CodeLinkFacts& link() const noexcept { return link_; }
     void setLink(const CodeLinkFacts& link)
@@ -317,9 +323,9 @@ protected:
         painter.setFont(font);
         painter.setPen(colour);
         const int textWidth = fontMetrics().horizontalAdvance(qt(link_.label));
-        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
+        painter.drawText(QRect(codeRingRoom, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
         // A plain diagonal arrow: the desktop theme's icon for the symbol reads as "send".
-        const QRectF arrow(textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
+        const QRectF arrow(codeRingRoom + textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
         painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(arrow.bottomLeft(), arrow.topRight());
         painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
@@ -397,9 +403,12 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
         commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block), 0,
                               Qt::AlignTop);
         commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true), 1);
-        commitLine->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0,
-                              Qt::AlignTop);
-        if (commit.link) commitLine->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        // The link's words as far from the time as the line's other words are apart.
+        auto* trailing = new QHBoxLayout;
+        trailing->setSpacing(10 - codeRingRoom);
+        trailing->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0, Qt::AlignTop);
+        if (commit.link) trailing->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        commitLine->addLayout(trailing);
         blockColumn->addLayout(commitLine);
         blockColumn->addSpacing(8);
         blockColumn->addWidget(codeFileList(commit.files, block));
@@ -414,12 +423,13 @@ QWidget* codeCommitDetail(const CodeCommitFacts& commit, QWidget* parent)
     auto* open = new QWidget(parent);
     open->setObjectName(QStringLiteral("codeCommitDetail"));
     auto* openColumn = new QVBoxLayout(open);
-    openColumn->setContentsMargins(0, 0, 0, 10);
+    // Under its row, in the room the list gives its rows' rings.
+    openColumn->setContentsMargins(codeRingRoom, 0, codeRingRoom, 10);
     openColumn->setSpacing(6);
     openColumn->addWidget(codeFileList(commit.files, open));
     if (commit.link) {
         auto* linkRow = new QHBoxLayout;
-        linkRow->setContentsMargins(74, 0, 0, 0);
+        linkRow->setContentsMargins(74 - codeRingRoom, 0, 0, 0);
         linkRow->addWidget(new CodeLinkButton(*commit.link, P::text1, open));
         linkRow->addStretch(1);
         openColumn->addLayout(linkRow);
@@ -713,7 +723,7 @@ QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* p
     header->setObjectName(QStringLiteral("codeCommitRow"));
     header->setFixedHeight(32);
     auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(0, 0, 0, 0);
+    line->setContentsMargins(codeRingRoom, 0, codeRingRoom, 0);
     line->setSpacing(10);
     auto* sha = codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header);
     sha->setObjectName(QStringLiteral("codeRowSha"));
@@ -767,7 +777,7 @@ QWidget* CodeSummaryCard::listTail(QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(systemFont(13, QFont::Medium));
         button->setFixedHeight(28);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 %1px; }").arg(codeRingRoom));
         new FocusMarkOver(*button, 4);
         setInk(*button, resolve(P::text2, *this));
         connect(button, &QPushButton::clicked, this, [self] {
@@ -927,7 +937,7 @@ void CodeSummaryCard::shapeAreas(const CodeSummaryFacts& before)
         areasMore_ = new QWidget(areas_);
         areasMore_->setObjectName(QStringLiteral("codeAreasMore"));
         auto* line = new QHBoxLayout(areasMore_);
-        line->setContentsMargins(12, 0, 12, 0);
+        line->setContentsMargins(12 - codeRingRoom, 0, 12, 0);
         line->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areasMore_));
         line->addStretch(1);
         column->addWidget(areasMore_);
@@ -947,7 +957,7 @@ void CodeSummaryCard::shapeCommits(const CodeSummaryFacts& before)
         list_ = new QWidget(body_);
         list_->setObjectName(QStringLiteral("codeCommitList"));
         auto* column = new QVBoxLayout(list_);
-        column->setContentsMargins(20, 0, 20, 8);
+        column->setContentsMargins(20 - codeRingRoom, 0, 20 - codeRingRoom, 8);
         column->setSpacing(0);
         stack_->insertWidget(stack_->indexOf(footerRule_), list_);
     }
@@ -1069,7 +1079,8 @@ void CodeSummaryCard::buildCard()
     // Its words change, and the room beside it as the pull request's link comes or goes.
     LayoutMotion::setSizeFollows(*status);
     footerRow_->addWidget(status, 1);
-    footerRow_->addSpacing(8);
+    // With the room the pull request's link keeps before its words.
+    footerRow_->addSpacing(8 - codeRingRoom);
     stack_->addWidget(footer);
     shape(CodeSummaryFacts{});
 }
