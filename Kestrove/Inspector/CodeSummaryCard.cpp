@@ -36,6 +36,7 @@
 #include <QPolygonF>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,9 +55,9 @@ namespace {
 // The wash behind an open area; the hover wash is the palette's.
 constexpr ThemedColor codeOpenWash{RGBA{"#F4F4F2", 0.07}, RGBA{"#141414", 0.07}};
 
-// The room a link or a row of the card keeps between its edge and the words it starts with, where
-// its own focus ring is drawn clear of them. What holds it gives that room from its inset, so the
-// words stand where the card's insets put them.
+// The room a link or a row of the card keeps between its edges and what it draws, where its own
+// focus ring is drawn clear of its words and its arrow. What holds it gives that room from its
+// inset, so that they stand where the card's insets put them.
 constexpr int codeRingRoom = 6;
 
 QFont codeMono(double points, QFont::Weight weight = QFont::Normal)
@@ -94,7 +95,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(contentsRect(), resolve(P::line, *this)); }
 };
 
 // Drawn 10 points in a frame 14 wide, turning with the toggle.
@@ -297,7 +298,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {codeRingRoom + fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9,
+        return {codeRingRoom + fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9 + codeRingRoom,
                 std::max(28, fontMetrics().height())};
     }
     const CodeLinkFacts& link() const noexcept { return link_; }
@@ -337,11 +338,12 @@ private:
     ThemedColor ink_;
 };
 
-QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
+// `trailing`: the room its holder keeps at its trailing edge for a link's ring beside it.
+QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent, int trailing = 0)
 {
     auto* list = new QWidget(parent);
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(74, 0, 0, 0);
+    column->setContentsMargins(74, 0, trailing, 0);
     column->setSpacing(4);
     for (const auto& file : files) {
         auto* row = new QWidget(list);
@@ -388,15 +390,21 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
     auto* open = new QWidget(parent);
     open->setObjectName(QStringLiteral("codeAreaDetail"));
     auto* openColumn = new QVBoxLayout(open);
-    openColumn->setContentsMargins(12, 6, 12, 16);
+    // Its commit lines reach into the trailing inset by the room of their links' rings; all else
+    // keeps to the inset.
+    openColumn->setContentsMargins(12, 6, 12 - codeRingRoom, 16);
     openColumn->setSpacing(14);
-    openColumn->addWidget(codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true));
+    auto* detail = codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true);
+    detail->setContentsMargins(0, 0, codeRingRoom, 0);
+    openColumn->addWidget(detail);
     for (const auto& commit : area.commits) {
         auto* block = new QWidget(open);
         auto* blockColumn = new QVBoxLayout(block);
         blockColumn->setContentsMargins(0, 0, 0, 0);
         blockColumn->setSpacing(0);
-        blockColumn->addWidget(new CodeHairline(block));
+        auto* rule = new CodeHairline(block);
+        rule->setContentsMargins(0, 0, codeRingRoom, 0);
+        blockColumn->addWidget(rule);
         blockColumn->addSpacing(12);
         auto* commitLine = new QHBoxLayout;
         commitLine->setSpacing(10);
@@ -407,11 +415,14 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
         auto* trailing = new QHBoxLayout;
         trailing->setSpacing(10 - codeRingRoom);
         trailing->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0, Qt::AlignTop);
-        if (commit.link) trailing->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        if (commit.link)
+            trailing->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        else
+            trailing->setContentsMargins(0, 0, codeRingRoom, 0);
         commitLine->addLayout(trailing);
         blockColumn->addLayout(commitLine);
         blockColumn->addSpacing(8);
-        blockColumn->addWidget(codeFileList(commit.files, block));
+        blockColumn->addWidget(codeFileList(commit.files, block, codeRingRoom));
         openColumn->addWidget(block);
     }
     return open;
@@ -605,6 +616,7 @@ void CodeSummaryCard::rebuild(CodeFace was)
     parts_.clear();
     stack_ = topColumn_ = symbolColumn_ = nullptr;
     footerRow_ = nullptr;
+    footerGap_ = nullptr;
     summary_ = areasRule_ = areas_ = list_ = footerRule_ = symbol_ = pullRequest_ = nullptr;
     tail_ = nullptr;
     areasMore_ = nullptr;
@@ -1053,6 +1065,12 @@ void CodeSummaryCard::shapeFooter(const Animation* words)
         footerRow_->addWidget(link, 0, Qt::AlignVCenter);
         pullRequest_ = link;
     }
+    // The pull request's link takes the room of its ring from the gap before it and the inset after
+    // it, so that its words stand where they would without.
+    const int ring = facts_.pullRequest ? codeRingRoom : 0;
+    footerRow_->setContentsMargins(20, 12, 20 - ring, 12);
+    footerGap_->changeSize(8 - ring, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    footerRow_->invalidate();
 }
 
 void CodeSummaryCard::buildCard()
@@ -1079,8 +1097,8 @@ void CodeSummaryCard::buildCard()
     // Its words change, and the room beside it as the pull request's link comes or goes.
     LayoutMotion::setSizeFollows(*status);
     footerRow_->addWidget(status, 1);
-    // With the room the pull request's link keeps before its words.
-    footerRow_->addSpacing(8 - codeRingRoom);
+    footerGap_ = new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    footerRow_->addSpacerItem(footerGap_);
     stack_->addWidget(footer);
     shape(CodeSummaryFacts{});
 }
