@@ -36,6 +36,7 @@
 #include <QPolygonF>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +54,11 @@ namespace {
 
 // The wash behind an open area; the hover wash is the palette's.
 constexpr ThemedColor codeOpenWash{RGBA{"#F4F4F2", 0.07}, RGBA{"#141414", 0.07}};
+
+// The room a link or a row of the card keeps between its edges and what it draws, where its own
+// focus ring is drawn clear of its words and its arrow. What holds it gives that room from its
+// inset, so that they stand where the card's insets put them.
+constexpr int codeRingRoom = 6;
 
 QFont codeMono(double points, QFont::Weight weight = QFont::Normal)
 {
@@ -89,7 +95,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), resolve(P::line, *this)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(contentsRect(), resolve(P::line, *this)); }
 };
 
 // Drawn 10 points in a frame 14 wide, turning with the toggle.
@@ -292,7 +298,8 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9, std::max(28, fontMetrics().height())};
+        return {codeRingRoom + fontMetrics().horizontalAdvance(qt(link_.label)) + 4 + 9 + codeRingRoom,
+                std::max(28, fontMetrics().height())};
     }
     const CodeLinkFacts& link() const noexcept { return link_; }
     void setLink(const CodeLinkFacts& link)
@@ -317,9 +324,9 @@ protected:
         painter.setFont(font);
         painter.setPen(colour);
         const int textWidth = fontMetrics().horizontalAdvance(qt(link_.label));
-        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
+        painter.drawText(QRect(codeRingRoom, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, qt(link_.label));
         // A plain diagonal arrow: the desktop theme's icon for the symbol reads as "send".
-        const QRectF arrow(textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
+        const QRectF arrow(codeRingRoom + textWidth + 4.5, (height() - 8) / 2.0, 7, 7);
         painter.setPen(QPen(colour, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawLine(arrow.bottomLeft(), arrow.topRight());
         painter.drawPolyline(QPolygonF{{arrow.left() + 2, arrow.top()}, arrow.topRight(), {arrow.right(), arrow.bottom() - 2}});
@@ -331,11 +338,12 @@ private:
     ThemedColor ink_;
 };
 
-QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent)
+// `trailing`: the room its holder keeps at its trailing edge for a link's ring beside it.
+QWidget* codeFileList(const std::vector<CodeFileFacts>& files, QWidget* parent, int trailing = 0)
 {
     auto* list = new QWidget(parent);
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(74, 0, 0, 0);
+    column->setContentsMargins(74, 0, trailing, 0);
     column->setSpacing(4);
     for (const auto& file : files) {
         auto* row = new QWidget(list);
@@ -382,27 +390,39 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
     auto* open = new QWidget(parent);
     open->setObjectName(QStringLiteral("codeAreaDetail"));
     auto* openColumn = new QVBoxLayout(open);
-    openColumn->setContentsMargins(12, 6, 12, 16);
+    // Its commit lines reach into the trailing inset by the room of their links' rings; all else
+    // keeps to the inset.
+    openColumn->setContentsMargins(12, 6, 12 - codeRingRoom, 16);
     openColumn->setSpacing(14);
-    openColumn->addWidget(codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true));
+    auto* detail = codeText(area.detail, P::text2, brandFont(BrandFace::roman, 13), open, true, true);
+    detail->setContentsMargins(0, 0, codeRingRoom, 0);
+    openColumn->addWidget(detail);
     for (const auto& commit : area.commits) {
         auto* block = new QWidget(open);
         auto* blockColumn = new QVBoxLayout(block);
         blockColumn->setContentsMargins(0, 0, 0, 0);
         blockColumn->setSpacing(0);
-        blockColumn->addWidget(new CodeHairline(block));
+        auto* rule = new CodeHairline(block);
+        rule->setContentsMargins(0, 0, codeRingRoom, 0);
+        blockColumn->addWidget(rule);
         blockColumn->addSpacing(12);
         auto* commitLine = new QHBoxLayout;
         commitLine->setSpacing(10);
         commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block), 0,
                               Qt::AlignTop);
         commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true), 1);
-        commitLine->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0,
-                              Qt::AlignTop);
-        if (commit.link) commitLine->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        // The link's words as far from the time as the line's other words are apart.
+        auto* trailing = new QHBoxLayout;
+        trailing->setSpacing(10 - codeRingRoom);
+        trailing->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0, Qt::AlignTop);
+        if (commit.link)
+            trailing->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
+        else
+            trailing->setContentsMargins(0, 0, codeRingRoom, 0);
+        commitLine->addLayout(trailing);
         blockColumn->addLayout(commitLine);
         blockColumn->addSpacing(8);
-        blockColumn->addWidget(codeFileList(commit.files, block));
+        blockColumn->addWidget(codeFileList(commit.files, block, codeRingRoom));
         openColumn->addWidget(block);
     }
     return open;
@@ -414,12 +434,13 @@ QWidget* codeCommitDetail(const CodeCommitFacts& commit, QWidget* parent)
     auto* open = new QWidget(parent);
     open->setObjectName(QStringLiteral("codeCommitDetail"));
     auto* openColumn = new QVBoxLayout(open);
-    openColumn->setContentsMargins(0, 0, 0, 10);
+    // Under its row, in the room the list gives its rows' rings.
+    openColumn->setContentsMargins(codeRingRoom, 0, codeRingRoom, 10);
     openColumn->setSpacing(6);
     openColumn->addWidget(codeFileList(commit.files, open));
     if (commit.link) {
         auto* linkRow = new QHBoxLayout;
-        linkRow->setContentsMargins(74, 0, 0, 0);
+        linkRow->setContentsMargins(74 - codeRingRoom, 0, 0, 0);
         linkRow->addWidget(new CodeLinkButton(*commit.link, P::text1, open));
         linkRow->addStretch(1);
         openColumn->addLayout(linkRow);
@@ -595,6 +616,7 @@ void CodeSummaryCard::rebuild(CodeFace was)
     parts_.clear();
     stack_ = topColumn_ = symbolColumn_ = nullptr;
     footerRow_ = nullptr;
+    footerGap_ = nullptr;
     summary_ = areasRule_ = areas_ = list_ = footerRule_ = symbol_ = pullRequest_ = nullptr;
     tail_ = nullptr;
     areasMore_ = nullptr;
@@ -713,7 +735,7 @@ QWidget* CodeSummaryCard::commitHeader(const CodeCommitFacts& commit, QWidget* p
     header->setObjectName(QStringLiteral("codeCommitRow"));
     header->setFixedHeight(32);
     auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(0, 0, 0, 0);
+    line->setContentsMargins(codeRingRoom, 0, codeRingRoom, 0);
     line->setSpacing(10);
     auto* sha = codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, header);
     sha->setObjectName(QStringLiteral("codeRowSha"));
@@ -767,7 +789,7 @@ QWidget* CodeSummaryCard::listTail(QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(systemFont(13, QFont::Medium));
         button->setFixedHeight(28);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 %1px; }").arg(codeRingRoom));
         new FocusMarkOver(*button, 4);
         setInk(*button, resolve(P::text2, *this));
         connect(button, &QPushButton::clicked, this, [self] {
@@ -927,7 +949,7 @@ void CodeSummaryCard::shapeAreas(const CodeSummaryFacts& before)
         areasMore_ = new QWidget(areas_);
         areasMore_->setObjectName(QStringLiteral("codeAreasMore"));
         auto* line = new QHBoxLayout(areasMore_);
-        line->setContentsMargins(12, 0, 12, 0);
+        line->setContentsMargins(12 - codeRingRoom, 0, 12, 0);
         line->addWidget(new CodeLinkButton(*facts_.moreOnGitHub, P::text2, areasMore_));
         line->addStretch(1);
         column->addWidget(areasMore_);
@@ -947,7 +969,7 @@ void CodeSummaryCard::shapeCommits(const CodeSummaryFacts& before)
         list_ = new QWidget(body_);
         list_->setObjectName(QStringLiteral("codeCommitList"));
         auto* column = new QVBoxLayout(list_);
-        column->setContentsMargins(20, 0, 20, 8);
+        column->setContentsMargins(20 - codeRingRoom, 0, 20 - codeRingRoom, 8);
         column->setSpacing(0);
         stack_->insertWidget(stack_->indexOf(footerRule_), list_);
     }
@@ -1043,6 +1065,12 @@ void CodeSummaryCard::shapeFooter(const Animation* words)
         footerRow_->addWidget(link, 0, Qt::AlignVCenter);
         pullRequest_ = link;
     }
+    // The pull request's link takes the room of its ring from the gap before it and the inset after
+    // it, so that its words stand where they would without.
+    const int ring = facts_.pullRequest ? codeRingRoom : 0;
+    footerRow_->setContentsMargins(20, 12, 20 - ring, 12);
+    footerGap_->changeSize(8 - ring, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    footerRow_->invalidate();
 }
 
 void CodeSummaryCard::buildCard()
@@ -1069,7 +1097,8 @@ void CodeSummaryCard::buildCard()
     // Its words change, and the room beside it as the pull request's link comes or goes.
     LayoutMotion::setSizeFollows(*status);
     footerRow_->addWidget(status, 1);
-    footerRow_->addSpacing(8);
+    footerGap_ = new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    footerRow_->addSpacerItem(footerGap_);
     stack_->addWidget(footer);
     shape(CodeSummaryFacts{});
 }

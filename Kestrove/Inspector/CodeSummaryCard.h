@@ -16,6 +16,7 @@
 #include <string>
 
 class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kestrove::app {
@@ -85,6 +86,7 @@ private:
     QWidget* list_ = nullptr;
     QWidget* footerRule_ = nullptr;
     QHBoxLayout* footerRow_ = nullptr;
+    QSpacerItem* footerGap_ = nullptr;
     QVBoxLayout* symbolColumn_ = nullptr;
     QWidget* symbol_ = nullptr;
     QWidget* pullRequest_ = nullptr;

@@ -82,11 +82,6 @@ constexpr AuditException auditExceptions[] = {
      "the image viewer covers the whole window while it is open and holds the keys that page its pictures: where the keyboard is, is the viewer itself"},
     {AuditFault::heardInCapitals, "QWidget", "Company admin", "",
      "the setup rail's account row, heard as all it shows, ends with its avatar's initials: a name's letters, spelt as shown"},
-    // Rings drawn inside a control whose words reach its edge.
-    {AuditFault::focusMarkCrossesWords, "CodeLinkButton", "", "",
-     "to mend: the code card's link paints its ring inside itself over its first letter; laid over it, the ring joins the rows its toggles glide and the list a screen reader reads in order"},
-    {AuditFault::focusMarkCrossesWords, "CodeRowHeader", "", "",
-     "to mend: the code card's row header paints its ring inside itself, past its line's first letter; as for its links"},
     {AuditFault::focusMarkCut, "StyledButton", "", "sign-in",
      "the sign-in form's buttons are read while the form still fades in over the arrival video it follows: their rings show whole once it is revealed"},
     {AuditFault::focusMarkCut, "DecisionRow", "", "toasts-",
