@@ -28,11 +28,7 @@ QFont chipLabelFont()
 
 QFont chipCountFont()
 {
-    QFont font(QStringLiteral("JetBrains Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Medium);
-    return font;
+    return systemFont(10.5, QFont::Medium, FontDesign::monospaced);
 }
 
 constexpr double chipSymbolSize = 10;
