@@ -415,9 +415,12 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
         auto* trailing = new QHBoxLayout;
         trailing->setSpacing(10 - codeRingRoom);
         trailing->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0, Qt::AlignTop);
-        if (commit.link)
-            trailing->addWidget(new CodeLinkButton(*commit.link, P::text1, block), 0, Qt::AlignTop);
-        else
+        if (commit.link) {
+            auto* link = new CodeLinkButton(*commit.link, P::text1, block);
+            // The link's column is 68 points wide, its words at the column's trailing edge.
+            trailing->addSpacing(std::max(0, 68 - (link->sizeHint().width() - 2 * codeRingRoom)));
+            trailing->addWidget(link, 0, Qt::AlignTop);
+        } else
             trailing->setContentsMargins(0, 0, codeRingRoom, 0);
         commitLine->addLayout(trailing);
         blockColumn->addLayout(commitLine);
