@@ -161,9 +161,12 @@ Sidebar::Sidebar(AppModel& model, AppUpdater* updater, QWidget* parent)
         case AppProperty::destination:
             // A Project the app goes to shows its Deliverables; none is ever folded away by itself.
             if (const auto shown = model_.destination().projectId()) expanded_.insert(*shown);
-            // A move to a place plays on the quick motion it takes, with what it changed before the
-            // place: the highlight slides there and the Project it opens unfolds on it.
-            if (model_.isNavigating()) refreshMotion_ = &Animation::brisk();
+            // The highlight slides to a place on the quick motion the move takes; the Project it
+            // opens unfolds on the sidebar's own.
+            if (model_.isNavigating()) {
+                refreshMotion_ = &Animation::standard();
+                highlightMotion_ = &Animation::brisk();
+            }
             scheduleRefresh();
             break;
         // A name field opens and closes on the brisk motion; a Project's rename field without any.
@@ -390,7 +393,9 @@ void Sidebar::refresh()
     // What a drag started from stays in place until the drag ends.
     if (DragRun::instance().running()) return;
     const Animation* motion = std::exchange(refreshMotion_, nullptr);
+    const Animation* highlight = std::exchange(highlightMotion_, nullptr);
     if (std::exchange(refreshStill_, false)) motion = nullptr;
+    if (!highlight) highlight = motion;
     companyPlaced_ = currentCompanyId();
     auto next = sidebarLayout(sidebarInputs(model_, expanded_));
     // A change of the selection alone moves no row: the highlight slides by itself, and a motion
@@ -399,9 +404,9 @@ void Sidebar::refresh()
     layout_ = std::move(next);
     placedOnce_ = true;
     placing_ = motion ? motion : &Animation::standard();
-    selection_->setAnimation(*placing_);
+    selection_->setAnimation(motion ? *highlight : *placing_);
     // The highlight slides to the new row; under Reduce Motion it fades from row to row instead.
-    selectionChange_ = motion ? &app::motion(*motion, reducesMotion()) : nullptr;
+    selectionChange_ = motion ? &app::motion(*highlight, reducesMotion()) : nullptr;
     if (rowsStay)
         place();
     else

@@ -114,6 +114,8 @@ private:
     SidebarLayout layout_;
     bool refreshScheduled_ = false;
     const Animation* refreshMotion_ = nullptr;
+    // The highlight's own motion in the next refresh, where it differs from the rows'.
+    const Animation* highlightMotion_ = nullptr;
     // The refresh asked for shows another company's workspace: it plays without motion, whatever
     // else in the same turn asked for some.
     bool refreshStill_ = false;

@@ -17,6 +17,7 @@
 #include "KestroveKit/Design/Tokens.h"
 #include "Kestrove/Views/DragTypes.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/ScreenSnapshot.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -245,7 +246,7 @@ TEST_F(SidebarViewTest, RowsAreHeardAsItemsOfTheListTheShownOneSelected)
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(shown("row-overview"))->state().selected);
 }
 
-TEST_F(SidebarViewTest, GoingToAProjectSlidesTheHighlightAndUnfoldsItOnTheQuickMotion)
+TEST_F(SidebarViewTest, GoingToAProjectSlidesTheHighlightOnTheQuickMotionAndUnfoldsItOnTheStandard)
 {
     model->navigate(Destination::overview());
     settle();
@@ -253,9 +254,14 @@ TEST_F(SidebarViewTest, GoingToAProjectSlidesTheHighlightAndUnfoldsItOnTheQuickM
     model->navigate(Destination::project(5));
     settle();
     ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
+    app::GlideNamespace* highlight = nullptr;
+    for (QObject* child : sidebar->findChildren<QObject*>())
+        if (auto* glide = dynamic_cast<app::GlideNamespace*>(child)) highlight = glide;
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(runningDurations(*highlight), std::vector<int>{160}) << "the highlight's slide";
     const auto lengths = runningDurations(*sidebar);
-    ASSERT_GE(lengths.size(), 2u) << "the highlight's slide and the unfolding";
-    EXPECT_TRUE(std::all_of(lengths.begin(), lengths.end(), [](int length) { return length == 160; }))
+    EXPECT_GE(std::count(lengths.begin(), lengths.end(), 180), 1) << "the unfolding";
+    EXPECT_TRUE(std::all_of(lengths.begin(), lengths.end(), [](int length) { return length == 160 || length == 180; }))
         << ::testing::PrintToString(lengths);
 }
 
