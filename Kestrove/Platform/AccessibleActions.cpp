@@ -494,15 +494,17 @@ QWidget* elementHeardFor(const QWidget& inner)
     return inner.property(focusHeardAsElementMark).toBool() ? oneElementHolding(inner) : nullptr;
 }
 
-// Whether Tab comes into `element` through a view inside it heard as the element.
-bool takesTabInside(const QWidget& element)
+// The view inside `element` heard as it through which Tab comes into it, none where Tab does not.
+QWidget* tabStopInside(const QWidget& element)
 {
-    const auto views = element.findChildren<QWidget*>();
-    return std::any_of(views.begin(), views.end(), [&element](const QWidget* view) {
-        return (view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(&element) &&
-               elementHeardFor(*view) == &element;
-    });
+    for (QWidget* view : element.findChildren<QWidget*>())
+        if ((view->focusPolicy() & Qt::TabFocus) && view->isEnabled() && view->isVisibleTo(&element) &&
+            elementHeardFor(*view) == &element)
+            return view;
+    return nullptr;
 }
+
+bool takesTabInside(const QWidget& element) { return tabStopInside(element) != nullptr; }
 
 // The views inside `element` heard as it whose press it offers as one of its actions ("Read the
 // hand-off"), those shown and enabled: a screen reader speaks no action, so the element tells
@@ -1003,6 +1005,9 @@ public:
         if (!readsChildren())
             for (const auto& [name, button] : innerButtons(*widget()))
                 if (!names.contains(name)) names << name;
+        // Told as taking Tab, it takes the focus when asked, as every other control does; after
+        // what it does, which a screen reader takes for its first action.
+        if (tabStopOffered()) names << setFocusAction();
         names.removeDuplicates();
         return names;
     }
@@ -1026,6 +1031,10 @@ public:
                 extra->press()();
             else if (auto* button = button_())
                 button->click();
+            return;
+        }
+        if (name == setFocusAction() && tabStopOffered()) {
+            if (QWidget* stop = tabStopInside(*widget())) stop->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (extra && extra->run(name)) return;
@@ -1084,6 +1093,13 @@ private:
         return views;
     }
     QAbstractButton* button_() const { return qobject_cast<QAbstractButton*>(widget()); }
+    // Whether the keyboard comes onto it through a view inside heard as it, not onto itself.
+    bool tabStopOffered() const
+    {
+        const auto* extra = traits();
+        return extra && !extra->readsChildren() && widget()->focusPolicy() == Qt::NoFocus && widget()->isEnabled() &&
+               takesTabInside(*widget());
+    }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
     // A picker's press shows its menu of choices, as Qt offers a combo box's.
     bool opensMenu() const { return role() == QAccessible::ButtonMenu || role() == QAccessible::ComboBox; }

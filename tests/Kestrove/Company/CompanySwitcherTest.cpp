@@ -91,7 +91,8 @@ TEST_F(CompanySwitcherTest, IsReadAsOneElementThatStillOpensItsMenu)
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(switcher)->actionInterface();
     ASSERT_NE(actions, nullptr);
     // The chevron opens the same menu: it is not offered again under its tooltip.
-    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+    ASSERT_EQ(actions->actionNames(),
+              (QStringList{QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::setFocusAction()}));
     actions->doAction(QAccessibleActionInterface::showMenuAction());
     auto* menu = host.findChild<QMenu*>(QStringLiteral("companyMenu"));
     ASSERT_NE(menu, nullptr);

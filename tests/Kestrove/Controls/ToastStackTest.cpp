@@ -208,7 +208,8 @@ TEST_F(ToastStackTest, TheActionButtonRemovesTheToastAndThenRunsTheAction)
     EXPECT_EQ(read(ids[0])->role(), QAccessible::StaticText);
     EXPECT_EQ(read(ids[0])->text(QAccessible::Name), QStringLiteral("Could not save."));
     EXPECT_EQ(read(ids[0])->childCount(), 0);
-    EXPECT_EQ(read(ids[0])->actionInterface()->actionNames(), (QStringList{"Try again", "Dismiss"}));
+    EXPECT_EQ(read(ids[0])->actionInterface()->actionNames(),
+              (QStringList{"Try again", "Dismiss", QAccessibleActionInterface::setFocusAction()}));
     EXPECT_EQ(read(ids[1])->actionInterface()->actionNames(), QStringList{"Dismiss"});
     // The keyboard reaches the action, and is heard there on the toast: its message, then the
     // action it would press. The dismiss button stays no stop of Tab.

@@ -196,9 +196,11 @@ TEST_F(TaskStandingTest, ThePagesConfidenceLineIsHeardAfterTheRouteItHangsIn)
     // Its time is pressed on the line, not offered again as an action of the route named by a date.
     ASSERT_NE(route->actionInterface(), nullptr);
     EXPECT_FALSE(route->actionInterface()->actionNames().contains(time));
-    // The line offers its press once: the time inside it is that press, not an action again.
+    // The line offers its press once: the time inside it is that press, not an action again. It
+    // takes the focus as it takes Tab.
     ASSERT_NE(line->actionInterface(), nullptr);
-    EXPECT_EQ(line->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(line->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
     accessiblePress(*page.confidence());
     EXPECT_EQ(model->timeReference(), TimeReference::zulu);
 

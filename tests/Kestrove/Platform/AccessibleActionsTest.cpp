@@ -516,6 +516,45 @@ TEST(AccessibleTraits, TheKeyboardOnAViewInsideOneElementIsOnTheElement)
     EXPECT_TRUE(state(step).expanded);
 }
 
+// An element told as taking Tab takes the focus by its action too, as any control does (AT-SPI's
+// grab of the focus is that action): the keyboard goes to the view inside heard as it. One with no
+// such view shown, or disabled, offers nothing.
+TEST(AccessibleTraits, AnElementTakingTabInsideTakesTheFocusByItsAction)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    const auto element = [&](bool buttonShown) {
+        auto* made = new QWidget(&window);
+        auto* line = new QHBoxLayout(made);
+        line->addWidget(new QLabel(QStringLiteral("Observed"), made));
+        auto* button = new QPushButton(QStringLiteral("Mar 5, 9:15 AM"), made);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setVisible(buttonShown);
+        line->addWidget(button);
+        column->addWidget(made);
+        AccessibleActions::on(*made).oneElement(QAccessible::Button);
+        focusHeardAsElement(*button);
+        return std::pair{made, button};
+    };
+    const auto [line, time] = element(true);
+    const auto [bare, hidden] = element(false);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    elsewhere->setFocus();
+
+    const QString setFocus = QAccessibleActionInterface::setFocusAction();
+    EXPECT_FALSE(traitsActionNames(*bare).contains(setFocus));
+    ASSERT_TRUE(traitsActionNames(*line).contains(setFocus));
+    EXPECT_EQ(traitsActionNames(*line).count(setFocus), 1);
+    traitsReadOf(*line)->actionInterface()->doAction(setFocus);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_TRUE(traitsReadOf(*line)->state().focused);
+    line->setEnabled(false);
+    EXPECT_FALSE(traitsActionNames(*line).contains(setFocus));
+}
+
 // Over a real AT-SPI bus the screen reader is last told the focus went to the element, after Qt
 // told it of the button inside, so that the element's name is what it says.
 TEST(ScreenshotBusOneElement, TheFocusOfAViewInsideOneElementIsToldAsTheElements)
