@@ -16,6 +16,20 @@
 #include <cmath>
 
 namespace kestrove::app {
+namespace {
+
+constexpr QLatin1String columnScrollName("columnScroll");
+
+// A column's scroll to its top or end that is still on its way gives way to whatever moves the
+// column next: left running, it would pull the column back towards its old target frame by frame.
+void stopColumnScroll(QScrollBar& bar)
+{
+    // A stopped one stays until its deletion comes round.
+    for (auto* running : bar.findChildren<QPropertyAnimation*>(QString(columnScrollName), Qt::FindDirectChildrenOnly))
+        running->stop();
+}
+
+} // namespace
 
 std::shared_ptr<EdgeScroller> EdgeScroller::make(std::shared_ptr<Executor> executor,
                                                  std::function<bool()> leftButtonDown)
@@ -117,6 +131,7 @@ void EdgeScroller::step(Duration elapsed)
     const int target = static_cast<int>(std::lround(constrained));
     carry_ = constrained == wanted ? wanted - target : 0;
     if (std::abs(target - bar->value()) < 0.5) return;
+    stopColumnScroll(*bar);
     bar->setValue(target);
     // A copy: the callback may track or stop, replacing it.
     const auto scrolled = scrolled_;
@@ -129,12 +144,14 @@ void EdgeScroller::scroll(bool top, StageId stage, bool animated)
     if (found == scrollViews_.end() || !found->second) return;
     QScrollBar* bar = found->second->verticalScrollBar();
     const int target = top ? bar->minimum() : bar->maximum();
+    stopColumnScroll(*bar);
     if (std::abs(target - bar->value()) < 0.5) return;
     if (!animated) {
         bar->setValue(target);
         return;
     }
     auto* animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setObjectName(columnScrollName);
     animation->setDuration(320);
     // A column's scroll to its top or its end runs on the system's ease-out.
     animation->setEasingCurve(easingCurve(Tokens::Motion::easeOutSystem));

@@ -493,6 +493,9 @@ void SignInForm::build()
     column->addStretch(1);
 
     appearanceToggle_ = ghostButton("appearanceToggle", this, ControlSize::regular);
+    // A symbol alone, drawn as every symbol of the app is, 13 points across: a character of the
+    // label's font would stand for it at that font's whim.
+    appearanceToggle_->setTrailingSymbolLook(0, 1, 13);
     // The symbol sits in a frame 18 points wide within the style's padding.
     appearanceToggle_->setFixedSize(18 + 2 * static_cast<int>(controlMetrics(ControlSize::regular).padding),
                                     static_cast<int>(controlMetrics(ControlSize::regular).height));
@@ -791,7 +794,7 @@ void SignInForm::render()
 
     const bool dark = appearanceOf(*this) == Appearance::dark;
     const auto toggleName = dark ? QStringLiteral("Switch to light appearance") : QStringLiteral("Switch to dark appearance");
-    appearanceToggle_->setText(dark ? QStringLiteral("\u2600") : QStringLiteral("\u263E"));
+    appearanceToggle_->setTrailingSymbol(dark ? "sun.max" : "moon");
     appearanceToggle_->setToolTip(toggleName);
     appearanceToggle_->setAccessibleName(toggleName);
 

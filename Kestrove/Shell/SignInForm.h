@@ -103,7 +103,7 @@ private:
     QWidget* resendRow_ = nullptr;
     StyledButton* resend_ = nullptr;
     QPushButton* sampleData_ = nullptr;
-    QPushButton* appearanceToggle_ = nullptr;
+    StyledButton* appearanceToggle_ = nullptr;
     std::optional<Appearance> styledFor_;
     std::optional<SignInMode> shownMode_;
     TimerHandle countdown_;

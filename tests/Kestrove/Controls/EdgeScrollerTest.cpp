@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/EdgeScroller.h"
 
 #include "KestroveKit/Async/ManualExecutor.h"
+#include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -185,6 +186,21 @@ TEST_F(EdgeScrollerTest, ScrollToTopOrEnd)
     EXPECT_NEAR(value(), 0.684 * bar->maximum(), 0.01 * bar->maximum());
     animations.front()->setCurrentTime(320);
     EXPECT_EQ(value(), bar->maximum());
+}
+
+// A scroll to the end still on its way gives way to a scroll to the top made at once: it does not
+// pull the column back down frame by frame. (Qt stops it itself for another animated one.)
+TEST_F(EdgeScrollerTest, AScrollOnItsWayGivesWayToOneMadeAtOnce)
+{
+    AnimationClock clock(*executor);
+    scroller->scroll(false, stage, true);
+    for (int frame = 0; frame < 8; ++frame) playFrame(*executor, clock, 16ms);
+    ASSERT_GT(value(), 0);
+    scroller->scroll(true, stage, false);
+    for (int frame = 0; frame < 30; ++frame) {
+        playFrame(*executor, clock, 16ms);
+        EXPECT_EQ(value(), 0) << "frame " << frame;
+    }
 }
 
 TEST_F(EdgeScrollerTest, TheSteppingTaskEndsWithTheScroller)

@@ -12,6 +12,7 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/MessageSheet.h"
+#include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModelTypes.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -343,18 +344,18 @@ TEST(KestroveApp, TheAppearanceToggleTurnsEveryViewAtOnce)
         ASSERT_NE(email, nullptr);
         const struct {
             Appearance after;
-            const char* glyph;
+            const char* symbol;
             const char* offer;
-        } steps[] = {{Appearance::light, "\u263E", "Switch to dark appearance"},
-                     {Appearance::dark, "\u2600", "Switch to light appearance"},
-                     {Appearance::light, "\u263E", "Switch to dark appearance"}};
+        } steps[] = {{Appearance::light, "moon", "Switch to dark appearance"},
+                     {Appearance::dark, "sun.max", "Switch to light appearance"},
+                     {Appearance::light, "moon", "Switch to dark appearance"}};
         for (const auto& step : steps) {
             toggle->click();
             QApplication::processEvents();
             EXPECT_EQ(kestrove.model().appearance(), step.after == Appearance::dark ? app::AppearancePreference::dark
                                                                                     : app::AppearancePreference::light);
             EXPECT_EQ(app::appearanceOf(*form), step.after);
-            EXPECT_EQ(toggle->text(), QString::fromUtf8(step.glyph));
+            EXPECT_EQ(qobject_cast<app::StyledButton*>(toggle)->trailingSymbol(), step.symbol);
             EXPECT_EQ(toggle->accessibleName(), step.offer);
             // The form's own ground, beside the toggle, is drawn in the new appearance's canvas.
             const QImage image = form->grab().toImage();

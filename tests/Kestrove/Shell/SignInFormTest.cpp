@@ -20,6 +20,7 @@
 
 
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Platform/BusyHold.h"
 
 #include <QScrollArea>
@@ -28,6 +29,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1066,6 +1068,30 @@ TEST_F(SignInFormTest, TheAppearanceToggleSwitchesToTheOtherAppearance)
         EXPECT_EQ(toggle->accessibleName().toStdString(), label);
         click("appearanceToggle");
         EXPECT_EQ(model->appearance(), chosen);
+    }
+}
+
+// The toggle shows the symbol of the appearance it switches to, as the app draws its symbols, in
+// the ghost style's ink at the size the label's font gives it.
+TEST_F(SignInFormTest, TheAppearanceToggleDrawsTheSymbolOfTheAppearanceItOffers)
+{
+    for (const auto& [shown, symbol] : {std::pair{Appearance::dark, "sun.max"}, std::pair{Appearance::light, "moon"}}) {
+        app::forceAppearance(*form, shown);
+        QApplication::processEvents();
+        auto* toggle = find<QPushButton>("appearanceToggle");
+        const QImage drawn = form->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect area(toggle->mapTo(form.get(), QPoint(0, 0)), toggle->size());
+        // A ghost button at rest draws no body: the form's ground, and the symbol centred on it.
+        QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(drawn.pixelColor(area.topLeft()));
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QPointF centre = QRectF(expected.rect()).center();
+            app::drawSymbol(painter, symbol, QRectF(centre.x() - 6.5, centre.y() - 6.5, 13, 13),
+                            app::resolve(app::GhostButtonStyle::colors(false, false).ink, *toggle), 1.3);
+        }
+        EXPECT_TRUE(picturesPart(drawn, area, expected)) << symbol;
     }
 }
 
