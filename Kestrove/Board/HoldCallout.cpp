@@ -346,6 +346,8 @@ QAbstractButton* HoldCallout::offerButton(QWidget* parent)
 {
     auto* main = new StyledButton(PrimaryButtonStyle{ControlSize::small, false}, parent);
     main->setText(qt(look_.mainLabel));
+    // "Working" stands in the offer's own room: neither it nor "Open" beside it moves.
+    if (notice_.actionLabel) keepWidestWordsWidth(*main, {*notice_.actionLabel, Copy::Holds::working});
     connect(main, &QAbstractButton::clicked, this, [this] {
         if (notice_.action) run(*notice_.action);
     });

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -323,16 +324,24 @@ TEST_F(HoldCalloutTest, TheOfferKeepsTheKeyboardWhenTheNoticeIsToldAnewWhileItRu
 TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)
 {
     HoldCallout callout(calloutNotice("readiness_required", true), setup(), executor);
+    callout.resize(420, callout.heightForWidth(420));
     callout.show();
     executor->runUntilIdle();
     ASSERT_NE(callout.mainButton(), nullptr);
     ASSERT_NE(callout.openButton(), nullptr);
     EXPECT_EQ(callout.mainButton()->text(), "Approve readiness");
+    // The offer's words change in place: neither it nor "Open" beside it moves.
+    const auto placed = [&callout] {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::pair{callout.mainButton()->width(), callout.openButton()->mapTo(&callout, QPoint(0, 0))};
+    };
+    const auto resting = placed();
     callout.mainButton()->click();
     executor->runUntilIdle();
     EXPECT_EQ(performed, std::vector<Action>{Action::approveReadiness});
     EXPECT_TRUE(callout.working());
     EXPECT_EQ(callout.mainButton()->text(), "Working");
+    EXPECT_EQ(placed(), resting);
     EXPECT_FALSE(callout.mainButton()->isEnabled());
     // The open button stays ready while the approval runs.
     EXPECT_TRUE(callout.openButton()->isEnabled());
@@ -345,6 +354,7 @@ TEST_F(HoldCalloutTest, ItStaysWhileItsActionRunsAndSaysItIsWorking)
     EXPECT_FALSE(callout.working());
     EXPECT_EQ(callout.mainButton()->text(), "Approve readiness");
     EXPECT_TRUE(callout.mainButton()->isEnabled());
+    EXPECT_EQ(placed(), resting);
     advance(1s);
     EXPECT_EQ(dismissed, 1);
 }
