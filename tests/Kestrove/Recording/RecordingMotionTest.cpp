@@ -887,7 +887,6 @@ TEST_F(RecordingMotionTest, ARunsOutcomeAndItsNoteSettleIn)
     EXPECT_TRUE(note->isVisible());
 }
 
-
 // Under Reduce Motion a row whose new state is taller takes its room at once while the sheet waits
 // at its height, and the icon and words of the state it leaves fade where they stood: none of it is
 // drawn a few points off its place, where the sheet's waiting height squeezed the row on the way.
