@@ -1552,13 +1552,16 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // seen: left standing, it would part from its line.
     if (reduce && still && !carried && !pictures.empty()) {
         QWidget* steady = standingAround(container_);
-        // Measured where that change has already placed what it glides, each picture stood as far
-        // off as the nearest of what holds it that change found drawn. One measured where the turn
-        // found it drawn stands there already: held back again, it would stand off by as much again.
+        // Measured as this change began, each picture stood as far off as the nearest of what holds
+        // it that change found drawn, less what this change moved it by itself: a box around that
+        // waits at its size (a sheet) lays the container out squeezed on the way, which is no move
+        // that change made. One measured where the turn found it drawn stands there already: held
+        // back again, it would stand off by as much again.
         QPointF heldBack;
+        const QPointF ownMove = layoutMotionDrawnAt(container_, &container_, container_) - containerWas;
         for (const QWidget* at = &container_; steady && !again && !sharing && at != steady; at = at->parentWidget())
             if (const auto was = drawnBefore(*at)) {
-                heldBack = was->topLeft() - layoutMotionDrawnAt(*at, at, *at);
+                heldBack = was->topLeft() - layoutMotionDrawnAt(*at, at, *at) + ownMove;
                 break;
             }
         for (std::size_t i = 0; steady && i < pictures.size(); ++i) {

@@ -368,6 +368,8 @@ void WhereWorkHappensSheet::refresh()
     remote_->setElided(true, Qt::ElideMiddle);
     remote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     codeTitle->addWidget(remote_);
+    // At the top beside the tile, with its remote or without it.
+    codeTitle->addStretch();
     codeRow->addLayout(codeTitle, 1);
     auto* codeTrailing = trailing(code);
     ready_ = new QWidget(codeTrailing);

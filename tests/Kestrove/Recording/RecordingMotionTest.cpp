@@ -887,5 +887,24 @@ TEST_F(RecordingMotionTest, ARunsOutcomeAndItsNoteSettleIn)
     EXPECT_TRUE(note->isVisible());
 }
 
+// Under Reduce Motion a row whose new state is taller takes its room at once while the sheet waits
+// at its height, and the icon and words of the state it leaves fade where they stood: none of it is
+// drawn a few points off its place, where the sheet's waiting height squeezed the row on the way.
+TEST_F(RecordingMotionTest, UnderReduceMotionARowsOldStateFadesWhereItStoodAsTheRowGrows)
+{
+    reduce->setOn(true);
+    panelAnswers = {app::FolderPickResult{readFolder(gitRepository("kv", std::string("git@github.com:tovra/kv.git")))}};
+    app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::needsFolder()),
+                                           sheetRow(18, RecordingRowState::problem("Downloads isn't a git repository.")),
+                                           sheetRow(19, RecordingRowState::needsFolder())});
+    sheet.show();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    const int was = sheet.height();
+
+    EXPECT_EQ(watchChange(sheet, *executor, [&] { sheet.choose(18); run(); }, {}, true), std::vector<std::string>{});
+    EXPECT_EQ(sheet.rows()[1].state.kind, RecordingRowState::Kind::ready);
+    EXPECT_GT(sheet.height(), was) << "the taller row took the sheet's height with it";
+}
+
 } // namespace
 } // namespace kestrove::test

@@ -624,5 +624,29 @@ TEST_F(WhereWorkHappensSheetTest, TheSheetIsNamedByItsTitleAHeadingGlyphsAreSile
     expectGlyphsUnheard(*sheet);
 }
 
+// The Code row's title stands at the top beside its tile, with the remote under it or without one,
+// and as a picked folder brings its remote in, the title stays where it was drawn.
+TEST_F(WhereWorkHappensSheetTest, TheCodeTitleStaysAtTheTopOfItsRowAsAPickedFolderBringsItsRemote)
+{
+    const auto root = gitRepository("kv", "git@github.com:tovra/kestrel-vista.git");
+    open(project(std::nullopt));
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    auto* title = sheet->findChild<QWidget*>(QStringLiteral("codeTitle"));
+    auto* remote = sheet->findChild<QWidget*>(QStringLiteral("remote"));
+    auto* row = sheet->findChild<QWidget*>(QStringLiteral("codeSection"));
+    ASSERT_TRUE(title && remote && row);
+    ASSERT_FALSE(remote->isVisible());
+    const auto top = [&](const QWidget& view) { return view.mapTo(sheet.get(), QPoint()).y(); };
+    const int drawnAt = top(*title);
+    // Its words at the top of its row, where its tile stands: not centred in the tile's height.
+    EXPECT_EQ(drawnAt, top(*row) + 16);
+    EXPECT_EQ(title->height(), title->sizeHint().height());
+
+    EXPECT_EQ(watchChange(*sheet, *executor, [&] { sheet->linkSection()->take(readFolder(root)); }),
+              std::vector<std::string>{});
+    EXPECT_TRUE(remote->isVisible());
+    EXPECT_EQ(top(*title), drawnAt) << "the title stays as the remote comes under it";
+}
+
 } // namespace
 } // namespace kestrove::test
