@@ -458,8 +458,10 @@ void ToastStack::place()
             transition(*widget, true, [this] { emit toastsChanged(); });
             // A toast takes no focus: its words ("Copied KV-7.", what failed) reach a screen reader
             // only when told, once, in the window the user is in, by the stack that shows it
-            // (a window may hold one over each of its screens).
-            if (tellsArrivals_ && isVisible() && window()->isActiveWindow()) announce(this, QString::fromStdString(toast.message));
+            // (a window may hold one over each of its screens). Told as it is heard once Tab
+            // reaches it, with the action it offers ("Try again"), which would otherwise go unheard
+            // before the toast has gone.
+            if (tellsArrivals_ && isVisible() && window()->isActiveWindow()) announce(this, heardAs(*view));
         }
         column_->removeWidget(widget);
         // Behind the stretch that keeps the toasts at the bottom.

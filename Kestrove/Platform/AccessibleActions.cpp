@@ -213,6 +213,14 @@ QString withoutMnemonic(const QString& text)
 
 } // namespace
 
+QString heardAs(QWidget& element)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&element);
+    if (!face) return {};
+    return joinSpoken({face->text(QAccessible::Name).simplified(), face->text(QAccessible::Description).simplified()},
+                      QStringLiteral(". "));
+}
+
 QString nameWithValue(const QString& name, const QString& value)
 {
     const QString said = value.simplified();

@@ -199,6 +199,11 @@ QString withoutDrawnDots(const QString& name);
 // alone when nameless, the name alone when it says the value already.
 QString nameWithValue(const QString& name, const QString& value);
 
+// What a screen reader says of `element` as the keyboard comes to it: its name, then its
+// description (what it offers besides: a toast's "Try again"). Words for an announcement of an
+// element that comes on screen, which then says what the element will say when reached.
+QString heardAs(QWidget& element);
+
 // What a fold whose state tells it expanded or collapsed is named: `name` without the pieces that
 // say so again ("Clients, 3 Projects, folded" is heard "Clients, 3 Projects", collapsed).
 QString foldName(const QString& name);

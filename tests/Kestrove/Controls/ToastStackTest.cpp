@@ -3,6 +3,7 @@
 #include "Kestrove/Controls/ConnectionBanner.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/Announcements.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
@@ -95,8 +96,9 @@ TEST_F(ToastStackTest, ToastsStandOldestOnTopAndTheFourthPushesOutTheFirst)
 }
 
 // A toast takes no focus, so its words reach a screen reader only when told: each arriving toast
-// is told once, in the active window, and not again as others come or it goes. A stack made
-// while toasts stand tells none of them; a stack in a window the user is not in tells nothing.
+// is told once, in the active window, and not again as others come or it goes, with the action it
+// offers, as it is heard once Tab reaches it. A stack made while toasts stand tells none of them;
+// a stack in a window the user is not in tells nothing.
 TEST_F(ToastStackTest, EachArrivingToastIsToldOnceInTheActiveWindow)
 {
     std::vector<std::pair<QWidget*, QString>> told;
@@ -106,11 +108,15 @@ TEST_F(ToastStackTest, EachArrivingToastIsToldOnceInTheActiveWindow)
     QApplication::setActiveWindow(stack.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
     model->showToast("Copied KV-7.", Tone::positive);
-    model->showToast("The operation could not be completed.", Tone::error);
+    model->showToast("The operation could not be completed.", Tone::error, std::nullopt,
+                     app::ToastAction{"Try again", [] { return nothing(); }});
     model->dismissToast(modelIds().front());
     using Told = std::vector<std::pair<QWidget*, QString>>;
     EXPECT_EQ(told, (Told{{stack.get(), QStringLiteral("Copied KV-7.")},
-                          {stack.get(), QStringLiteral("The operation could not be completed.")}}));
+                          {stack.get(), QStringLiteral("The operation could not be completed. Try again")}}));
+    auto* shown = stack->toastWidget(modelIds().front())->findChild<QWidget*>(QStringLiteral("toast"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(told.back().second, app::heardAs(*shown)) << "what Tab will find there";
 
     told.clear();
     app::ToastStack other(*model);
