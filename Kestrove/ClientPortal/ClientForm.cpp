@@ -367,6 +367,7 @@ QWidget* ClientForm::buildOpenRow()
     openSwitch_->setObjectName(QStringLiteral("clientOpenSwitch"));
     openSwitch_->setShowsOwnerValue(true);
     nameByTitle(*openTitle_, *openSwitch_);
+    describeByLine(*openExplanation_, *openSwitch_);
     connect(openSwitch_, &QAbstractButton::clicked, this, [this] { setOpen(!openSwitch_->isChecked()); });
     top->addWidget(openSwitch_, 0, Qt::AlignTop);
     column->addLayout(top);

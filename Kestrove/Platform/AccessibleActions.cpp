@@ -288,47 +288,6 @@ QString wordsAlone(const QString& text)
 
 constexpr const char* namedInFullMark = "kestroveNamedInFull";
 
-// The lines beside a control that tell its description (describeByLine), kept with the control.
-class DescribingLines final : public QObject {
-public:
-    explicit DescribingLines(QWidget& control) : QObject(&control) {}
-    std::vector<QPointer<QLabel>> lines;
-};
-
-DescribingLines* describingLinesOf(const QWidget& control)
-{
-    for (QObject* child : control.children())
-        if (auto* kept = dynamic_cast<DescribingLines*>(child)) return kept;
-    return nullptr;
-}
-
-// Whether `line`, a help line of `control`, is read in its own place: while `control` is disabled.
-bool readInPlace(const QWidget& control, const QLabel& line)
-{
-    const DescribingLines* kept = control.isEnabled() ? nullptr : describingLinesOf(control);
-    return kept && std::find(kept->lines.begin(), kept->lines.end(), &line) != kept->lines.end();
-}
-
-// `told`, a disabled control's description, without what its lines say: Tab passes the control
-// by, so each line is read in its own place (hiddenWhileDescribed) and is not heard twice.
-QString withoutLinesReadInPlace(const QWidget& control, QString told)
-{
-    const DescribingLines* kept = control.isEnabled() ? nullptr : describingLinesOf(control);
-    if (!kept) return told;
-    static const QRegularExpression stopsBefore(QStringLiteral("[\\s.]+$"));
-    static const QRegularExpression stopsAfter(QStringLiteral("^[\\s.]+"));
-    for (const QPointer<QLabel>& line : kept->lines) {
-        if (!line || !line->isVisibleTo(control.window())) continue;
-        if (const auto* traits = AccessibleActions::of(*line); traits && traits->isHidden()) continue;
-        const QString words = spokenWords(line->text());
-        const qsizetype at = words.isEmpty() ? -1 : told.indexOf(words);
-        if (at < 0) continue;
-        told = joinSpoken({told.left(at).remove(stopsBefore), told.mid(at + words.size()).remove(stopsAfter)},
-                          QStringLiteral(". "));
-    }
-    return told;
-}
-
 // `text` heard after words that say some of it: a text of parts set apart by dots ("Local time ·
 // UTC" under a clock named "Local time, 10:00 AM", "Note · Feb 27" beside a row named "Pricing
 // thoughts, Note") adds only the parts `isSaid` leaves out.
@@ -354,7 +313,7 @@ QString ownDescription(const QWidget& view, const QString& name)
     const QString nameWords = wordsAlone(name);
     const auto saidByName = [&nameWords](const QString& part) { return saysWords(nameWords, wordsAlone(part)); };
     if (!view.accessibleDescription().isEmpty())
-        return partsLeft(withoutLinesReadInPlace(view, view.accessibleDescription()), saidByName);
+        return partsLeft(view.accessibleDescription(), saidByName);
     if (const auto* traits = AccessibleActions::of(view);
         traits && (traits->tellsHelpInside() || traits->leavesHelpUntold()))
         return {};
@@ -2422,8 +2381,9 @@ public:
 };
 
 // `line` is not read while one of the controls it describes (`control` among them; a row's title
-// may tell each of its buttons), shown, says its words in its description; a help line is read
-// in its place while its control is disabled (readInPlace).
+// may tell each of its buttons), shown, says its words in its description, disabled or not: Orca
+// reads a dimmed control's description with it, while a note read in its own place, which often
+// stands before the control, sounds as if it belonged to what is read before it.
 void hiddenWhileDescribed(QLabel& line, QWidget& control)
 {
     DescribedControls* described = nullptr;
@@ -2433,7 +2393,7 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
         described = new DescribedControls(line);
         AccessibleActions::on(line).hiddenWhile([at = &line, described] {
             return std::any_of(described->controls.begin(), described->controls.end(), [at](const QPointer<QWidget>& told) {
-                if (!told || !told->isVisibleTo(at->window()) || readInPlace(*told, *at)) return false;
+                if (!told || !told->isVisibleTo(at->window())) return false;
                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(told.data());
                 return face && saysWords(spokenWords(face->text(QAccessible::Description)), titleWords(*at));
             });
@@ -2441,16 +2401,6 @@ void hiddenWhileDescribed(QLabel& line, QWidget& control)
     }
     if (std::find(described->controls.begin(), described->controls.end(), &control) == described->controls.end())
         described->controls.emplace_back(&control);
-}
-
-// `line` tells `control`'s description beside it. Tab passes a disabled control by, so the words it
-// tells (why it takes no press) would be heard nowhere on the way: the line is read in its place
-// then, and `control` no longer tells them.
-void readInPlaceWhileDisabled(QLabel& line, QWidget& control)
-{
-    DescribingLines* kept = describingLinesOf(control);
-    if (!kept) kept = new DescribingLines(control);
-    if (std::find(kept->lines.begin(), kept->lines.end(), &line) == kept->lines.end()) kept->lines.emplace_back(&line);
 }
 
 } // namespace
@@ -2471,7 +2421,6 @@ void describeByLine(QLabel& line, QWidget& control)
 {
     if (control.accessibleDescription().isEmpty()) control.setAccessibleDescription(titleWords(line));
     hiddenWhileDescribed(line, control);
-    readInPlaceWhileDisabled(line, control);
 }
 
 void describeRefusalByLine(QLabel& line, QWidget& control, bool refused)

@@ -268,7 +268,8 @@ void tellFieldKey(QLineEdit& field, const QString& name, const QKeySequence& key
 void openMenusByShiftF10();
 
 // Gives `control` the help line shown beside it (a switch's note) as its description, and hides
-// the line while the control tells it: the help is heard once, with the control it is about.
+// the line while the control tells it: the help is heard once, after the control it is about,
+// whether or not the control takes a press.
 void describeByLine(QLabel& line, QWidget& control);
 // Of a note beside `control` that only turns to a warning while what was typed breaks its rule
 // (a key's hint, whose words stay as they were): the control tells the note's words as its

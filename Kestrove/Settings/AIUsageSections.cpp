@@ -557,11 +557,13 @@ void ProjectsSection::rebuild()
         QVBoxLayout* lines = aiLines(band->items(), 1);
         ThemedLabel* newProjectsTitle = aiText(Copy::AI::newProjectsStartWithAI, 13, Tokens::Palette::text1, band);
         lines->addWidget(newProjectsTitle);
-        lines->addWidget(aiWrapping(Copy::AI::leadCanSwitchOff, 12, Tokens::Palette::text3, band));
+        ThemedLabel* newProjectsNote = aiWrapping(Copy::AI::leadCanSwitchOff, 12, Tokens::Palette::text3, band);
+        lines->addWidget(newProjectsNote);
         newProjects_ = new KestroveSwitch(qt(Copy::AI::newProjectsStartWithAI), band);
         newProjects_->setObjectName(QStringLiteral("aiNewProjects"));
         newProjects_->setShowsOwnerValue(true);
         nameByTitle(*newProjectsTitle, *newProjects_);
+        describeByLine(*newProjectsNote, *newProjects_);
         connect(newProjects_, &QAbstractButton::clicked, this, [this] { switchNewProjects(!newProjects_->isChecked()); });
         band->items()->addWidget(newProjects_, 0, Qt::AlignRight | Qt::AlignVCenter);
         card_->addRow(band);

@@ -137,11 +137,9 @@ TEST_F(ClientFormPeopleTest, AStopByTheClientIsReloadedBeforeItIsReported)
     auto* note = people()->rows()[1]->findChild<app::ThemedLabel*>(QStringLiteral("clientWeeklyStopped"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), QStringLiteral("Bea turned it off"));
-    // Tab passes the switch, off and unavailable, by: the note says why in its own place, where a
-    // screen reader reviewing the row finds it, and is not told again by the switch.
-    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone"));
-    EXPECT_NE(accessibleReading(*note), "hidden");
-    EXPECT_EQ(accessibleRead(*note).name, QStringLiteral("Bea turned it off"));
+    // The switch, off and unavailable, says why after whose it is; the note is not heard again.
+    EXPECT_EQ(accessibleRead(*toggle).description, QStringLiteral("Bea Stone. Bea turned it off"));
+    EXPECT_EQ(accessibleReading(*note), "hidden");
 }
 
 // A person the reload no longer holds fades where they stood as the rows below glide up into the
@@ -302,6 +300,12 @@ TEST_F(ClientFormPeopleTest, TheFormReadsItsSwitchesAndMenusOnceAndNotItsMarks)
         {form()->nameCompanyHint()->findChild<QWidget*>(QStringLiteral("dashedCircle")), "hidden"},
         {form()->openSwitch(), "check box: Open " + project + " to a client"},
     });
+    // The switch, dimmed until the client is named, tells what opening does after its own name: the
+    // words standing between its hidden title and it are not heard before it as the row above's.
+    ASSERT_FALSE(form()->openSwitch()->isEnabled());
+    EXPECT_TRUE(accessibleRead(*form()->openSwitch()).description.startsWith(QStringLiteral("They see the work you share")));
+    EXPECT_TRUE(heardInOrder(*form()).filter(QStringLiteral("They see the work you share")).isEmpty())
+        << heardInOrder(*form()).join(QStringLiteral(" | ")).toStdString();
     // Every person has both, under the same names: each tells whose it is.
     for (const auto& [id, name] : {std::pair{41, "Ann Lee"}, std::pair{42, "Bea Stone"}}) {
         EXPECT_EQ(accessibleRead(*people()->weeklySwitch(id)).description, QString::fromUtf8(name));

@@ -3,6 +3,7 @@
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/NamedInFull.h"
 
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/RowButton.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
@@ -1268,18 +1269,48 @@ TEST(AccessibleTraits, AHelpLineIsHeardOnceAsItsControlsDescription)
     describeByLine(*help, *names);
     form.show();
 
-    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
-    EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
-    // Tab passes a disabled control by, so its description is not heard on the way: the line
-    // tells why it takes no press in its own place.
-    names->setEnabled(false);
-    EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
-    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "");
-    names->setEnabled(true);
-    EXPECT_TRUE(traitsReadOf(*help)->state().invisible);
-    EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.");
+    for (const bool enabled : {true, false, true}) {
+        names->setEnabled(enabled);
+        EXPECT_EQ(traitsReadOf(*names)->text(QAccessible::Description), "Turn off to share outside the company.") << enabled;
+        EXPECT_TRUE(traitsReadOf(*help)->state().invisible) << enabled;
+    }
     names->hide();
     EXPECT_FALSE(traitsReadOf(*help)->state().invisible);
+}
+
+// A row of a title over its note beside a switch, read along: the note is heard after the switch
+// the title names, never before it as if it belonged to the row above, and once, whether or not
+// the switch takes a press.
+TEST(AccessibleTraits, ANoteIsHeardAfterItsSwitchEnabledOrNot)
+{
+    QWidget card;
+    auto* column = new QVBoxLayout(&card);
+    auto* above = new QCheckBox(QStringLiteral("Paper"), &card);
+    column->addWidget(above);
+    auto* row = new QWidget(&card);
+    auto* line = new QHBoxLayout(row);
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Figma"), row);
+    auto* note = new QLabel(QStringLiteral("Last recorded yesterday, on KV-24"), row);
+    texts->addWidget(title);
+    texts->addWidget(note);
+    line->addLayout(texts, 1);
+    auto* toggle = new KestroveSwitch(QString(), row);
+    line->addWidget(toggle);
+    column->addWidget(row);
+    nameByTitle(*title, *toggle);
+    describeByLine(*note, *toggle);
+    card.show();
+
+    for (const bool enabled : {true, false}) {
+        toggle->setEnabled(enabled);
+        QStringList heard;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+        for (int index = 0; index < face->childCount(); ++index)
+            if (QAccessibleInterface* child = face->child(index); child && !child->state().invisible)
+                heard << child->text(QAccessible::Name) + " | " + child->text(QAccessible::Description);
+        EXPECT_EQ(heard, QStringList{"Figma | Last recorded yesterday, on KV-24"}) << (enabled ? "enabled" : "disabled");
+    }
 }
 
 // Views are read in the order their layout places them, whatever order they were made in: a note

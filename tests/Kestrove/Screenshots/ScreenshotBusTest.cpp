@@ -6,6 +6,7 @@
 #include "Kestrove/Board/HiddenStages.h"
 #include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/Controls/DayCalendar.h"
+#include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Dashboard/RefreshButton.h"
@@ -30,9 +31,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -770,6 +773,39 @@ TEST(ScreenshotBus, APickerIsHeardWithItsChoice)
         EXPECT_EQ(combo->name, day) << heard.tree();
         EXPECT_EQ(combo->labelledBy, std::vector<std::string>{"Weekly update day"}) << heard.tree();
     }
+}
+
+// A switch that takes no press tells its note after its name, as one that does: the bridge hands a
+// dimmed control's description on, and the note, which stands before the switch, is not shown on
+// its own where it would sound as the row above's.
+TEST(ScreenshotBus, ADimmedSwitchIsHeardWithItsNote)
+{
+    if (!atspiBusGiven()) GTEST_SKIP() << "runs under tests/support/with-atspi";
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Agent apps"));
+    auto* row = new QHBoxLayout(&window);
+    auto* texts = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Figma"), &window);
+    auto* note = new QLabel(QStringLiteral("Last recorded yesterday, on KV-24"), &window);
+    texts->addWidget(title);
+    texts->addWidget(note);
+    row->addLayout(texts, 1);
+    auto* toggle = new app::KestroveSwitch(QString(), &window);
+    row->addWidget(toggle);
+    app::nameByTitle(*title, *toggle);
+    app::describeByLine(*note, *toggle);
+    toggle->setEnabled(false);
+    window.show();
+    const BusWindow heard = hearOnBus(window);
+    ASSERT_EQ(heard.error, "");
+    expectHeardAsQtTells("a dimmed switch", heard, window);
+    const auto told = std::find_if(heard.elements.begin(), heard.elements.end(),
+                                   [](const BusElement& element) { return element.name == "Figma"; });
+    ASSERT_NE(told, heard.elements.end()) << heard.tree();
+    EXPECT_EQ(told->description, "Last recorded yesterday, on KV-24") << heard.tree();
+    EXPECT_FALSE(told->has("enabled")) << heard.tree();
+    for (const auto& element : heard.elements)
+        EXPECT_FALSE(element.name == "Last recorded yesterday, on KV-24" && element.has("showing")) << heard.tree();
 }
 
 // A calendar is heard as the month and the days it shows, its arrows by the way they turn, and the
