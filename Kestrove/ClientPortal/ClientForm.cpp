@@ -13,6 +13,7 @@
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/DashedCircle.h"
 #include "Kestrove/Controls/Hairline.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/MessageSheet.h"
@@ -57,29 +58,6 @@ RuledRow ruledRow(QWidget* parent, const char* name, int spaceAbove)
     column->addWidget(row);
     return {outer, row};
 }
-
-// A dashed circle, for the hint that the client company is still to be named.
-class DashedCircle final : public QWidget {
-public:
-    explicit DashedCircle(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("dashedCircle"));
-        setFixedSize(13, 13);
-        AccessibleActions::on(*this).hidden();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(resolve(P::text3, *this), 1.3);
-        // Qt counts dashes in pen widths.
-        pen.setDashPattern({2.2 / 1.3, 2.0 / 1.3});
-        painter.setPen(pen);
-        painter.drawEllipse(QRectF(0.65, 0.65, 11.7, 11.7));
-    }
-};
 
 // The widget no wider than `width`, on the leading side of what it is given.
 QHBoxLayout* leadingAtMost(QWidget* widget, int width)
@@ -383,7 +361,10 @@ QWidget* ClientForm::buildOpenRow()
     auto* hint = new QHBoxLayout(nameHint_);
     hint->setContentsMargins(0, 0, 0, 0);
     hint->setSpacing(8);
-    hint->addWidget(new DashedCircle(nameHint_), 0, Qt::AlignVCenter);
+    // The hint that the client company is still to be named.
+    auto* circle = new DashedCircle({13, 1.3, 2.2, 2.0, P::text3}, QSize(13, 13), nameHint_);
+    circle->setObjectName(QStringLiteral("dashedCircle"));
+    hint->addWidget(circle, 0, Qt::AlignVCenter);
     hint->addWidget(formText(ClientText::nameCompanyToOpen, 12, P::text2, nameHint_), 1, Qt::AlignVCenter);
     column->addWidget(nameHint_);
     return outer;

@@ -1,48 +1,14 @@
 #include "Kestrove/History/QuietLine.h"
 
-#include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Controls/DashedCircle.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 
 namespace kestrove::app {
-
-namespace {
-
-constexpr double quietRingSide = 11;
-constexpr double quietRingLine = 1.5;
-
-// An 11-point ring stroked inside its bounds in short dashes, centred in its column.
-class QuietRing final : public QWidget {
-public:
-    explicit QuietRing(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("quietRing"));
-        setFixedSize(22, 18);
-        AccessibleActions::on(*this).hidden();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(resolve(Tokens::Palette::lineStrong, *this), quietRingLine);
-        // Qt counts dashes in pen widths.
-        pen.setDashPattern({2.5 / quietRingLine, 2.0 / quietRingLine});
-        pen.setMiterLimit(10);
-        painter.setPen(pen);
-        const double inset = quietRingLine / 2;
-        const QRectF bounds((width() - quietRingSide) / 2, (height() - quietRingSide) / 2, quietRingSide, quietRingSide);
-        painter.drawEllipse(bounds.adjusted(inset, inset, -inset, -inset));
-    }
-};
-
-} // namespace
 
 QuietLine::QuietLine(std::string text, Mark mark, QWidget* parent) : QWidget(parent), text_(std::move(text))
 {
@@ -53,7 +19,10 @@ QuietLine::QuietLine(std::string text, Mark mark, QWidget* parent) : QWidget(par
     label_->setWordWrap(true);
     if (mark == Mark::ring) {
         row->setSpacing(12);
-        row->addWidget(new QuietRing(this), 0, Qt::AlignVCenter);
+        // An 11-point ring centred in a column as wide as a step header's mark.
+        auto* ring = new DashedCircle({11, 1.5, 2.5, 2.0, Tokens::Palette::lineStrong}, QSize(22, 18), this);
+        ring->setObjectName(QStringLiteral("quietRing"));
+        row->addWidget(ring, 0, Qt::AlignVCenter);
         row->addWidget(label_, 1, Qt::AlignVCenter);
     } else {
         row->setSpacing(8);
