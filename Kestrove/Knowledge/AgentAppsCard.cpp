@@ -69,6 +69,14 @@ AgentAppTile::AgentAppTile(AgentAppIcon icon, bool on, QWidget* parent) : QWidge
     AccessibleActions::on(*this).hidden();
 }
 
+void AgentAppTile::setLook(AgentAppIcon icon, bool on)
+{
+    if (icon == icon_ && on == on_) return;
+    icon_ = icon;
+    on_ = on;
+    update();
+}
+
 QSize AgentAppTile::sizeHint() const
 {
     return {side, side};
@@ -239,6 +247,7 @@ public:
 
     void show(const AgentAppRowFace& face)
     {
+        tile_->setLook(face.icon, face.on);
         name_->setColour(face.nameColour);
         meta_->setColour(face.metaColour);
         if (face.meta.kind == Copy::AgentApps::Meta::Kind::recorded) {

@@ -183,6 +183,41 @@ TEST_F(AgentAppsCardTest, TheSwitchWaitsForItsActionAndShowsOnlyTheRecord)
     EXPECT_NE(model->toasts().back().tone, app::Tone::positive);
 }
 
+// A record that turns an app off or on, or gives it another icon, redraws its kept row whole: the
+// tile is drawn as a fresh tile of the new record is, not as the old one was.
+TEST_F(AgentAppsCardTest, AKeptRowDrawsItsTileAsTheNewRecordSays)
+{
+    const auto tileOf = [](QWidget& row) {
+        for (auto* view : row.findChildren<QWidget*>())
+            if (auto* tile = dynamic_cast<app::AgentAppTile*>(view)) return tile;
+        return static_cast<app::AgentAppTile*>(nullptr);
+    };
+    const auto drawn = [](QWidget& tile) { return tile.grab().toImage(); };
+    struct Case {
+        const char* what;
+        bool enabled;
+        AgentAppIcon icon;
+    };
+    app::AgentAppsCard card(sampleApps(), true, action(), appsNow, executor);
+    card.show();
+    for (const Case& change : {Case{"turned off", false, AgentAppIcon::figma}, Case{"turned on again", true, AgentAppIcon::figma},
+                               Case{"another icon", true, AgentAppIcon::paper}}) {
+        auto apps = sampleApps();
+        apps[0].enabled = change.enabled;
+        apps[0].icon = change.icon;
+        QWidget* kept = card.rowFor("figma");
+        card.setApps(apps);
+        ASSERT_EQ(card.rowFor("figma"), kept) << change.what;
+        app::AgentAppTile* tile = tileOf(*kept);
+        ASSERT_NE(tile, nullptr);
+        app::AgentAppTile fresh(change.icon, change.enabled, kept);
+        fresh.move(-100, -100);
+        fresh.show();
+        EXPECT_TRUE(drawn(*tile) == drawn(fresh)) << change.what;
+        EXPECT_EQ(card.switchFor("figma")->isChecked(), change.enabled) << change.what;
+    }
+}
+
 TEST_F(AgentAppsCardTest, WithoutAnActionOrForAMemberTheSwitchesChangeNothing)
 {
     app::AgentAppsCard noAction(sampleApps(), true, {}, appsNow, executor);
