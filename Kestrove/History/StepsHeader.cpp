@@ -36,14 +36,39 @@ namespace kestrove::app {
 namespace {
 namespace P = Tokens::Palette;
 
-// A stop's connector and marker: a 16-point stretch of route before it (unless it starts the
-// route), then a ring for the last stop or a dot for the others.
-class StopMark final : public QWidget {
+// The 16-point stretch of route before a stop that does not start the route.
+class StopConnector final : public QWidget {
 public:
-    StopMark(bool connector, bool last, RouteColour route, QWidget* parent)
-        : QWidget(parent), connector_(connector), last_(last), route_(route)
+    explicit StopConnector(QWidget* parent) : QWidget(parent) { setFixedSize(16, 22); }
+
+    void setRoute(RouteColour route)
     {
-        setFixedSize((connector ? 16 + 6 : 0) + (last ? 9 : 7), 22);
+        route_ = route;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, height() / 2.0 - 1, 16, 2), withOpacity(toQColor(Tokens::Route::color(route_)), 0.55));
+    }
+
+private:
+    RouteColour route_ = RouteColour::blue;
+};
+
+// A stop's marker: a ring for the last stop, a dot for the others.
+class StopMarker final : public QWidget {
+public:
+    explicit StopMarker(QWidget* parent) : QWidget(parent) { set(false, RouteColour::blue); }
+
+    void set(bool last, RouteColour route)
+    {
+        last_ = last;
+        route_ = route;
+        setFixedSize(last ? 9 : 7, 22);
+        update();
     }
 
 protected:
@@ -53,27 +78,31 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor colour = toQColor(Tokens::Route::color(route_));
         const double mid = height() / 2.0;
-        double x = 0;
-        if (connector_) {
-            painter.fillRect(QRectF(0, mid - 1, 16, 2), withOpacity(colour, 0.55));
-            x = 16 + 6;
-        }
         if (last_) {
             painter.setPen(QPen(colour, 2.5));
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(x + 1.25, mid - 4.5 + 1.25, 9 - 2.5, 9 - 2.5));
+            painter.drawEllipse(QRectF(1.25, mid - 4.5 + 1.25, 9 - 2.5, 9 - 2.5));
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(colour);
-            painter.drawEllipse(QRectF(x, mid - 3.5, 7, 7));
+            painter.drawEllipse(QRectF(0, mid - 3.5, 7, 7));
         }
     }
 
 private:
-    bool connector_;
-    bool last_;
-    RouteColour route_;
+    bool last_ = false;
+    RouteColour route_ = RouteColour::blue;
 };
+
+// New words for a kept text: cross-faded on the change, else at once.
+void showWords(ThemedLabel& label, const QString& words, const Animation* change)
+{
+    if (label.text() == words) return;
+    if (change && label.isVisible())
+        crossFadeText(label, words, motion(*change, reducesMotion()));
+    else
+        label.setText(words);
+}
 
 } // namespace
 
@@ -91,44 +120,75 @@ QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget
 
 RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route,
                        QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("routeStops"));
     auto* flow = new FlowLayout(this, 6, 4);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setRowAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (clipped) {
-        auto* more = stepText("\u2026", 12, P::text3, this);
-        more->setFixedHeight(22);
-        flow->addWidget(more);
-    }
-    const auto time = [reference = model.timeReference(), zone = platform::currentZoneIdentifier(),
+    more_ = stepText("\u2026", 12, P::text3, this);
+    more_->setFixedHeight(22);
+    flow->addWidget(more_);
+    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setStops(std::move(stops), clipped, route, nullptr);
+}
+
+RouteStops::Stop RouteStops::makeStop()
+{
+    Stop stop;
+    stop.item = new QWidget(this);
+    stop.item->setObjectName(QStringLiteral("routeStop"));
+    stop.item->setFixedHeight(22);
+    auto* row = new QHBoxLayout(stop.item);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    stop.connector = new StopConnector(stop.item);
+    row->addWidget(stop.connector);
+    stop.mark = new StopMarker(stop.item);
+    row->addWidget(stop.mark);
+    stop.name = stepText({}, 12, P::text2, stop.item);
+    row->addWidget(stop.name);
+    stop.clock = stepText({}, 11, P::text3, stop.item, QFont::Normal, FontDesign::monospaced);
+    stop.clock->setObjectName(QStringLiteral("routeStopClock"));
+    row->addWidget(stop.clock);
+    layout()->addWidget(stop.item);
+    return stop;
+}
+
+void RouteStops::setStops(std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route,
+                          const Animation* change)
+{
+    const auto time = [reference = model_.timeReference(), zone = platform::currentZoneIdentifier(),
                        locale = platform::userLocale()](Instant at) {
         return KestroveTime::clock(at, reference, zone, locale);
     };
+    more_->setVisible(clipped);
+    // Past the stops it keeps: the header's motion leaves their pictures fading where they stood.
+    while (shown_.size() > stops.size()) {
+        shown_.back().item->hide();
+        shown_.back().item->deleteLater();
+        shown_.pop_back();
+    }
     for (std::size_t index = 0; index < stops.size(); ++index) {
+        const bool made = index >= shown_.size();
+        if (made) shown_.push_back(makeStop());
+        const Stop& shown = shown_[index];
         const auto& stop = stops[index];
         const bool last = index + 1 == stops.size();
-        auto* item = new QWidget(this);
-        item->setObjectName(QStringLiteral("routeStop"));
-        item->setFixedHeight(22);
-        auto* row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        row->addWidget(new StopMark(index > 0 || clipped, last, route, item));
-        row->addWidget(stepText(stop.name, 12, last ? P::text1 : P::text2, item,
-                                  last ? QFont::DemiBold : QFont::Normal));
-        if (stop.at) {
-            auto* clock = stepText(time(*stop.at), 11, P::text3, item, QFont::Normal, FontDesign::monospaced);
-            clock->setObjectName(QStringLiteral("routeStopClock"));
-            row->addWidget(clock);
-        }
-        flow->addWidget(item);
+        static_cast<StopConnector*>(shown.connector)->setRoute(route);
+        shown.connector->setVisible(index > 0 || clipped);
+        static_cast<StopMarker*>(shown.mark)->set(last, route);
+        shown.name->setFont(systemFont(12, last ? QFont::DemiBold : QFont::Normal));
+        shown.name->setColour(last ? P::text1 : P::text2);
+        showWords(*shown.name, qt(stop.name), made ? nullptr : change);
+        shown.clock->setVisible(stop.at.has_value());
+        if (stop.at) showWords(*shown.clock, qt(time(*stop.at)), made ? nullptr : change);
+        shown.item->setVisible(true);
     }
     // Each stop is heard with the time it shows, and the "…" as the stops before them.
     setAccessibleName(qt(stopsSpoken(stops, clipped, time)));
-    AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    updateGeometry();
 }
 
 StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool open, RouteColour route,
@@ -155,7 +215,7 @@ StepsHeader::StepsHeader(AppModel& model, const TaskHistoryStory& story, bool op
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The fold button takes the width of its new words on the fold's curve, its words cross-fading,
     // and the route stops fade in as the steps fold and out where they stood as they open.
-    motion_ = new LayoutMotion(*this, {2, {}, true, false, true});
+    motion_ = new LayoutMotion(*this, {3, {}, true, false, true});
     setStory(story, open, route, nullptr);
 }
 
@@ -259,14 +319,19 @@ double StepsHeader::chevronTurn() const noexcept { return chevron_ ? chevron_->t
 void StepsHeader::showStops(const TaskHistoryStory& story, bool open, RouteColour route, const Animation* change)
 {
     const bool wanted = !open && !story.stops.empty();
-    if (stops_ && wanted && story.stops == shownStops_) return;
+    if (stops_ && wanted) {
+        // A stage change while folded moves the route on in the stops it keeps; the same stops take
+        // the clock of the time reference as it switches.
+        auto shown = shownStops(story.stops);
+        stops_->setStops(std::move(shown.stops), shown.clipped, route, change);
+        return;
+    }
     if (stops_) {
         // The header's motion leaves their picture fading where they stood.
         stops_->hide();
         stops_->deleteLater();
         stops_ = nullptr;
     }
-    shownStops_ = story.stops;
     if (!wanted) return;
     auto shown = shownStops(story.stops);
     stops_ = new RouteStops(model_, std::move(shown.stops), shown.clipped, route, this);

@@ -28,18 +28,36 @@ class QuietLine;
 // "Nothing recorded since yesterday, 4:05 PM", the full moment as its help.
 QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget* parent);
 
+class ThemedLabel;
+struct Animation;
+
 class RouteStops final : public QWidget {
 public:
     RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route,
                QWidget* parent = nullptr);
 
+    // Another route in the stops it keeps, each known by its place: a stop's new words cross-fade on
+    // `change` (at once without one), and a stop that comes or goes is made or let go at the end.
+    void setStops(std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route, const Animation* change);
+
+private:
+    struct Stop {
+        QWidget* item = nullptr;
+        QWidget* connector = nullptr;
+        QWidget* mark = nullptr;
+        ThemedLabel* name = nullptr;
+        ThemedLabel* clock = nullptr;
+    };
+    Stop makeStop();
+
+    AppModel& model_;
+    ThemedLabel* more_ = nullptr;
+    std::vector<Stop> shown_;
 };
 
 class DisclosureChevron;
 class HistoryAvatar;
 class LayoutMotion;
-class ThemedLabel;
-struct Animation;
 
 class StepsHeader final : public QWidget {
 public:
@@ -78,7 +96,6 @@ private:
     DisclosureChevron* chevron_ = nullptr;
     std::optional<bool> open_;
     RouteStops* stops_ = nullptr;
-    std::vector<TaskHistoryStory::Stop> shownStops_;
 };
 
 } // namespace kestrove::app

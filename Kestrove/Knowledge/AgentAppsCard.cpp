@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/LiteralText.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -67,6 +68,14 @@ AgentAppTile::AgentAppTile(AgentAppIcon icon, bool on, QWidget* parent) : QWidge
     setFixedSize(side, side);
     // The row's name and switch speak for the app.
     AccessibleActions::on(*this).hidden();
+}
+
+void AgentAppTile::setLook(AgentAppIcon icon, bool on)
+{
+    if (icon == icon_ && on == on_) return;
+    icon_ = icon;
+    on_ = on;
+    update();
 }
 
 QSize AgentAppTile::sizeHint() const
@@ -239,7 +248,13 @@ public:
 
     void show(const AgentAppRowFace& face)
     {
+        tile_->setLook(face.icon, face.on);
+        name_->setText(qt(face.name));
         name_->setColour(face.nameColour);
+        if (toggle_->accessibleName() != name_->text()) {
+            setLiteralText(*toggle_, name_->text());
+            toggle_->setAccessibleName(name_->text());
+        }
         meta_->setColour(face.metaColour);
         if (face.meta.kind == Copy::AgentApps::Meta::Kind::recorded) {
             QString lead = qt(face.meta.lead()).toHtmlEscaped();

@@ -50,6 +50,8 @@ public:
     AgentAppTile(AgentAppIcon icon, bool on, QWidget* parent = nullptr);
     AgentAppIcon icon() const noexcept { return icon_; }
     bool on() const noexcept { return on_; }
+    // Another record of its app: drawn anew, without a passage from the old look.
+    void setLook(AgentAppIcon icon, bool on);
     QSize sizeHint() const override;
 
 protected:

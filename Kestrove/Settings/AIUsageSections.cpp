@@ -458,32 +458,43 @@ void aiProjectColumns(PanelRow* row, QWidget* project, QWidget* lead, QWidget* m
     row->items()->addWidget(ai);
 }
 
-// The month's jobs and spend, or when the Project was switched off, drawn anew into `month`.
+// The month's jobs and spend, or when the Project was switched off, in the texts `month` keeps:
+// new words land in the texts that showed the old ones.
 void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face)
 {
-    auto* line = static_cast<QHBoxLayout*>(month.layout());
-    while (auto* item = line->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    line->addStretch(1);
-    if (face.switchedOff) {
-        line->addWidget(aiText(*face.switchedOff, 12, Tokens::Palette::text3, &month));
-    } else {
-        line->addWidget(aiText(face.jobs, 12, Tokens::Palette::text3, &month));
-        ThemedLabel* spend = aiText(face.spend, 12, face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3,
-                                    &month, QFont::Normal, FontDesign::monospaced);
+    auto* switchedOff = month.findChild<ThemedLabel*>(QStringLiteral("aiProjectSwitchedOff"));
+    auto* jobs = month.findChild<ThemedLabel*>(QStringLiteral("aiProjectJobs"));
+    auto* spend = month.findChild<ThemedLabel*>(QStringLiteral("aiProjectSpend"));
+    if (!switchedOff) {
+        auto* line = static_cast<QHBoxLayout*>(month.layout());
+        line->addStretch(1);
+        switchedOff = aiText({}, 12, Tokens::Palette::text3, &month);
+        switchedOff->setObjectName(QStringLiteral("aiProjectSwitchedOff"));
+        line->addWidget(switchedOff);
+        jobs = aiText({}, 12, Tokens::Palette::text3, &month);
+        jobs->setObjectName(QStringLiteral("aiProjectJobs"));
+        line->addWidget(jobs);
+        spend = aiText({}, 12, Tokens::Palette::text3, &month, QFont::Normal, FontDesign::monospaced);
+        spend->setObjectName(QStringLiteral("aiProjectSpend"));
         spend->setFixedWidth(56);
         spend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(spend);
     }
+    const bool off = face.switchedOff.has_value();
+    switchedOff->setText(qt(face.switchedOff.value_or(std::string())));
+    jobs->setText(qt(face.jobs));
+    spend->setText(qt(face.spend));
+    spend->setColour(face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3);
+    switchedOff->setVisible(off);
+    jobs->setVisible(!off);
+    spend->setVisible(!off);
 }
 
-// Shows `face` in a kept row, its switch keeping focus; a Project whose route colour changed is
-// drawn again.
+// Shows `face` in a kept row, its switch keeping focus.
 bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProjectRowFace& face, bool switching)
 {
-    if (row.property("route").toInt() != static_cast<int>(usage.project.routeColour)) return false;
+    for (auto* view : row.findChildren<QWidget*>())
+        if (auto* dot = dynamic_cast<RouteDot*>(view)) dot->setRoute(usage.project.routeColour);
     auto* name = row.findChild<ThemedLabel*>(QStringLiteral("aiProjectName"));
     name->setText(qt(face.name));
     name->setColour(face.on ? Tokens::Palette::text1 : Tokens::Palette::text2);
@@ -503,7 +514,6 @@ QWidget* ProjectsSection::projectRow(const AIProjectUsage& usage, const AIProjec
 {
     auto* row = new PanelRow(false, 11, std::nullopt, card_);
     row->setObjectName(QStringLiteral("aiProjectRow%1").arg(face.id));
-    row->setProperty("route", static_cast<int>(usage.project.routeColour));
     auto* project = new QWidget(row);
     auto* projectLine = new QHBoxLayout(project);
     projectLine->setContentsMargins(0, 0, 0, 0);

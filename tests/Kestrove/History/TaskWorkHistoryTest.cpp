@@ -31,6 +31,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QImage>
+#include <QLabel>
 #include <QApplication>
 #include <QPointer>
 #include <QUrl>
@@ -324,6 +325,69 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     EXPECT_EQ(app::motionLookOf(*history.stepsHeader()->routeStops()).opacity, 0);
     stepMotions(history, 1);
     EXPECT_EQ(app::motionLookOf(*history.stepsHeader()->routeStops()), app::MotionLook{});
+}
+
+// A stage change that arrives while the steps are folded moves the route on in the stops it keeps,
+// each stop known by its place: the stops stay where the watch sees them, with their new words,
+// one that comes fades in, and the route is heard anew, in both motion settings.
+TEST_F(TaskWorkHistoryTest, AStageChangeWhileFoldedMovesTheRouteOnInTheStopsItKeeps)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "full motion");
+        app::ManualReduceMotion reduceMotion(reduce, QApplication::instance());
+        auto& history = show(StageCategory::complete);
+        std::vector<WorkHistoryEntry> entries = {
+            entry(2, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+            entry(1, "2026-02-19T10:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review.")};
+        answer(page(entries));
+        settleLayouts();
+        stepMotions(*history.window(), 1);
+        const QPointer<app::RouteStops> route = history.stepsHeader()->routeStops();
+        ASSERT_TRUE(route);
+        const auto stops = [&route] {
+            std::vector<QPointer<QWidget>> shown;
+            for (auto* stop : route->findChildren<QWidget*>(QStringLiteral("routeStop"), Qt::FindDirectChildrenOnly))
+                if (!stop->isHidden()) shown.emplace_back(stop);
+            return shown;
+        };
+        const auto before = stops();
+        ASSERT_EQ(before.size(), 3u);
+        struct Arrival {
+            WorkHistoryEntry change;
+            const char* heard;
+        };
+        const std::vector<Arrival> arrivals = {
+            {entry(3, "2026-02-21T10:00:00Z", maya, "task.stage_changed", "Moved from Complete to Review."),
+             "Doing, Review 10:00Z, Complete 10:00Z, Review 10:00Z"},
+            {entry(4, "2026-02-22T11:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
+             "After earlier stops: Review 10:00Z, Complete 10:00Z, Review 10:00Z, Complete 11:00Z"},
+        };
+        for (const Arrival& arrival : arrivals) {
+            SCOPED_TRACE(arrival.heard);
+            entries.insert(entries.begin(), arrival.change);
+            EXPECT_EQ(watchChange(*history.window(), *executor, [&] {
+                          model->store()->storeHistoryPage(HistoryPage{entries, std::nullopt}, false, std::nullopt,
+                                                           HistoryScope::task(18));
+                          run();
+                      }),
+                      std::vector<std::string>{});
+            ASSERT_EQ(history.stepsHeader()->routeStops(), route.data()) << "the route is kept";
+            EXPECT_EQ(route->accessibleName().toStdString(), arrival.heard);
+            const auto after = stops();
+            ASSERT_EQ(after.size(), 4u);
+            for (std::size_t place = 0; place < before.size(); ++place)
+                EXPECT_EQ(after[place].data(), before[place].data()) << "the stop at " << place << " is kept";
+        }
+        // The time reference switched elsewhere: the same stops show and are heard in local time.
+        model->toggleTimeReference();
+        run();
+        ASSERT_EQ(history.stepsHeader()->routeStops(), route.data());
+        EXPECT_FALSE(route->accessibleName().contains(QStringLiteral("Z"))) << route->accessibleName().toStdString();
+        for (auto* clock : route->findChildren<QLabel*>(QStringLiteral("routeStopClock")))
+            if (clock->isVisibleTo(route)) EXPECT_FALSE(clock->text().endsWith(QLatin1Char('Z'))) << clock->text().toStdString();
+        model->toggleTimeReference();
+        view.reset();
+    }
 }
 
 // The views whose expanded or collapsed state assistive technologies are told changed while

@@ -183,6 +183,49 @@ TEST_F(AgentAppsCardTest, TheSwitchWaitsForItsActionAndShowsOnlyTheRecord)
     EXPECT_NE(model->toasts().back().tone, app::Tone::positive);
 }
 
+// A record that turns an app off or on, renames it or gives it another icon redraws its kept row
+// whole: the tile is drawn as a fresh tile of the new record is, and the name is shown and heard
+// on its switch as the record says.
+TEST_F(AgentAppsCardTest, AKeptRowShowsItsAppAsTheNewRecordSays)
+{
+    const auto tileOf = [](QWidget& row) {
+        for (auto* view : row.findChildren<QWidget*>())
+            if (auto* tile = dynamic_cast<app::AgentAppTile*>(view)) return tile;
+        return static_cast<app::AgentAppTile*>(nullptr);
+    };
+    const auto drawn = [](QWidget& tile) { return tile.grab().toImage(); };
+    struct Case {
+        const char* what;
+        bool enabled;
+        AgentAppIcon icon;
+        const char* name;
+    };
+    app::AgentAppsCard card(sampleApps(), true, action(), appsNow, executor);
+    card.show();
+    for (const Case& change : {Case{"turned off", false, AgentAppIcon::figma, "Figma"},
+                               Case{"turned on again", true, AgentAppIcon::figma, "Figma"},
+                               Case{"another icon", true, AgentAppIcon::paper, "Figma"},
+                               Case{"renamed", true, AgentAppIcon::figma, "Figma Make"}}) {
+        auto apps = sampleApps();
+        apps[0].enabled = change.enabled;
+        apps[0].icon = change.icon;
+        apps[0].name = change.name;
+        QWidget* kept = card.rowFor("figma");
+        card.setApps(apps);
+        ASSERT_EQ(card.rowFor("figma"), kept) << change.what;
+        app::AgentAppTile* tile = tileOf(*kept);
+        ASSERT_NE(tile, nullptr);
+        app::AgentAppTile fresh(change.icon, change.enabled, kept);
+        fresh.move(-100, -100);
+        fresh.show();
+        EXPECT_TRUE(drawn(*tile) == drawn(fresh)) << change.what;
+        EXPECT_EQ(card.switchFor("figma")->isChecked(), change.enabled) << change.what;
+        EXPECT_EQ(kept->findChild<QLabel*>(QStringLiteral("agentAppName"))->text().toStdString(), change.name)
+            << change.what;
+        EXPECT_EQ(accessibleRead(*card.switchFor("figma")).name.toStdString(), change.name) << change.what;
+    }
+}
+
 TEST_F(AgentAppsCardTest, WithoutAnActionOrForAMemberTheSwitchesChangeNothing)
 {
     app::AgentAppsCard noAction(sampleApps(), true, {}, appsNow, executor);

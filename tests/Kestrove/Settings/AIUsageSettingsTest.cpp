@@ -1,4 +1,5 @@
 #include "Kestrove/Settings/AIUsageSettings.h"
+#include "Kestrove/Look/BrandMarks.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -668,6 +670,70 @@ TEST_F(AIUsageSettingsTest, AReloadKeepsEachProjectsSwitchAndJobRowAndAddsOnlyTh
     EXPECT_TRUE(jobRow) << "the older job's row is kept";
     EXPECT_EQ(pane->jobs()->rows().size(), 2U);
     EXPECT_FALSE(static_cast<app::PanelRow*>(jobRow.data())->first()) << "it is no longer the card's first row";
+}
+
+// A reload that changes a Project's month, its colour or its AI shows them in the row it keeps:
+// the switch under the keyboard stays, and the month's words change in the texts that showed the
+// old ones, which a screen reader reading them keeps its place on.
+TEST_F(AIUsageSettingsTest, AReloadShowsAProjectsNewMonthAndColourInTheRowItKeeps)
+{
+    CompanyAI ai = aiUsageTestSettings(true);
+    openWith(ai);
+    app::ProjectsSection* projects = pane->projects();
+    const QPointer<app::KestroveSwitch> control(projects->projectSwitch(1));
+    ASSERT_TRUE(control);
+    QApplication::setActiveWindow(pane.get());
+    control->setFocus();
+    QWidget* row = projects->findChild<QWidget*>(QStringLiteral("aiProjectRow1"));
+    ASSERT_NE(row, nullptr);
+    const auto shownText = [row](const QString& words) -> QPointer<QLabel> {
+        for (auto* label : row->findChildren<QLabel*>())
+            if (label->isVisibleTo(row) && label->text() == words) return label;
+        return nullptr;
+    };
+    const auto dotRoute = [row] {
+        for (auto* view : row->findChildren<QWidget*>())
+            if (auto* dot = dynamic_cast<app::RouteDot*>(view)) return std::optional(dot->route());
+        return std::optional<RouteColour>();
+    };
+    const QPointer<QLabel> jobs = shownText(QStringLiteral("3 jobs"));
+    const QPointer<QLabel> spend = shownText(QStringLiteral("$1.20"));
+    ASSERT_TRUE(jobs && spend);
+
+    struct Reload {
+        const char* what;
+        bool on;
+        std::optional<platform::Instant> switchedAt;
+        std::int64_t jobs;
+        RouteColour route;
+        std::vector<QString> shows;
+    };
+    const std::vector<Reload> reloads = {
+        {"more jobs in another colour", true, std::nullopt, 4, RouteColour::green, {"4 jobs", "$2.40"}},
+        {"switched off", false, aiUsageTestAt("2026-03-02T10:00:00Z"), 4, RouteColour::green, {"Switched off 2 Mar"}},
+        {"on again", true, std::nullopt, 5, RouteColour::green, {"5 jobs", "$3.00"}},
+    };
+    for (const Reload& reload : reloads) {
+        ai.projects[0].aiEnabled = reload.on;
+        ai.projects[0].switchedAt = reload.switchedAt;
+        ai.projects[0].jobs = reload.jobs;
+        ai.projects[0].spentUSD = 0.6 * static_cast<double>(reload.jobs);
+        ai.projects[0].project.routeColour = reload.route;
+        model->store()->applyCompanyAI(ai);
+        run();
+        EXPECT_EQ(projects->projectSwitch(1), control.data()) << reload.what;
+        ASSERT_TRUE(control) << reload.what;
+        EXPECT_TRUE(control->hasFocus()) << reload.what;
+        EXPECT_EQ(control->isChecked(), reload.on) << reload.what;
+        EXPECT_EQ(dotRoute(), std::optional(reload.route)) << reload.what;
+        for (const QString& words : reload.shows) EXPECT_TRUE(shownText(words)) << reload.what << ": " << words.toStdString();
+        if (reload.on) {
+            EXPECT_EQ(shownText(reload.shows[0]), jobs) << reload.what << ": the same text, with new words";
+            EXPECT_EQ(shownText(reload.shows[1]), spend) << reload.what;
+        } else {
+            EXPECT_FALSE(shownText(QStringLiteral("4 jobs"))) << reload.what;
+        }
+    }
 }
 
 // A server may list one Project twice: it has one row, and each Project's switch is its own.
