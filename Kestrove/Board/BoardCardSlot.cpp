@@ -150,12 +150,7 @@ void BoardCardSlot::changeCallout(const std::function<void()>& change)
     // From the height it is drawn at, a change still on its way included.
     const int from = callout_->height();
     // What it showed fades where it stood, inside it, as what it shows now fades in.
-    std::vector<QWidget*> showing;
-    // What a change before left fading fades on.
-    const auto fading = [](const QWidget& part) { return part.objectName() == QLatin1String("leavingPicture"); };
-    for (QWidget* part : callout_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (part->isVisible() && !fading(*part)) showing.push_back(part);
-    for (QWidget* part : showing) fadeOutWhereItStood(*part, QSizeF(0, 0), Animation::standard(), callout_);
+    const std::vector<QWidget*> showing = callout_->fadeOutWhatItShows(Animation::standard());
     endCalloutRoom(false);
     change();
     if (!callout_) return;
@@ -169,10 +164,7 @@ void BoardCardSlot::changeCallout(const std::function<void()>& change)
         layout->activate();
         layout->setEnabled(false);
     }
-    const bool reduce = reducesMotion();
-    for (QWidget* part : callout_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (part->isVisible() && !fading(*part) && std::find(showing.begin(), showing.end(), part) == showing.end())
-            changeLook(*part, {0, {}}, {}, motion(Animation::standard(), reduce));
+    callout_->fadeInWhatItShowsNow(showing, Animation::standard());
     playCalloutRoom(*callout_, top, from, to);
     fitHeight();
     place();

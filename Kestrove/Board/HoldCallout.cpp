@@ -7,6 +7,7 @@
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/HoverFade.h"
 #include "Kestrove/Controls/LiteralText.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -191,6 +192,33 @@ void HoldCallout::setNotice(HoldNotice notice)
     }
     rebuild();
     timer_->setKey(notice_.id);
+}
+
+namespace {
+
+// A picture a change before left fading fades on by itself.
+bool leftFading(const QWidget& part)
+{
+    return part.objectName() == QLatin1String("leavingPicture");
+}
+
+} // namespace
+
+std::vector<QWidget*> HoldCallout::fadeOutWhatItShows(const Animation& animation)
+{
+    std::vector<QWidget*> showing;
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible() && !leftFading(*part)) showing.push_back(part);
+    for (QWidget* part : showing) fadeOutWhereItStood(*part, QSizeF(0, 0), animation, this);
+    return showing;
+}
+
+void HoldCallout::fadeInWhatItShowsNow(const std::vector<QWidget*>& before, const Animation& animation)
+{
+    const Animation& fade = motion(animation, reducesMotion());
+    for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible() && !leftFading(*part) && std::find(before.begin(), before.end(), part) == before.end())
+            changeLook(*part, {0, {}}, {}, fade);
 }
 
 void HoldCallout::rebuild()

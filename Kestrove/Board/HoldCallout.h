@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class FirstFit;
 template <class K> class KeyedTask;
 
@@ -96,6 +97,10 @@ public:
 
     // A notice with a new id restarts the lifetime and clears hovered and working.
     void setNotice(HoldNotice notice);
+    // A new notice on screen in the callout that stands, around `setNotice`: what it shows fades
+    // where it stood, and the parts it shows after fade in, those it showed before left out.
+    std::vector<QWidget*> fadeOutWhatItShows(const Animation& animation);
+    void fadeInWhatItShowsNow(const std::vector<QWidget*>& before, const Animation& animation);
     const HoldNotice& notice() const noexcept { return notice_; }
     const HoldCalloutLook& look() const noexcept { return look_; }
     bool hovered() const noexcept { return hovered_; }

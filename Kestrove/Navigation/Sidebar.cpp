@@ -231,12 +231,13 @@ void Sidebar::buildStatic()
     column->setAutoFillBackground(false);
     selection_ = new GlideNamespace(*column);
     // Rows, categories and name fields glide, the column's height follows, and Deliverable lines
-    // come and go towards the top edge.
+    // come down from the top edge of their room and go back up to it: their own height.
     motion_ = new LayoutMotion(*column, {4, [](const QWidget& widget) -> std::optional<ShiftFade> {
-                                             return widget.property("sidebarKey").toString().startsWith(
-                                                        QLatin1String(deliverableRowKey.data(), deliverableRowKey.size()))
-                                                        ? ShiftFade{QSizeF(0, -6), QSizeF(0, -6)}
-                                                        : ShiftFade{};
+                                             if (!widget.property("sidebarKey").toString().startsWith(
+                                                     QLatin1String(deliverableRowKey.data(), deliverableRowKey.size())))
+                                                 return ShiftFade{};
+                                             const QSizeF above(0, -widget.sizeHint().height());
+                                             return ShiftFade{above, above};
                                          }});
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 12);

@@ -1251,7 +1251,12 @@ void TaskDetailView::applyHold()
         return;
     }
     if (hold_) {
-        hold_->setNotice(*notice);
+        if (hold_->notice() == *notice) return;
+        // The callout stands: its words fade over where they stand, its room follows their height
+        // and what follows it glides.
+        const auto showing = hold_->fadeOutWhatItShows(Animation::standard());
+        columnMotion_->play(Animation::standard(), [&] { hold_->setNotice(*notice); });
+        hold_->fadeInWhatItShowsNow(showing, Animation::standard());
         return;
     }
     auto setup = HoldCallout::pageSetup();

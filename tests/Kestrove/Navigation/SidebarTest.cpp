@@ -216,8 +216,47 @@ TEST_F(SidebarViewTest, ARowTakesTheAppToItsPlaceAndAProjectShowsItsDeliverables
     QTest::mouseClick(expand, Qt::LeftButton);
     settle();
     ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
-    EXPECT_EQ(app::motionLookOf(*shown("row-deliverable-5-50")), (app::MotionLook{0, QPointF(0, -6)}));
+    EXPECT_EQ(app::motionLookOf(*shown("row-deliverable-5-50")),
+              (app::MotionLook{0, QPointF(0, -shown("row-deliverable-5-50")->height())}));
     expectGlide("header-category-2", internalFolded);
+}
+
+// A Deliverable line comes down from its own height above, from the top edge of its room, as it
+// fades in, and goes back up that far as it fades out; under Reduce Motion it only fades.
+TEST_F(SidebarViewTest, ADeliverableLineMovesFromTheTopEdgeOfItsRoomAsItComesAndGoes)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->navigate(Destination::project(5));
+        settle();
+        stepMotions(*sidebar, 1);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* expand = qobject_cast<QAbstractButton*>(shown<app::SidebarRow>("row-project-5")->leading());
+        ASSERT_NE(expand, nullptr);
+        ASSERT_NE(shown("row-deliverable-5-50"), nullptr);
+        const double lineHeight = shown("row-deliverable-5-50")->height();
+        ASSERT_GT(lineHeight, 20);
+        const double rise = reduced ? 0 : -lineHeight;
+
+        QTest::mouseClick(expand, Qt::LeftButton);
+        settle();
+        QPointer<QWidget> going = leavingPicture(*sidebar);
+        ASSERT_TRUE(going);
+        stepMotions(*going, 0.5);
+        EXPECT_LT(app::motionLookOf(*going).opacity, 1);
+        EXPECT_LE(app::motionLookOf(*going).offset.y(), rise / 2);
+        EXPECT_GE(app::motionLookOf(*going).offset.y(), rise);
+        EXPECT_TRUE(goneAfterMotions(*sidebar, going));
+
+        QTest::mouseClick(expand, Qt::LeftButton);
+        settle();
+        auto* line = shown("row-deliverable-5-50");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(app::motionLookOf(*line), (app::MotionLook{0, QPointF(0, rise)}));
+        stepMotions(*sidebar, 1);
+        EXPECT_EQ(app::motionLookOf(*line), app::MotionLook{});
+    }
 }
 
 // A move to a place plays on its quick motion: the highlight slides to the Project's row as the

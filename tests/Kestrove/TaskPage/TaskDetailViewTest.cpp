@@ -636,6 +636,51 @@ TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndG
     }
 }
 
+// A notice that takes the place of the one shown (the readiness approved after "Approve readiness")
+// changes in the callout that stands: the old words fade where they stood as the new ones fade in,
+// and the bar below glides to the callout's new height rather than jumping there.
+TEST_F(TaskDetailViewTest, ANoticeThatReplacesTheShownOneFadesItsWordsOverAsTheBarBelowGlides)
+{
+    AnimationClock animations{*executor};
+    loadSampleProject();
+    auto page = showPage(17);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    run();
+    ASSERT_TRUE(refuseAMove(*page));
+    ASSERT_TRUE(page->state().hold.has_value());
+    app::HoldNotice next = *page->state().hold;
+    next.id = "approved";
+    next.heading = "Readiness approved";
+    next.title = "Nothing has started yet";
+    next.detail = "KV-17 can now move to Doing when work begins. It stays where it is until then, and the "
+                  "people who own it are told that it may start.";
+    for (int settling = 0; settling < 3; ++settling) {
+        run();
+        stepMotions(*page, 1);
+        QApplication::processEvents();
+    }
+    QPointer<app::HoldCallout> callout = page->holdCallout();
+    ASSERT_TRUE(callout);
+    QWidget* bar = page->nextStepBar();
+    ASSERT_NE(bar, nullptr);
+    const auto drawnAt = [bar] { return bar->y() + app::motionLookOf(*bar).offset.y(); };
+    const double stood = drawnAt();
+    const int calloutStood = callout->height();
+
+    page->showHold(next);
+    QApplication::processEvents();
+    ASSERT_EQ(page->holdCallout(), callout.data()) << "the callout stands";
+    EXPECT_NE(leavingPicture(*callout), nullptr) << "the old words fade where they stood";
+    stepMotions(*page, 0);
+    EXPECT_NEAR(drawnAt(), stood, 0.5) << "the bar starts where it stood";
+    stepMotions(*page, 0.5);
+    EXPECT_GT(drawnAt(), stood + 0.5) << "on its way down";
+    stepMotions(*page, 1);
+    QApplication::processEvents();
+    EXPECT_GT(callout->height(), calloutStood);
+    EXPECT_NEAR(drawnAt(), stood + (callout->height() - calloutStood), 0.5);
+}
+
 TEST_F(TaskDetailViewTest, ANoticeThatReplacesAnotherOnThePageStillLeaves)
 {
     loadSampleProject();
