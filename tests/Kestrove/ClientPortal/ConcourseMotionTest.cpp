@@ -1,5 +1,6 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
+#include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
@@ -7,6 +8,7 @@
 #include "Kestrove/ClientPortal/LogoRow.h"
 #include "Kestrove/ClientPortal/NameRow.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/ClientPortal/TurnOnFooter.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -220,6 +222,59 @@ TEST_F(ConcourseMotionTest, WhatAnUploadBringsOrTakesAwayOpensOrClosesTheLogoRow
     }
 }
 
+// Turning the portal on or off swaps the sections under the brand: those that go fade where they
+// stood, those that come fade in, and the brand card, which stays, is the same card throughout;
+// the sections came and went in one frame, the page's height and the brand's title jumping.
+TEST_F(ConcourseMotionTest, TurningThePortalOnOrOffSwapsTheSectionsInPlace)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showLoadedPane(concourseJSON(false));
+        const QPointer<app::BrandCard> card = pane->brandCard();
+        struct Case {
+            const char* what;
+            bool on;
+            std::function<QWidget*()> comes;
+        };
+        const std::vector<Case> cases = {
+            {"on", true, [&] { return static_cast<QWidget*>(pane->addressAndEmails()); }},
+            {"off", false, [&] { return static_cast<QWidget*>(pane->turnOnFooter()); }},
+        };
+        for (const Case& turn : cases) {
+            SCOPED_TRACE(turn.what);
+            double comingSeen = 0;
+            double goneSeen = 0;
+            const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+            const auto found = watchChange(
+                *pane, *executor,
+                [&] {
+                    QEvent deactivate(QEvent::WindowDeactivate);
+                    QEvent activate(QEvent::WindowActivate);
+                    QApplication::sendEvent(pane.get(), &deactivate);
+                    QApplication::sendEvent(pane.get(), &activate);
+                    run();
+                    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, concourseJSON(turn.on).dump()));
+                    run();
+                },
+                [&] {
+                    if (QWidget* coming = turn.comes(); coming->isVisible() && between(drawnOpacity(*coming)))
+                        comingSeen = drawnOpacity(*coming);
+                    if (QWidget* picture = seenLeavingPicture(*pane); picture && between(drawnOpacity(*picture)))
+                        goneSeen = drawnOpacity(*picture);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(pane->addressAndEmails()->isVisibleTo(pane.get()), turn.on);
+            EXPECT_EQ(pane->turnOnFooter()->isVisibleTo(pane.get()), !turn.on);
+            EXPECT_GT(comingSeen, 0) << "what comes is seen fading in";
+            EXPECT_GT(goneSeen, 0) << "what goes is seen fading where it stood";
+            EXPECT_EQ(pane->brandCard(), card.data()) << "the brand card stays";
+        }
+        pane.reset();
+    }
+}
+
 TEST_F(ConcourseMotionTest, UnderReduceMotionTheDropZoneEasesInAndOutOverAnEighthOfASecond)
 {
     auto reduce = std::make_unique<app::ManualReduceMotion>(true, QApplication::instance());
@@ -344,3 +399,4 @@ TEST_F(ConcourseMotionTest, ClientProjectsComeAndGoFadingAsTheRowsBetweenGlide)
 
 } // namespace
 } // namespace kestrove::test
+
