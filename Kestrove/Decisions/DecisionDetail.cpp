@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
@@ -155,7 +156,8 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
             // What the Task brings or takes away (its block where the spinner stood, its new owner,
             // its latest update) fades in or out where it stands, what follows gliding on the
             // curve a newer record of the item takes; words that change in place take them at once.
-            if (taskBringsOrTakesAway())
+            // Under Reduce Motion it all stands at once, as the pane's first drawing does.
+            if (!reducesMotion() && taskBringsOrTakesAway())
                 contentMotion().play(Animation::gentle(), [this] { refresh(); });
             else
                 refresh();

@@ -422,6 +422,8 @@ TEST_F(DecisionDetailTest, WhatTheTaskBringsOrTakesAwayFadesInPlaceAsWhatFollows
                 },
                 reduced);
             EXPECT_EQ(found, std::vector<std::string>{});
+            // Under Reduce Motion it stands at once, as the pane's first drawing does.
+            if (reduced) continue;
             if (change.comes)
                 EXPECT_GT(comingSeen, 0) << "what comes is seen fading in";
             else
@@ -433,8 +435,7 @@ TEST_F(DecisionDetailTest, WhatTheTaskBringsOrTakesAwayFadesInPlaceAsWhatFollows
                 longest = std::max(longest, std::abs(followsAt[frame] - followsAt[frame - 1]));
             const int whole = std::abs(followsAt.back() - followsAt.front());
             EXPECT_GT(whole, 0) << "what follows takes its new place";
-            if (!reduced)
-                EXPECT_LE(longest * 2, whole) << "it glides there, never more than half its way in a frame";
+            EXPECT_LE(longest * 2, whole) << "it glides there, never more than half its way in a frame";
         }
     }
 }
