@@ -1,5 +1,6 @@
 #include "Kestrove/ClientPortal/BrandRow.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -26,6 +27,9 @@ BrandRow::BrandRow(const std::string& label, bool first, int lead, RowPadding pa
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label_->setElided(true);
     row->addWidget(label_, 0, Qt::AlignTop);
+    // A lead the row takes anew (the logo's, shorter than the drop zone's) follows the row's curve,
+    // so its label glides to its new middle with the control beside it.
+    LayoutMotion::setSizeFollows(*label_);
     control_ = new QVBoxLayout;
     control_->setContentsMargins(0, 0, 0, 0);
     control_->setSpacing(spacing);

@@ -1,5 +1,7 @@
 #include "Kestrove/ClientPortal/Captioned.h"
 
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "KestroveKit/Design/Tokens.h"
@@ -29,6 +31,8 @@ Captioned::Captioned(const std::string& title, std::optional<std::string> note, 
     title_->setFont(systemFont(13, QFont::DemiBold));
     // The title heads its section for a screen reader too, which moves from heading to heading.
     AccessibleActions::on(*title_).heading();
+    // A title that takes other words takes their width on the curve of the change around it.
+    LayoutMotion::setSizeFollows(*title_);
     note_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
     note_->setObjectName(QStringLiteral("captionedNote"));
     note_->setFont(systemFont(12));
@@ -46,14 +50,19 @@ void Captioned::addContent(QWidget* content)
     column_->addWidget(content);
 }
 
-void Captioned::setTitle(const std::string& title)
+void Captioned::setTitle(const std::string& title, const Animation* animation)
 {
-    title_->setText(qt(title));
+    if (title_->text() == qt(title)) return;
+    if (animation)
+        crossFadeText(*title_, qt(title), *animation);
+    else
+        title_->setText(qt(title));
 }
 
 void Captioned::setNote(const std::optional<std::string>& note)
 {
-    note_->setText(note ? qt(*note) : QString());
+    // A note that goes keeps its words while it fades.
+    if (note) note_->setText(qt(*note));
     note_->setVisible(note.has_value());
 }
 

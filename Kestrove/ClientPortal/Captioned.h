@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace kestrove::app {
 
+struct Animation;
 class ThemedLabel;
 
 // Dimming greys the title only; the note and the content stay as they are.
@@ -25,7 +26,8 @@ public:
 
     // Each added widget becomes an item of the block's column, under the heading.
     void addContent(QWidget* content);
-    void setTitle(const std::string& title);
+    // The new words cross-fade with the old on `animation`, where given.
+    void setTitle(const std::string& title, const Animation* animation = nullptr);
     void setNote(const std::optional<std::string>& note);
     void setDimmed(bool dimmed);
 

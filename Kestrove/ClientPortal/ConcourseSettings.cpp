@@ -303,24 +303,37 @@ void ConcourseSettings::refresh()
         return;
     }
     const std::string companyName = company->name;
-    if (!pageBody_ || pageCompany_ != company->id) {
+    const bool built = !pageBody_ || pageCompany_ != company->id;
+    if (built) {
         buildPage(*concourse, companyName);
         pageCompany_ = company->id;
     }
-    const bool on = concourse->on;
-    header_->setContent(companyName, *concourse);
+    // Turning the portal on or off swaps the sections below the brand: those that go fade where
+    // they stood and those that come fade in, the page's height and what stays gliding with them,
+    // on the curve the head takes its new words on. A page made anew stands as it is made.
+    const auto show = [&] { showPage(companyName, *concourse, built); };
+    if (built)
+        show();
+    else
+        pageMotion_->play(Animation::gentle(), show);
+}
+
+void ConcourseSettings::showPage(const std::string& companyName, const CompanyConcourse& concourse, bool built)
+{
+    const bool on = concourse.on;
+    header_->setContent(companyName, concourse);
     const CaptionFace caption = brandCaption(on);
-    brandBlock_->setTitle(caption.title);
+    brandBlock_->setTitle(caption.title, built ? nullptr : &motion(Animation::gentle(), reducesMotion()));
     brandBlock_->setNote(caption.note);
-    brandCard_->setConcourse(*concourse, companyName);
+    brandCard_->setConcourse(concourse, companyName);
     if (on) {
         address_->setVisible(true);
         clientProjects_->setVisible(true);
-        address_->setConcourse(*concourse);
-        clientProjects_->setProjects(concourse->projects);
+        address_->setConcourse(concourse);
+        clientProjects_->setProjects(concourse.projects);
     } else {
         if (!footer_->isVisibleTo(pageBody_)) footer_->reset();
-        footer_->setConcourse(*concourse);
+        footer_->setConcourse(concourse);
         footer_->setVisible(true);
     }
     // Turned on from the footer's button, or off elsewhere under the address or the Projects: the
@@ -364,6 +377,7 @@ void ConcourseSettings::buildPage(const CompanyConcourse& concourse, const std::
     column->addWidget(footer_);
     column->addStretch(1);
     setScrolledContent(*scroll_, pageBody_, qt(C::title));
+    pageMotion_ = new LayoutMotion(*pageBody_, {2});
 }
 
 } // namespace kestrove::app

@@ -80,6 +80,7 @@ protected:
 private:
     void refresh();
     void buildPage(const CompanyConcourse& concourse, const std::string& companyName);
+    void showPage(const std::string& companyName, const CompanyConcourse& concourse, bool built);
     void reloadQuietly();
 
     QPointer<AppModel> model_;
@@ -94,6 +95,8 @@ private:
     ThemedLabel* notice_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* pageBody_ = nullptr;
+    // Plays the page's changes: the sections the portal's state brings and takes away.
+    LayoutMotion* pageMotion_ = nullptr;
     ConcourseHeader* header_ = nullptr;
     Captioned* brandBlock_ = nullptr;
     BrandCard* brandCard_ = nullptr;

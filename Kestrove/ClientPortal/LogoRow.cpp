@@ -7,6 +7,7 @@
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Model/AppModel.h"
@@ -279,6 +280,17 @@ void LogoRow::setLogo(const std::optional<QImage>& logo)
 }
 
 void LogoRow::refresh()
+{
+    // What an upload brings or takes away (the refusal's line, the logo's shorter line in the drop
+    // zone's place) opens or closes its room on the curve the colour row's refusal takes, played by
+    // the box around that owns the room: the rows below glide along.
+    if (LayoutMotion* room = LayoutMotion::roomOf(*refusalLine_))
+        room->play(Animation::quick(), [this] { showFace(); });
+    else
+        showFace();
+}
+
+void LogoRow::showFace()
 {
     const bool hasLogo = brand_.hasLogo();
     // What takes the other's place takes the keyboard too: a logo chosen from the drop zone leaves

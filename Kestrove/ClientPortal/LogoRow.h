@@ -74,6 +74,7 @@ protected:
 
 private:
     void refresh();
+    void showFace();
     void setTargeted(bool targeted);
 
     QPointer<AppModel> model_;

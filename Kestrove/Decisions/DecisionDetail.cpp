@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Decisions/DecisionCard.h"
 #include "Kestrove/Decisions/KnowledgeDecision.h"
 #include "Kestrove/Decisions/QuestionDecision.h"
@@ -151,8 +152,16 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
     auto* watch = new StoreWatch(model_, this);
     connect(watch, &StoreWatch::storeChanged, this, [this](StoreProperty property) {
         if (property == StoreProperty::taskDetails || property == StoreProperty::projectDetails ||
-            property == StoreProperty::connection)
-            refresh();
+            property == StoreProperty::connection) {
+            // What the Task brings or takes away (its block where the spinner stood, its new owner,
+            // its latest update) fades in or out where it stands, what follows gliding on the
+            // curve a newer record of the item takes; words that change in place take them at once.
+            // Under Reduce Motion it all stands at once, as the pane's first drawing does.
+            if (!reducesMotion() && taskBringsOrTakesAway())
+                contentMotion().play(Animation::gentle(), [this] { refresh(); });
+            else
+                refresh();
+        }
     });
     connect(&model_, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::timeReference) refresh();
@@ -167,6 +176,12 @@ DecisionDetail::DecisionDetail(AppModel& model, InboxItem item, QWidget* parent)
 }
 
 DecisionDetail::~DecisionDetail() = default;
+
+LayoutMotion& DecisionDetail::contentMotion()
+{
+    if (!contentMotion_) contentMotion_ = new LayoutMotion(*content_, {2});
+    return *contentMotion_;
+}
 
 QWidget* DecisionDetail::buildRuled(QWidget& content)
 {
@@ -243,8 +258,7 @@ bool DecisionDetail::setItem(const InboxItem& item)
     header_ = decisionHeaderLook(item_, clock);
     // Every piece that stays takes the newer words where it stands; one that goes fades where it
     // stood and one that comes fades in, what follows gliding to its place on the page's curve.
-    if (!headerMotion_) headerMotion_ = new LayoutMotion(*content_, {2});
-    headerMotion_->play(Animation::gentle(), [&] {
+    contentMotion().play(Animation::gentle(), [&] {
         showRuled(before);
         showHeader(before, was);
         showActions(was);
@@ -586,7 +600,10 @@ void DecisionDetail::refreshHandoverOwner(const TaskDetail* task)
     // Sending what was pressed: the keyboard that pressed it stays on it.
     setBusy(*acknowledge_, working_, look.acknowledgeEnabled);
     if (!ownerChanged) return;
-    delete ownerCard_;
+    if (ownerCard_) {
+        ownerCard_->hide();
+        ownerCard_->deleteLater();
+    }
     ownerCard_ = nullptr;
     if (!look.owner) return;
 
@@ -618,6 +635,7 @@ void DecisionDetail::refreshHandoverOwner(const TaskDetail* task)
     row->addStretch(1);
     card->content()->addLayout(row);
     handoverColumn_->insertWidget(0, card);
+    card->show();
     ownerCard_ = card;
 }
 
@@ -680,15 +698,23 @@ void DecisionDetail::buildTaskBlock(const TaskDetail& task)
     openTask_ = open;
     column->addWidget(open, 0, Qt::AlignLeft);
 
-    delete progress_;
+    if (progress_) {
+        progress_->hide();
+        progress_->deleteLater();
+    }
     progress_ = nullptr;
     actions_->addWidget(taskBlock_);
+    // Shown now, within the change that brings it, rather than once the event loop comes round.
+    taskBlock_->show();
 }
 
 void DecisionDetail::refreshLatestUpdate(const TaskDetail& task)
 {
     (void)task;
-    delete latest_;
+    if (latest_) {
+        latest_->hide();
+        latest_->deleteLater();
+    }
     latest_ = nullptr;
     if (!taskLook_ || !taskLook_->latest) return;
     const LatestUpdateLook& update = *taskLook_->latest;
@@ -715,6 +741,23 @@ void DecisionDetail::refreshLatestUpdate(const TaskDetail& task)
     row->addLayout(lines, 1);
     column->addLayout(row);
     latestPlace_->addWidget(latest_);
+    latest_->show();
+}
+
+bool DecisionDetail::taskBringsOrTakesAway() const
+{
+    const TaskDetail* task = storedTask();
+    switch (block_) {
+    case DecisionActionBlock::handover:
+        return !handover_ || handover_->owner != handoverLook(item_, task, working_).owner;
+    case DecisionActionBlock::taskBlock: {
+        if (!task) return false;
+        if (!taskBlock_ || !taskLook_) return true;
+        const platform::Instant now = model_.wallClock()->now();
+        return taskLook_->latest != taskBlockLook(item_.kind, *task, now, platform::userLocale()).latest;
+    }
+    default: return false;
+    }
 }
 
 const TaskDetail* DecisionDetail::storedTask() const

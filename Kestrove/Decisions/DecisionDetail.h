@@ -114,6 +114,9 @@ private:
     void refreshLatestUpdate(const TaskDetail& task);
     const TaskDetail* storedTask() const;
     void refresh();
+    LayoutMotion& contentMotion();
+    // Whether the stored Task now brings a piece to the pane or takes one away.
+    bool taskBringsOrTakesAway() const;
 
     AppModel& model_;
     InboxItem item_;
@@ -125,7 +128,8 @@ private:
 
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
-    LayoutMotion* headerMotion_ = nullptr;
+    // Plays the pane's changes: a newer record of the item, and what its Task brings or takes away.
+    LayoutMotion* contentMotion_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QVBoxLayout* headerColumn_ = nullptr;
     RuledLabel* ruled_ = nullptr;

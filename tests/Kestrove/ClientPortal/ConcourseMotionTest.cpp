@@ -1,11 +1,14 @@
 #include "tests/Kestrove/ClientPortal/ConcourseSettingsTestSupport.h"
 
+#include "Kestrove/ClientPortal/AddressAndEmails.h"
 #include "Kestrove/ClientPortal/BrandCard.h"
 #include "Kestrove/ClientPortal/ClientProjects.h"
 #include "Kestrove/ClientPortal/ColourRow.h"
 #include "Kestrove/ClientPortal/SignatureRow.h"
 #include "Kestrove/ClientPortal/LogoRow.h"
+#include "Kestrove/ClientPortal/NameRow.h"
 #include "Kestrove/ClientPortal/SeeInConcourseLink.h"
+#include "Kestrove/ClientPortal/TurnOnFooter.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/ControlLook.h"
@@ -20,14 +23,17 @@
 #include <QDragEnterEvent>
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -135,6 +141,138 @@ TEST_F(ConcourseMotionTest, TheDropZoneLightsUpOverASixteenthOfASecondAndGoesBac
     runningChange(row, 160)->setCurrentTime(160);
     EXPECT_EQ(row.targetedLevel(), 1);
     EXPECT_EQ(runningChange(row, 160), nullptr);
+}
+
+// The logo row's refusal, the size check's or the server's, opens its room on a curve, and the next
+// attempt closes it so; a stored logo turns the drop zone into the shorter logo line the same way.
+// The name row under it glides each time, where it jumped there in one frame.
+TEST_F(ConcourseMotionTest, WhatAnUploadBringsOrTakesAwayOpensOrClosesTheLogoRowsRoomAlongACurve)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showLoadedPane();
+        app::LogoRow& row = *pane->brandCard()->logoRow();
+        QWidget& below = *pane->brandCard()->nameRow();
+        QTemporaryDir folder;
+        const auto file = [&folder](const char* name, std::size_t size) {
+            QFile out(folder.filePath(QString::fromLatin1(name)));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(static_cast<qsizetype>(size), 'x'));
+            return out.fileName().toStdString();
+        };
+        const char* logoPath = "companies/3/concourse/logo";
+        auto stored = concourseJSON(true);
+        stored["brand"]["logo_url"] = "https://cdn.example/logo.png";
+        stored["brand"]["logo_filename"] = "harbour.png";
+
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            bool refused;
+            bool logoLine;
+        };
+        const std::vector<Case> cases = {
+            {"a file over the limit",
+             [&] {
+                 row.upload(file("big.png", 2 * 1'048'576));
+                 finishReads();
+             },
+             true, false},
+            {"the next attempt",
+             [&] {
+                 row.upload(file("mark.svg", 64));
+                 finishReads();
+             },
+             false, false},
+            {"the server's refusal",
+             [&] {
+                 transport->respond(HTTPMethod::put, logoPath, 422,
+                                    refusalJSON("logo_refused", "Use an SVG or PNG logo."));
+                 run();
+             },
+             true, false},
+            {"a stored logo",
+             [&] {
+                 row.upload(file("mark.png", 64));
+                 finishReads();
+                 transport->respond(HTTPMethod::put, logoPath, 200, stored.dump());
+                 run();
+             },
+             false, true},
+        };
+        for (const Case& attempt : cases) {
+            SCOPED_TRACE(attempt.what);
+            std::vector<int> belowAt;
+            const auto found = watchChange(
+                *pane, *executor, attempt.change, [&] { belowAt.push_back(drawnPart(below).drawn.y()); }, reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(row.refusalLine()->isVisibleTo(&row), attempt.refused);
+            EXPECT_EQ(row.logoLine()->isVisibleTo(&row), attempt.logoLine);
+            EXPECT_GE(belowAt.size(), 3u) << "a motion plays";
+            int longest = 0;
+            for (std::size_t frame = 1; frame < belowAt.size(); ++frame)
+                longest = std::max(longest, std::abs(belowAt[frame] - belowAt[frame - 1]));
+            const int whole = std::abs(belowAt.back() - belowAt.front());
+            EXPECT_GT(whole, 0) << "the row takes or gives back room";
+            if (!reduced)
+                EXPECT_LE(longest * 2, whole) << "the row under it glides, never more than half its way in a frame";
+        }
+        pane.reset();
+    }
+}
+
+// Turning the portal on or off swaps the sections under the brand: those that go fade where they
+// stood, those that come fade in, and the brand card, which stays, is the same card throughout;
+// the sections came and went in one frame, the page's height and the brand's title jumping.
+TEST_F(ConcourseMotionTest, TurningThePortalOnOrOffSwapsTheSectionsInPlace)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showLoadedPane(concourseJSON(false));
+        const QPointer<app::BrandCard> card = pane->brandCard();
+        struct Case {
+            const char* what;
+            bool on;
+            std::function<QWidget*()> comes;
+        };
+        const std::vector<Case> cases = {
+            {"on", true, [&] { return static_cast<QWidget*>(pane->addressAndEmails()); }},
+            {"off", false, [&] { return static_cast<QWidget*>(pane->turnOnFooter()); }},
+        };
+        for (const Case& turn : cases) {
+            SCOPED_TRACE(turn.what);
+            double comingSeen = 0;
+            double goneSeen = 0;
+            const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+            const auto found = watchChange(
+                *pane, *executor,
+                [&] {
+                    QEvent deactivate(QEvent::WindowDeactivate);
+                    QEvent activate(QEvent::WindowActivate);
+                    QApplication::sendEvent(pane.get(), &deactivate);
+                    QApplication::sendEvent(pane.get(), &activate);
+                    run();
+                    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, concourseJSON(turn.on).dump()));
+                    run();
+                },
+                [&] {
+                    if (QWidget* coming = turn.comes(); coming->isVisible() && between(drawnOpacity(*coming)))
+                        comingSeen = drawnOpacity(*coming);
+                    if (QWidget* picture = seenLeavingPicture(*pane); picture && between(drawnOpacity(*picture)))
+                        goneSeen = drawnOpacity(*picture);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(pane->addressAndEmails()->isVisibleTo(pane.get()), turn.on);
+            EXPECT_EQ(pane->turnOnFooter()->isVisibleTo(pane.get()), !turn.on);
+            EXPECT_GT(comingSeen, 0) << "what comes is seen fading in";
+            EXPECT_GT(goneSeen, 0) << "what goes is seen fading where it stood";
+            EXPECT_EQ(pane->brandCard(), card.data()) << "the brand card stays";
+        }
+        pane.reset();
+    }
 }
 
 TEST_F(ConcourseMotionTest, UnderReduceMotionTheDropZoneEasesInAndOutOverAnEighthOfASecond)
@@ -261,3 +399,4 @@ TEST_F(ConcourseMotionTest, ClientProjectsComeAndGoFadingAsTheRowsBetweenGlide)
 
 } // namespace
 } // namespace kestrove::test
+

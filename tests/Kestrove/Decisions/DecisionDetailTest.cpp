@@ -9,18 +9,25 @@
 #include "Kestrove/TaskPage/NextStepBar.h"
 #include "Kestrove/Inspector/TaskDates.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Records/DecisionRequest.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Decisions/DecisionDetailTestSupport.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Shell/QtMessageGuard.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -349,6 +356,88 @@ TEST_F(DecisionDetailTest, TheTasksIdentifierIsHeardOnceAsItsButton)
     auto onProject = detailItem(InboxKind::question, "question-302", "Which layout should the form follow?");
     auto projectPane = showDetail(onProject);
     EXPECT_TRUE(heardInOrder(*projectPane).contains(QString::fromStdString(onProject.project.key)));
+}
+
+// What the Task's arrival or change brings to the pane fades in where it comes, and what goes fades
+// where it stood, while what follows glides to its new place; they stood or vanished there in one
+// frame, the buttons below jumping.
+TEST_F(DecisionDetailTest, WhatTheTaskBringsOrTakesAwayFadesInPlaceAsWhatFollowsGlides)
+{
+    signIn();
+    auto handover = detailItem(InboxKind::executionHandover, "handover-5", "KV-17 was taken over");
+    handover.task = detailTaskReference();
+    handover.executionHandoverId = 5;
+    // Another Task than the hand-over's, which the store holds by then.
+    auto pastDue = detailItem(InboxKind::pastDue, "past_due-18", "KV-18 is past due");
+    pastDue.task = detailTaskReference(18);
+    auto owned = detailTask();
+    owned.executionOwner = detailPerson(6, "Tomas Berg", "TB");
+    auto updated = detailTask(18);
+    updated.dueOn = CalendarDate{2026, 3, 1};
+    updated.humanUpdates = {detailUpdate(2, HumanUpdateKind::progress, "Upload limits agreed", "2026-03-05T09:00:00Z")};
+    auto quiet = updated;
+    quiet.humanUpdates.clear();
+
+    struct Case {
+        const char* what;
+        InboxItem item;
+        std::optional<TaskDetail> before;
+        TaskDetail after;
+        std::function<QWidget*(app::DecisionDetail&)> comes;
+        std::function<QWidget*(app::DecisionDetail&)> follows;
+    };
+    const std::vector<Case> cases = {
+        {"the new owner", handover, std::nullopt, owned, [](app::DecisionDetail& pane) { return pane.ownerCard(); },
+         [](app::DecisionDetail& pane) { return static_cast<QWidget*>(pane.acknowledgeButton()); }},
+        {"the Task's block", pastDue, std::nullopt, updated,
+         [](app::DecisionDetail& pane) { return pane.taskBlock(); }, nullptr},
+        {"the latest update that goes", pastDue, updated, quiet, nullptr,
+         [](app::DecisionDetail& pane) { return static_cast<QWidget*>(pane.openTaskButton()); }},
+    };
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        model->store()->editTaskDetails([](IdTable<TaskDetail>& tasks) { tasks.clear(); });
+        run();
+        for (const Case& change : cases) {
+            SCOPED_TRACE(change.what);
+            if (change.before) storeTask(*change.before);
+            auto pane = showDetail(change.item);
+            stepMotions(*pane, 1);
+            QApplication::processEvents();
+            QPointer<QWidget> follows = change.follows ? change.follows(*pane) : nullptr;
+            std::vector<int> followsAt;
+            double comingSeen = 0;
+            double goneSeen = 0;
+            const auto between = [](double opacity) { return opacity > 0.1 && opacity < 0.9; };
+            const auto found = watchChange(
+                *pane, *executor, [&] { storeTask(change.after); },
+                [&] {
+                    if (follows) followsAt.push_back(drawnPart(*follows).drawn.y());
+                    if (QWidget* coming = change.comes ? change.comes(*pane) : nullptr;
+                        coming && coming->isVisible() && between(drawnOpacity(*coming)))
+                        comingSeen = drawnOpacity(*coming);
+                    if (QWidget* picture = seenLeavingPicture(*pane); picture && between(drawnOpacity(*picture)))
+                        goneSeen = drawnOpacity(*picture);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            // Under Reduce Motion it stands at once, as the pane's first drawing does.
+            if (reduced) continue;
+            if (change.comes)
+                EXPECT_GT(comingSeen, 0) << "what comes is seen fading in";
+            else
+                EXPECT_GT(goneSeen, 0) << "what goes is seen fading where it stood";
+            if (!follows) continue;
+            EXPECT_GE(followsAt.size(), 3U) << "a motion plays";
+            int longest = 0;
+            for (std::size_t frame = 1; frame < followsAt.size(); ++frame)
+                longest = std::max(longest, std::abs(followsAt[frame] - followsAt[frame - 1]));
+            const int whole = std::abs(followsAt.back() - followsAt.front());
+            EXPECT_GT(whole, 0) << "what follows takes its new place";
+            EXPECT_LE(longest * 2, whole) << "it glides there, never more than half its way in a frame";
+        }
+    }
 }
 
 } // namespace
