@@ -7,6 +7,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -191,6 +192,8 @@ BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool pr
     button_->setTrailingSymbol("arrow.right");
     button_->setTrailingSymbolLook(8, 1);
     if (content_.primary) makeDefaultAction(*button_);
+    // A newer brief's words take their width on the curve the page plays them with.
+    LayoutMotion::setSizeFollows(*button_);
     bar->addWidget(button_, 0, Qt::AlignVCenter);
     stack->addWidget(footer);
 
