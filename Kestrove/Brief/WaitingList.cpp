@@ -7,16 +7,18 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Controls/Tones.h"
 #include "Kestrove/Dashboard/DecisionRow.h"
 #include "Kestrove/Model/AppModel.h"
 #include "KestroveKit/Copy/CopyBrief.h"
 #include "KestroveKit/Copy/CopyCommandBar.h"
 #include "KestroveKit/Design/Tokens.h"
-#include "KestroveKit/Wire/RecordCoder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,6 +53,8 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this] { stackRule(); });
     }
 
+    void setColour(const ThemedColor& colour) { rule_->setColour(colour); }
+
 protected:
     void resizeEvent(QResizeEvent*) override
     {
@@ -75,6 +79,12 @@ private:
         {
             setAttribute(Qt::WA_TransparentForMouseEvents);
             AccessibleActions::on(*this).hidden();
+        }
+
+        void setColour(const ThemedColor& colour)
+        {
+            colour_ = colour;
+            update();
         }
 
     protected:
@@ -111,6 +121,7 @@ QWidget* batchPanelRow(const BatchRowContent& line, QWidget* parent)
     symbolLayout->addWidget(symbol, 0, Qt::AlignCenter);
     layout->addWidget(symbolCell, 0, Qt::AlignVCenter);
     auto* label = waitingText(line.label, P::text1, systemFont(14, QFont::DemiBold), row);
+    label->setObjectName(QStringLiteral("batchLabel"));
     label->setFixedWidth(220);
     label->setElided(true);
     layout->addWidget(label, 0, Qt::AlignVCenter);
@@ -121,10 +132,22 @@ QWidget* batchPanelRow(const BatchRowContent& line, QWidget* parent)
     return row;
 }
 
+// A kind still waiting in a newer brief: its words cross-fade in the row that stands, and its rule
+// follows its place.
+void showBatchRow(QWidget& row, const BatchRowContent& line)
+{
+    static_cast<WaitingRuledBox&>(row).setColour(line.rule ? P::lineSoft : ControlPalette::clear);
+    const Animation fade = motion(Animation::standard(), reducesMotion());
+    for (const auto& [name, words] : {std::pair{QStringLiteral("batchLabel"), qt(line.label)},
+                                      std::pair{QStringLiteral("batchIdentifiers"), qt(line.identifiers)}})
+        if (auto* label = row.findChild<QLabel*>(name); label && label->text() != words)
+            crossFadeWords(*label, [label, text = words] { label->setText(text); }, fade);
+}
+
 } // namespace
 
 BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool primary, QWidget* parent)
-    : QWidget(parent), content_(batchPanelContent(batches, primary))
+    : QWidget(parent), content_(batchPanelContent(batches, primary)), items_(batchRunItems(batches))
 {
     setObjectName(QStringLiteral("batchPanel"));
     auto* stack = new QVBoxLayout(this);
@@ -134,8 +157,9 @@ BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool pr
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(18, 4, 18, 4);
     rows->setSpacing(0);
-    for (const BatchRowContent& line : content_.rows) rows->addWidget(batchPanelRow(line, this));
     stack->addLayout(rows);
+    rows_ = new KeyedRows(*rows);
+    placeRows(false);
 
     auto* footer = new WaitingRuledBox(P::line, 0, this);
     footer->setObjectName(QStringLiteral("batchFooter"));
@@ -168,13 +192,43 @@ BatchPanel::BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool pr
     button_->setTrailingSymbol("arrow.right");
     button_->setTrailingSymbolLook(8, 1);
     if (content_.primary) makeDefaultAction(*button_);
+    // A newer brief's words take their width on the curve the page plays them with.
+    LayoutMotion::setSizeFollows(*button_);
     bar->addWidget(button_, 0, Qt::AlignVCenter);
     stack->addWidget(footer);
 
+    // The items as the panel lists them when pressed, a newer brief's included.
     QPointer<AppModel> owner(&model);
-    connect(button_, &QAbstractButton::clicked, this, [owner, items = batchRunItems(batches)] {
-        if (owner) owner->startReviewRun(items);
+    connect(button_, &QAbstractButton::clicked, this, [this, owner] {
+        if (owner) owner->startReviewRun(items_);
     });
+}
+
+void BatchPanel::setBatches(const std::vector<BriefBatch>& batches)
+{
+    BatchPanelContent next = batchPanelContent(batches, content_.primary);
+    items_ = batchRunItems(batches);
+    if (next == content_) return;
+    const std::string was = content_.buttonText;
+    content_ = std::move(next);
+    placeRows(true);
+    if (content_.buttonText != was)
+        crossFadeWords(*button_, [this] { button_->setText(qt(content_.buttonText)); },
+                       motion(Animation::standard(), reducesMotion()));
+}
+
+void BatchPanel::placeRows(bool animated)
+{
+    std::vector<std::int64_t> kinds;
+    for (const BatchRowContent& line : content_.rows) kinds.push_back(static_cast<std::int64_t>(line.kind));
+    rows_->setRows(
+        distinctRowKeys(rowKeys(kinds)),
+        [this](const RowKey&, std::size_t index) { return batchPanelRow(content_.rows[index], this); },
+        [this](const RowKey&, QWidget& row, std::size_t index) {
+            showBatchRow(row, content_.rows[index]);
+            return true;
+        },
+        animated);
 }
 
 void BatchPanel::paintEvent(QPaintEvent*)
@@ -229,12 +283,13 @@ std::string WaitingList::shape(const BriefWaiting& waiting)
 {
     std::string shape;
     for (const WaitingTier& tier : waitingListContent(waiting).tiers) shape += std::to_string(static_cast<int>(tier.kind)) + ",";
-    return shape + encodeJSON(waiting.batches);
+    return shape;
 }
 
 void WaitingList::setWaiting(BriefWaiting waiting)
 {
     content_ = waitingListContent(waiting);
+    if (batchPanel_) batchPanel_->setBatches(waiting.batches);
     for (std::size_t at = 0; at < content_.tiers.size() && at < tiers_.size(); ++at) {
         const WaitingTier& tier = content_.tiers[at];
         const std::string count = std::to_string(tier.count);

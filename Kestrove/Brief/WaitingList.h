@@ -22,6 +22,8 @@ class TierLabel;
 class BatchPanel final : public QWidget {
 public:
     BatchPanel(AppModel& model, std::vector<BriefBatch> batches, bool primary, QWidget* parent = nullptr);
+    // A newer brief's batches: each kind still waiting keeps its row, taking its words in place.
+    void setBatches(const std::vector<BriefBatch>& batches);
     const BatchPanelContent& content() const noexcept { return content_; }
     StyledButton* button() const noexcept { return button_; }
 
@@ -29,17 +31,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeRows(bool animated);
+
     BatchPanelContent content_;
+    std::vector<InboxItem> items_;
+    KeyedRows* rows_ = nullptr;
     StyledButton* button_ = nullptr;
 };
 
 class WaitingList final : public QWidget {
 public:
     WaitingList(AppModel& model, BriefWaiting waiting, QWidget* parent = nullptr);
-    // What a list must show the same to take a newer record in place: its tiers and its batches.
+    // What a list must show the same to take a newer record in place: its tiers.
     static std::string shape(const BriefWaiting& waiting);
     // A newer record of the same shape: the tiers take their counts and their rows in place, a
-    // row staying with its item.
+    // row staying with its item, and the batch panel its batches.
     void setWaiting(BriefWaiting waiting);
     const WaitingListContent& content() const noexcept { return content_; }
     // The decision rows, then the question rows.

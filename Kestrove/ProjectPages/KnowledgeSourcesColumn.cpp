@@ -52,6 +52,9 @@ struct KnowledgeSourcesColumn::Shown {
     ResultsTelling told;
     // What the store holds, while what it brings waits for what goes to fade.
     std::optional<std::tuple<std::vector<KnowledgeSource>, std::vector<KnowledgeItem>, Instant>> waiting;
+    // The source whose card or row held the keyboard as it moved to the other list: its control
+    // there takes it once made, while nothing else took it meanwhile.
+    std::optional<std::int64_t> focusHeir;
 };
 
 KnowledgeSourcesColumn::KnowledgeSourcesColumn(Actions actions, QWidget* parent)
@@ -204,6 +207,7 @@ void KnowledgeSourcesColumn::setSources(const std::vector<KnowledgeSource>& sour
     count_->setText(QString::number(sources.size()));
     search_->setVisible(!sources.empty());
     const auto split = splitKnowledgeSources(sources, items, now);
+    holdFocusOfMovingSource(split);
     shown_->waiting.reset();
     // What goes fades where it stood, keeping its room, and what comes waits till it has gone:
     // taken in meanwhile, the room of what comes would open while the other's stays, carrying it
@@ -276,6 +280,38 @@ bool KnowledgeSourcesColumn::eventFilter(QObject* watched, QEvent* event)
         LayoutMotion::setLeavingByItself(*resultList_, false);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KnowledgeSourcesColumn::holdFocusOfMovingSource(const KnowledgeSourceSplit& split)
+{
+    const auto listed = [](const std::vector<KnowledgeSource>& sources, std::int64_t id) {
+        return std::any_of(sources.begin(), sources.end(), [id](const KnowledgeSource& source) { return source.id == id; });
+    };
+    const auto hold = [this](QWidget& going, std::int64_t id) {
+        // Let go of quietly now: the list would hand it to a neighbour, or past the list, as the
+        // source's widget fades, and a screen reader would hear that control first.
+        letGoOfFocus(going);
+        shown_->focusHeir = id;
+    };
+    for (InFlightSourceCard* card : cards_)
+        if (holdsFocus(*card) && listed(split.settled, card->source().id)) return hold(*card, card->source().id);
+    for (SourceRow* row : rows_)
+        if (holdsFocus(*row) && listed(split.inFlight, row->source().id)) return hold(*row, row->source().id);
+}
+
+void KnowledgeSourcesColumn::giveFocusToHeir()
+{
+    if (!shown_->focusHeir) return;
+    const std::int64_t id = *shown_->focusHeir;
+    QWidget* heir = nullptr;
+    for (InFlightSourceCard* card : cards_)
+        if (card->source().id == id) heir = card->openButton();
+    for (SourceRow* row : rows_)
+        if (row->source().id == id) heir = row;
+    if (!heir) return;
+    shown_->focusHeir.reset();
+    // Taken elsewhere meanwhile, the keyboard stays where it went.
+    if (!window()->focusWidget()) heir->setFocus(movedFocusReason());
 }
 
 void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items)
@@ -357,6 +393,7 @@ void KnowledgeSourcesColumn::rebuildList(const KnowledgeSourceSplit& split, cons
     for (QWidget* row : sourceRows_->rows()) rows_.push_back(static_cast<SourceRow*>(row));
     shown_->cards = std::move(cards);
     shown_->rows = std::move(rows);
+    giveFocusToHeir();
 }
 
 void KnowledgeSourcesColumn::setSearch(bool shown, const std::string& query,

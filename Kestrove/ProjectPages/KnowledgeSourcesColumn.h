@@ -69,6 +69,9 @@ protected:
 private:
     struct Shown;
     void rebuildList(const KnowledgeSourceSplit& split, const std::vector<KnowledgeItem>& items);
+    // The keyboard goes with a source between its card and its row.
+    void holdFocusOfMovingSource(const KnowledgeSourceSplit& split);
+    void giveFocusToHeir();
     void rebuildResults(const std::vector<KnowledgePassage>& results, bool animated);
 
     Actions actions_;

@@ -414,6 +414,57 @@ TEST_F(DailyBriefViewTest, ANewerBriefKeepsTheStuckListAndTheRowsOfItsItems)
     EXPECT_EQ(drawnOpacity(*stuck->rows().back()), 1);
 }
 
+// A newer brief whose batches changed keeps the waiting list: the decision under the keyboard keeps
+// it, and the batch panel stands, its rows kept by kind and its words the newer brief's.
+TEST_F(DailyBriefViewTest, ANewerBriefsBatchesTakeTheirPlaceInTheWaitingListThatStands)
+{
+    auto& page = open();
+    const DailyBrief sample = SampleData::brief();
+    ASSERT_GE(sample.waiting.batches.size(), 3u);
+    ASSERT_FALSE(sample.waiting.decisions.empty());
+    model->store()->setBrief(sample);
+    run();
+    stepMotions(page, 1);
+    // A list without a meta-object of its own.
+    QPointer<app::WaitingList> waiting;
+    for (auto* widget : page.findChildren<QWidget*>())
+        if (auto* list = dynamic_cast<app::WaitingList*>(widget)) waiting = list;
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(waiting->batchPanel());
+    const QPointer<app::BatchPanel> panel = waiting->batchPanel();
+    const QPointer<QWidget> decision = waiting->rows().front();
+    const QPointer<QWidget> keptBatch = panel->findChildren<QWidget*>(QStringLiteral("batchRow"))[1];
+    decision->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), decision.data());
+
+    DailyBrief newer = sample;
+    newer.generatedAt = sample.generatedAt + std::chrono::hours(1);
+    // The first kind's work is done and the second's grows by one.
+    newer.waiting.batches.erase(newer.waiting.batches.begin());
+    newer.waiting.batches.front().count += 1;
+    newer.waiting.batches.front().items.push_back(sample.waiting.batches.front().items.front());
+    model->store()->setBrief(newer);
+    run();
+    stepMotions(page, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(waiting) << "the waiting list takes the newer batches in place";
+    ASSERT_EQ(waiting->batchPanel(), panel.data());
+    EXPECT_EQ(QApplication::focusWidget(), decision.data());
+    EXPECT_TRUE(keptBatch) << "a kind still waiting keeps its row";
+    const auto shown = app::batchPanelContent(newer.waiting.batches, panel->content().primary);
+    EXPECT_EQ(panel->content(), shown);
+    EXPECT_EQ(panel->button()->text().toStdString(), shown.buttonText);
+    std::vector<std::string> labels;
+    for (auto* row : panel->findChildren<QWidget*>(QStringLiteral("batchRow")))
+        if (auto* label = row->findChild<QLabel*>(QStringLiteral("batchLabel")); label && row->isVisibleTo(panel))
+            labels.push_back(label->text().toStdString());
+    std::vector<std::string> wanted;
+    for (const auto& row : shown.rows) wanted.push_back(row.label);
+    EXPECT_EQ(labels, wanted);
+}
+
 // A newer brief that adds a row to one list and takes rows from two others is one change: what
 // follows the lists glides to its place, and under Reduce Motion takes it in one step, once what
 // goes has faded, never first down for the row that comes and then up.

@@ -495,6 +495,68 @@ TEST_F(ProjectKnowledgeViewTest, ASourceChangingBetweenRowAndCardFadesWhereItSto
         }
 }
 
+// A source that moves between the cards and the rows takes the keyboard with it: the control
+// of its card goes on to its row, and back, and no other control is given the focus on the way.
+TEST_F(ProjectKnowledgeViewTest, TheKeyboardGoesWithASourceBetweenItsCardAndItsRow)
+{
+    const auto reading = [](KnowledgeSource source) {
+        source.reading = SourceReading::reading;
+        return source;
+    };
+    const std::vector<KnowledgeSource> asCard{reading(readSource(3, "Workshop notes")), readSource(9, "Glossary")};
+    const std::vector<KnowledgeSource> asRow{readSource(3, "Workshop notes"), readSource(9, "Glossary")};
+    struct Change {
+        const char* what;
+        const std::vector<KnowledgeSource>& from;
+        const std::vector<KnowledgeSource>& to;
+    };
+    const std::vector<Change> changes{{"a row that starts reading", asRow, asCard}, {"a card read through", asCard, asRow}};
+    const auto controlOf = [](app::KnowledgeSourcesColumn& column) -> QWidget* {
+        for (auto* card : column.cards())
+            if (card->source().id == 3) return card->openButton();
+        for (auto* row : column.rows())
+            if (row->source().id == 3) return row;
+        return nullptr;
+    };
+    const auto named = [](const QWidget& control) {
+        return std::string(control.metaObject()->className()) + " " + control.objectName().toStdString();
+    };
+    for (const bool reduced : {false, true})
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QApplication::instance());
+            hold(change.from, {knowledgeTestItem(1, "D-1", KnowledgeItemStatus::accepted)});
+            show();
+            endLoad();
+            QApplication::processEvents();
+            auto* column = page->sourcesColumn();
+            QWidget* before = controlOf(*column);
+            ASSERT_NE(before, nullptr);
+            before->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), before);
+            std::vector<std::string> given;
+            const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                if (now) given.push_back(named(*now));
+            });
+            model->store()->editKnowledgeSources([&](auto& table) { table[7] = change.to; });
+            // What goes fades first; what comes after it.
+            for (int turn = 0; turn < 4; ++turn) {
+                stepMotions(*window, 1);
+                QApplication::processEvents();
+                run();
+            }
+            QObject::disconnect(watch);
+            QWidget* heir = controlOf(*column);
+            ASSERT_NE(heir, nullptr);
+            EXPECT_NE(heir, before);
+            EXPECT_EQ(QApplication::focusWidget(), heir);
+            EXPECT_EQ(given, std::vector<std::string>{named(*heir)});
+            window.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+}
+
 // A newly agreed item's row comes in whole below the one already agreed, fading as it settles, while
 // the open question below glides down to give it room: the list's box never unrolls it.
 TEST_F(ProjectKnowledgeViewTest, ANewAgreedRowComesInWholeAsTheOpenQuestionsGlideDown)
