@@ -1339,6 +1339,27 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     changeBefore_ = &before;
     nested_.insert(nested_.end(), restarted.begin(), restarted.end());
     const bool fadedWithin = std::exchange(fadesWithin_, false);
+    std::vector<QPointer<LayoutMotion>> besides;
+    const auto rememberBesides = [&](bool beforeChange) {
+        const auto outermost = [around](const QWidget& inner) {
+            for (const QWidget* at = inner.parentWidget(); at && at != around; at = at->parentWidget())
+                if (at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+            return true;
+        };
+        if (around)
+            for (auto* other : around->findChildren<LayoutMotion*>())
+                if (&other->container_ != &container_ && !container_.isAncestorOf(&other->container_) &&
+                    !other->container_.isAncestorOf(&container_) && !other->turn_ && outermost(other->container_) &&
+                    !(beforeChange && other->options_.ownFrame)) {
+                    other->rememberDrawn();
+                    if (other->turn_) besides.emplace_back(other);
+                }
+    };
+    // Those already beside it are found as drawn before the change is made: taking the pictures of
+    // what goes lays out what holds them, which may move them before they were drawn there. One
+    // that glides in its own frame leaves a move of itself to what moves it, its pictures riding
+    // along: it is found where this change has carried it.
+    if (moves) rememberBesides(true);
     change();
     const bool fadesWithin = std::exchange(fadesWithin_, fadedWithin);
     changeBefore_ = nullptr;
@@ -1456,19 +1477,7 @@ void LayoutMotion::play(const Animation& animation, const std::function<void()>&
     // it, moves from where it was drawn too, whatever order the turn's changes are made in: taking
     // another size at once, this one lays that one out. The outermost only: one within another
     // plays as part of that one's change.
-    std::vector<QPointer<LayoutMotion>> besides;
-    const auto outermost = [around](const QWidget& inner) {
-        for (const QWidget* at = inner.parentWidget(); at && at != around; at = at->parentWidget())
-            if (at->findChild<LayoutMotion*>(QString(), Qt::FindDirectChildrenOnly)) return false;
-        return true;
-    };
-    if (around)
-        for (auto* other : around->findChildren<LayoutMotion*>())
-            if (&other->container_ != &container_ && !container_.isAncestorOf(&other->container_) &&
-                !other->container_.isAncestorOf(&container_) && !other->turn_ && outermost(other->container_)) {
-                other->rememberDrawn();
-                if (other->turn_) besides.emplace_back(other);
-            }
+    rememberBesides(false);
     layoutMotionLayOut(container_, depth);
     // Standing still, nothing moves: while what went fades, the rest waits where it was drawn, and
     // so it does while old words fade in a view that takes less room for its new ones.

@@ -28,6 +28,7 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -85,6 +87,17 @@ ThemedLabel* codeColumn(const std::string& text, ThemedColor colour, const QFont
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
+
+// A line centred in the room its row gives it, as high as it is for its width: a box layout's own
+// alignment measures a nested one at its preferred width, which cuts off words wrapping in less.
+class CodeCentredLine final : public QHBoxLayout {
+public:
+    void setGeometry(const QRect& room) override
+    {
+        const int high = std::min(room.height(), hasHeightForWidth() ? heightForWidth(room.width()) : sizeHint().height());
+        QHBoxLayout::setGeometry(QRect(room.x(), room.y() + (room.height() - high) / 2, room.width(), high));
+    }
+};
 
 class CodeHairline final : public QWidget {
 public:
@@ -618,7 +631,7 @@ void CodeSummaryCard::rebuild(CodeFace was)
     motion_->finish();
     parts_.clear();
     stack_ = topColumn_ = symbolColumn_ = nullptr;
-    footerRow_ = nullptr;
+    footerRow_ = statusLine_ = nullptr;
     footerGap_ = nullptr;
     summary_ = areasRule_ = areas_ = list_ = footerRule_ = symbol_ = pullRequest_ = nullptr;
     tail_ = nullptr;
@@ -1033,7 +1046,7 @@ void CodeSummaryCard::shapeFooter(const Animation* words)
     QWidget* footer = footerRow_->parentWidget();
     if (!facts_.status.symbol) {
         if (symbol_) {
-            footerRow_->removeItem(symbolColumn_);
+            statusLine_->removeItem(symbolColumn_);
             delete std::exchange(symbolColumn_, nullptr);
             codeLetGo(std::exchange(symbol_, nullptr), nullptr);
         }
@@ -1045,12 +1058,17 @@ void CodeSummaryCard::shapeFooter(const Animation* words)
         auto* symbol = new SymbolView(*facts_.status.symbol, 11.5, facts_.status.tint, footer);
         symbol->setObjectName(QStringLiteral("codeStatusSymbol"));
         symbol->setWeight(1.3);
-        // Level with the first line of the status text.
+        // On the first line of the words, as a symbol set among them: its middle half its own cap
+        // height above their baseline.
+        const QWidget* words = footer->findChild<QWidget*>(QStringLiteral("codeStatusText"));
+        const double middle = QFontMetricsF(words->font()).ascent() -
+                              QFontMetricsF(systemFont(11.5, QFont::DemiBold)).capHeight() / 2;
         symbolColumn_ = new QVBoxLayout;
-        symbolColumn_->setContentsMargins(0, 3, 0, 0);
+        symbolColumn_->setContentsMargins(
+            0, std::max(0, static_cast<int>(std::lround(middle - symbol->sizeHint().height() / 2.0))), 0, 0);
         symbolColumn_->addWidget(symbol);
         symbolColumn_->addStretch(1);
-        footerRow_->insertLayout(0, symbolColumn_);
+        statusLine_->insertLayout(0, symbolColumn_);
         symbol_ = symbol;
     }
     if (auto* status = dynamic_cast<ThemedLabel*>(footer->findChild<QWidget*>(QStringLiteral("codeStatusText")));
@@ -1099,7 +1117,12 @@ void CodeSummaryCard::buildCard()
     status->setObjectName(QStringLiteral("codeStatusText"));
     // Its words change, and the room beside it as the pull request's link comes or goes.
     LayoutMotion::setSizeFollows(*status);
-    footerRow_->addWidget(status, 1);
+    // The words fill the status line, whose mark is set by their first line; the line as a whole
+    // is centred against a taller link.
+    statusLine_ = new CodeCentredLine;
+    statusLine_->setSpacing(7);
+    statusLine_->addWidget(status, 1);
+    footerRow_->addLayout(statusLine_, 1);
     footerGap_ = new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     footerRow_->addSpacerItem(footerGap_);
     stack_->addWidget(footer);

@@ -87,6 +87,8 @@ private:
     QWidget* footerRule_ = nullptr;
     QHBoxLayout* footerRow_ = nullptr;
     QSpacerItem* footerGap_ = nullptr;
+    // The status mark and words, centred in the footer as one, the mark on the words' first line.
+    QHBoxLayout* statusLine_ = nullptr;
     QVBoxLayout* symbolColumn_ = nullptr;
     QWidget* symbol_ = nullptr;
     QWidget* pullRequest_ = nullptr;

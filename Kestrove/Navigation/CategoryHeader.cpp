@@ -8,6 +8,7 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Navigation/SidebarRow.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyGuests.h"
 #include "KestroveKit/Copy/CopySidebar.h"
@@ -105,7 +106,9 @@ public:
         if (!header || !header->content().onToggle) return {};
         QStringList names{pressAction()};
         if (const auto& add = header->content().add) names << QString::fromStdString(add->label);
-        return names;
+        // A stop of the sidebar's keyboard, it takes the focus when asked, as the rows do.
+        names += QAccessibleWidget::actionNames();
+        return focusActionLast(std::move(names));
     }
 
     void doAction(const QString& name) override
@@ -117,6 +120,8 @@ public:
         } else if (const auto& add = header->content().add;
                    add && add->action && name == QString::fromStdString(add->label)) {
             add->action();
+        } else {
+            QAccessibleWidget::doAction(name);
         }
     }
 

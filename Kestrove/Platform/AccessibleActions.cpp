@@ -972,11 +972,11 @@ public:
         if (!readsChildren())
             for (const auto& [name, button] : innerButtons(*widget()))
                 if (!names.contains(name)) names << name;
-        // Told as taking Tab, it takes the focus when asked, as every other control does; after
-        // what it does, which a screen reader takes for its first action.
-        if (tabStopOffered()) names << setFocusAction();
+        // Told as taking Tab, or as where the keyboard is in a list, it takes the focus when asked,
+        // as every other control does.
+        if (tabStopOffered() || currentIn()) names << setFocusAction();
         names.removeDuplicates();
-        return names;
+        return focusActionLast(std::move(names));
     }
 
     QStringList keyBindingsForAction(const QString& name) const override
@@ -1002,6 +1002,10 @@ public:
         }
         if (name == setFocusAction() && tabStopOffered()) {
             if (QWidget* stop = tabStopInside(*widget())) stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (name == setFocusAction() && currentIn()) {
+            if (!currentIn()->hasFocus()) currentIn()->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (extra && extra->run(name)) return;
@@ -1066,6 +1070,12 @@ private:
         const auto* extra = traits();
         return extra && !extra->readsChildren() && widget()->focusPolicy() == Qt::NoFocus && widget()->isEnabled() &&
                takesTabInside(*widget());
+    }
+    // The list that keeps the focus for it while the keyboard is on it there, it taking none itself.
+    QWidget* currentIn() const
+    {
+        const auto* extra = traits();
+        return extra && extra->isCurrent() && widget()->focusPolicy() == Qt::NoFocus ? extra->currentIn() : nullptr;
     }
     bool pressable() const { return (traits() && traits()->press()) || button_(); }
     // A picker's press shows its menu of choices, as Qt offers a combo box's.
@@ -1153,7 +1163,7 @@ public:
         names += QAccessibleWidget::actionNames();
         for (const auto& [name, inner] : innerButtons(button()))
             if (!names.contains(name)) names << name;
-        return names;
+        return focusActionLast(std::move(names));
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {
@@ -1661,9 +1671,10 @@ AccessibleActions& AccessibleActions::selectable(std::function<bool()> selected,
     return *this;
 }
 
-AccessibleActions& AccessibleActions::currentWhile(std::function<bool()> current)
+AccessibleActions& AccessibleActions::currentWhile(std::function<bool()> current, QWidget& list)
 {
     currentWhile_ = std::move(current);
+    currentIn_ = &list;
     return *this;
 }
 
@@ -2105,7 +2116,8 @@ QWidget* controlScreenReaderPresses()
 void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool()> selected)
 {
     AccessibleActions::on(row).currentWhile(
-        [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); });
+        [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); },
+        list);
 }
 
 namespace {
@@ -2188,6 +2200,13 @@ void elementHeardChanged(QWidget& inner)
         QAccessibleEvent event(element, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+QStringList focusActionLast(QStringList names)
+{
+    if (names.removeAll(QAccessibleActionInterface::setFocusAction()) > 0)
+        names << QAccessibleActionInterface::setFocusAction();
+    return names;
 }
 
 QStringList AccessibleActions::names() const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -22,7 +23,6 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QWidget;
 
 namespace kestrove::app {
 
@@ -52,9 +52,10 @@ public:
     // told selected and nothing otherwise (its press still opens what it shows): radio buttons
     // would say a choice that is not there, all checked at once or the rest "not checked".
     AccessibleActions& selectable(std::function<bool()> selected, Choice choice = Choice::oneOfMany);
-    // Read as the item the keyboard is on while `current` says so: a row of a list that keeps the
+    // Read as the item the keyboard is on while `current` says so: a row of `list`, which keeps the
     // focus itself while the arrows move its selection, as Qt reads an item view's current item.
-    AccessibleActions& currentWhile(std::function<bool()> current);
+    // Asked to take the focus, it gives it to the list, the selection staying where it is.
+    AccessibleActions& currentWhile(std::function<bool()> current, QWidget& list);
     // Read as a button whose press runs `press` (a button's press clicks it without one).
     AccessibleActions& pressable(std::function<void()> press);
     // Read as one element of this role: none of the views inside it are read. Without an
@@ -145,6 +146,8 @@ public:
     bool isHidden() const { return hidden_ || (hiddenWhile_ && hiddenWhile_()); }
     bool isModal() const { return modalWhile_ && modalWhile_(); }
     bool isCurrent() const { return currentWhile_ && currentWhile_(); }
+    // The list that keeps the focus for it while it is current.
+    QWidget* currentIn() const { return currentIn_; }
     bool isBusy() const { return busyWhile_ && busyWhile_(); }
     const std::function<Level()>& level() const noexcept { return level_; }
     QString value() const { return liveValue_ ? liveValue_() : value_; }
@@ -173,6 +176,7 @@ private:
     std::function<bool()> helpUntoldWhile_;
     std::function<bool()> modalWhile_;
     std::function<bool()> currentWhile_;
+    QPointer<QWidget> currentIn_;
     std::function<bool()> busyWhile_;
     std::function<Level()> level_;
     std::vector<QPointer<QWidget>> apart_;

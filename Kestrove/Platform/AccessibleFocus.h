@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QWidget;
 
 namespace kestrove::app {
@@ -21,5 +23,9 @@ void focusHeardAsElement(QWidget& inner, HeardPress press = HeardPress::elements
 // Tells that the name of the element `inner` is heard as has changed with what `inner` shows (a
 // step's "Read the hand-off" turned "Hide the hand-off"): a screen reader on it hears it anew.
 void elementHeardChanged(QWidget& inner);
+
+// `names`, an element's actions, with taking the focus last where it is among them: a screen reader
+// takes the first for what the element does, its press, and the commands it offers come before.
+QStringList focusActionLast(QStringList names);
 
 } // namespace kestrove::app

@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -546,6 +547,74 @@ struct CodeCardShapes {
         unavailable.unavailableReason = "ai_off";
     }
 };
+
+// The status mark stands on the first line of the status words as a symbol set among them does:
+// its middle half its own cap height above that line's baseline, whether the words take one line
+// beside the pull request's link or wrap in a narrow card, measured in what the card draws.
+TEST_F(CodeSummaryCardTest, TheStatusMarkStandsOnTheFirstLineOfItsWords)
+{
+    const CodeCardShapes shapes;
+    auto noLink = shapes.summarised;
+    noLink.pullRequestUrl.reset();
+    const struct {
+        const char* what;
+        const TaskCommits& answer;
+        int width;
+    } cases[] = {{"one line beside the link", shapes.summarised, 900},
+                 {"wrapped beside the link", shapes.summarised, 300},
+                 {"one line alone", noLink, 640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hold(4, c.answer);
+        QWidget window;
+        auto& card = *new app::CodeSummaryCard(*model, 4, "Orchard", "acme/app", 0, &window);
+        withNeighbourBelow(window, card, 40);
+        window.resize(c.width, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        stepMotions(window, 1);
+        auto* symbol = card.findChild<QWidget*>(QStringLiteral("codeStatusSymbol"));
+        auto* status = card.findChild<QLabel*>(QStringLiteral("codeStatusText"));
+        ASSERT_TRUE(symbol && status);
+        ASSERT_TRUE(status->text().startsWith(QLatin1Char('F'))) << status->text().toStdString();
+        const QImage drawn = window.grab().toImage();
+        const double ratio = drawn.devicePixelRatio();
+        const QColor ground = drawn.pixelColor(card.mapTo(&window, QPoint(card.width() / 2, 2)) * ratio);
+        // The first run of rows of `area` (in the window) where anything but the ground is drawn:
+        // where it begins and where it ends.
+        const auto inked = [&](QRect area) {
+            int top = -1;
+            int end = -1;
+            for (int y = int(area.top() * ratio); y <= int(area.bottom() * ratio) && end < 0; ++y) {
+                bool ink = false;
+                for (int x = int(area.left() * ratio); x <= int(area.right() * ratio) && !ink; ++x) {
+                    const QColor seen = drawn.pixelColor(x, y);
+                    ink = std::abs(seen.red() - ground.red()) + std::abs(seen.green() - ground.green()) +
+                              std::abs(seen.blue() - ground.blue()) > 120;
+                }
+                if (ink && top < 0) top = y;
+                if (!ink && top >= 0) end = y;
+            }
+            if (top >= 0 && end < 0) end = int(area.bottom() * ratio) + 1;
+            return std::pair{top / ratio, end / ratio};
+        };
+        const auto [symbolTop, symbolBottom] = inked(QRect(symbol->mapTo(&window, QPoint(0, 0)), symbol->size()));
+        // The stem of the "F" the words begin with stands on the first line's baseline.
+        const auto [capTop, baseline] = inked(QRect(status->mapTo(&window, QPoint(0, 0)), QSize(2, status->height())));
+        ASSERT_LT(symbolTop, symbolBottom);
+        ASSERT_LT(capTop, baseline);
+        const double capHeight = QFontMetricsF(app::systemFont(11.5, QFont::DemiBold)).capHeight();
+        EXPECT_NEAR((symbolTop + symbolBottom) / 2, baseline - capHeight / 2, 1.0)
+            << "mark drawn " << symbolTop << " to " << symbolBottom << ", words' first line " << capTop << " to "
+            << baseline;
+        // The words and their mark are centred in the footer as one, against the link beside them.
+        if (const auto* link = card.findChild<QWidget*>(QStringLiteral("codePullRequest"))) {
+            const double linkMiddle = link->mapTo(&window, QPoint(0, 0)).y() + link->height() / 2.0;
+            const double wordsMiddle = status->mapTo(&window, QPoint(0, 0)).y() + status->height() / 2.0;
+            EXPECT_NEAR(wordsMiddle, linkMiddle, 1.0);
+        }
+    }
+}
 
 // A block that comes or goes with a new answer takes or gives back its room on the curve, what is
 // below it gliding, while every other widget of the card stands: the focused one keeps the focus,

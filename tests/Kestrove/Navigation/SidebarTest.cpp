@@ -29,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -977,6 +978,26 @@ TEST_F(SidebarKeyboardTest, TheArrowsMoveTheFocusedRowAndAScreenReaderIsToldWhic
     }
     // The selected row still says it is the one shown.
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(shown("row-overview"))->state().selected);
+}
+
+// Every stop of the list, a category's title among the rows, takes the focus by its action, which
+// comes after its press and its "+" (AT-SPI's grab of the focus is that action).
+TEST_F(SidebarKeyboardTest, EveryStopTakesTheFocusByItsLastAction)
+{
+    search()->setFocus(Qt::TabFocusReason);
+    const QString setFocus = QAccessibleActionInterface::setFocusAction();
+    for (QWidget* stop : {title("header-category-1"), shown("row-project-5"), shown("row-decisions")}) {
+        SCOPED_TRACE(said(stop));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(stop);
+        ASSERT_TRUE(read->state().focusable);
+        const QStringList actions = read->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        EXPECT_EQ(actions.back(), setFocus) << actions.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(actions.front(), QAccessibleActionInterface::pressAction());
+        read->actionInterface()->doAction(setFocus);
+        settle();
+        EXPECT_EQ(focused(), stop);
+    }
 }
 
 // "expanded", "collapsed", nothing for a view that does not fold, "gone" for none.

@@ -1,4 +1,5 @@
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/AccessibleCurrent.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleFocus.h"
 #include "Kestrove/Platform/NamedInFull.h"
@@ -554,6 +555,57 @@ TEST(AccessibleTraits, AnElementTakingTabInsideTakesTheFocusByItsAction)
     EXPECT_TRUE(traitsReadOf(*line)->state().focused);
     line->setEnabled(false);
     EXPECT_FALSE(traitsActionNames(*line).contains(setFocus));
+}
+
+// Every element told as taking the focus takes it by its action, listed after what it does and
+// the commands it offers (a screen reader takes the first for its press): a row the keyboard is on
+// in a list that keeps the focus gives it to the list and leaves the selection be, and a view that
+// takes the focus itself offers it after its commands.
+TEST(AccessibleTraits, AnElementToldFocusableTakesTheFocusByItsLastAction)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit(&window);
+    column->addWidget(elsewhere);
+    auto* list = new QWidget(&window);
+    list->setFocusPolicy(Qt::StrongFocus);
+    auto* rows = new QVBoxLayout(list);
+    int chosen = 0;
+    const auto row = [&](const char* title, bool selected) {
+        auto* made = new QPushButton(QString::fromLatin1(title), list);
+        made->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(made, &QAbstractButton::clicked, [&chosen] { ++chosen; });
+        readAsCurrentWhileSelected(*made, *list, [selected] { return selected; });
+        rows->addWidget(made);
+        return made;
+    };
+    QPushButton* current = row("Which layout should the form follow?", true);
+    QPushButton* other = row("How long do screenshots stay?", false);
+    column->addWidget(list);
+    auto* passage = new QWidget(&window);
+    passage->setFocusPolicy(Qt::TabFocus);
+    AccessibleActions::attach(*passage, [] {
+        return std::vector<AccessibleAction>{{QStringLiteral("Copy reference"), [] {}},
+                                             {QStringLiteral("Copy passage"), [] {}}};
+    });
+    column->addWidget(passage);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    const QString setFocus = QAccessibleActionInterface::setFocusAction();
+    list->setFocus();
+    ASSERT_TRUE(traitsReadOf(*current)->state().focusable);
+    EXPECT_EQ(traitsActionNames(*current), (QStringList{QAccessibleActionInterface::pressAction(), setFocus}));
+    EXPECT_FALSE(traitsActionNames(*other).contains(setFocus)) << "the keyboard is not on it";
+    traitsReadOf(*current)->actionInterface()->doAction(setFocus);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(chosen, 0) << "taking the focus chooses no row";
+    EXPECT_TRUE(traitsReadOf(*current)->state().focused);
+
+    EXPECT_EQ(traitsActionNames(*passage),
+              (QStringList{QStringLiteral("Copy reference"), QStringLiteral("Copy passage"), setFocus}));
+    traitsReadOf(*passage)->actionInterface()->doAction(setFocus);
+    EXPECT_TRUE(passage->hasFocus());
 }
 
 // Over a real AT-SPI bus the screen reader is last told the focus went to the element, after Qt

@@ -906,5 +906,25 @@ TEST_F(RecordingMotionTest, UnderReduceMotionARowsOldStateFadesWhereItStoodAsThe
     EXPECT_GT(sheet.height(), was) << "the taller row took the sheet's height with it";
 }
 
+
+// Under Reduce Motion a run's outcome settles into several rows and the note under the checkbox
+// at once: a row below one whose height changed takes its new place as the change is made, and
+// what its own old state showed fades where it was drawn, not carried with the row by the change
+// made above it first.
+TEST_F(RecordingMotionTest, UnderReduceMotionARunsOutcomeFadesEachRowsOldStateWhereItWasDrawn)
+{
+    reduce->setOn(true);
+    answerManualOutcomeFailedTemplate();
+    app::RecordThisMacSheet sheet(*model, {sheetRow(17, RecordingRowState::ready("/srv/kestrel-vista")),
+                                           sheetRow(18, RecordingRowState::needsFolder()),
+                                           sheetRow(19, RecordingRowState::ready("/srv/birch"))});
+    sheet.show();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    EXPECT_EQ(watchChange(sheet, *executor, [&] { sheet.done(); run(); }, {}, true), std::vector<std::string>{});
+    EXPECT_EQ(sheet.rows()[0].state.kind, RecordingRowState::Kind::manual);
+    EXPECT_EQ(sheet.rows()[2].state.kind, RecordingRowState::Kind::manual);
+    EXPECT_TRUE(sheet.newClonesNote().has_value());
+}
+
 } // namespace
 } // namespace kestrove::test
