@@ -2,10 +2,14 @@
 
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Copy/CopyRecording.h"
 #include "KestroveKit/Design/Tokens.h"
 
@@ -42,8 +46,10 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     heading_ = new ThemedLabel(QString(), Tokens::Palette::text1, this);
+    heading_->setObjectName(QStringLiteral("finishLineHeading"));
     heading_->setFont(systemFont(14, QFont::Medium));
     detail_ = new ThemedLabel(QString(), Tokens::Palette::text3, this);
+    detail_->setObjectName(QStringLiteral("finishLineDetail"));
     detail_->setFont(systemFont(13));
     detail_->setWordWrap(true);
     texts->addWidget(heading_);
@@ -52,7 +58,12 @@ FinishSettingUpLine::FinishSettingUpLine(AppModel& model, const FinishLine<Proje
     button_ = new StyledButton(SecondaryButtonStyle{ControlSize::regular}, this);
     button_->setObjectName(QStringLiteral("finishSetUp"));
     row->addWidget(button_, 0, Qt::AlignVCenter);
-    showFace();
+    showFace(nullptr);
+    // Another form's words cross-fade in place while the page glides the line's room to its
+    // height: what shows them takes their size on that curve.
+    LayoutMotion::setSizeFollows(*heading_);
+    LayoutMotion::setSizeFollows(*detail_);
+    LayoutMotion::setSizeFollows(*button_);
     // One element holding its words and its button, named by its heading.
     AccessibleActions::on(*this).group({heading_});
     connect(button_, &QAbstractButton::clicked, this,
@@ -64,15 +75,25 @@ void FinishSettingUpLine::setLine(const FinishLine<ProjectSummary>& line)
     auto face = finishLineFace(line, model_);
     if (face == face_) return;
     face_ = std::move(face);
-    showFace();
+    const Animation words = motion(Animation::standard(), reducesMotion());
+    showFace(&words);
 }
 
-void FinishSettingUpLine::showFace()
+void FinishSettingUpLine::showFace(const Animation* words)
 {
-    heading_->setText(qt(face_.heading));
-    detail_->setText(qt(face_.detail));
-    button_->setText(qt(face_.button));
-    setAccessibleName(heading_->text());
+    const QString heading = qt(face_.heading);
+    const QString detail = qt(face_.detail);
+    const QString button = qt(face_.button);
+    if (words) {
+        crossFadeText(*heading_, heading, *words);
+        crossFadeText(*detail_, detail, *words);
+        if (button_->text() != button) crossFadeWords(*button_, [&] { button_->setText(button); }, *words);
+    } else {
+        heading_->setText(heading);
+        detail_->setText(detail);
+        button_->setText(button);
+    }
+    setAccessibleName(heading);
 }
 
 void FinishSettingUpLine::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class StyledButton;
 class ThemedLabel;
 
@@ -40,7 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showFace();
+    // `words` cross-fades the words that change on it; none sets them at once.
+    void showFace(const Animation* words);
 
     AppModel& model_;
     FinishLineFace face_;

@@ -64,6 +64,8 @@ OverviewHeading::OverviewHeading(std::string text, std::optional<std::string> no
     // The note fades out or in where it stands while the title group takes its new width on the
     // same curve; under Reduce Motion it only fades.
     noteMotion_ = new LayoutMotion(*titleGroup_, {.depth = 1, .ownFrame = true});
+    // Its words cross-fading, it takes their width on the curve of whatever change it joins.
+    LayoutMotion::setSizeFollows(*noteLabel_);
     setAction(action);
 }
 

@@ -202,9 +202,11 @@ std::vector<StartRow*> OverviewStartHere::rows() const
 void OverviewStartHere::rebuild(bool animated)
 {
     const std::vector<Step> shown = steps(inputs_);
-    // Words that change as the rows glide cross-fade on the rows' curve.
+    // Words that change as the rows glide cross-fade on the rows' curve, whoever plays the glide:
+    // an owner's layout motion moves the rows and leaves their words to them. Words not yet on
+    // the screen take their text at once.
     const Animation words = KeyedRowsMotion{}.animation;
-    heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())), animated ? &words : nullptr);
+    heading_->setNote(PO::stepsCount(static_cast<std::int64_t>(shown.size())), &words);
     std::vector<StartStepContent> contents;
     std::vector<RowKey> ids;
     for (const Step step : shown) {
@@ -234,11 +236,11 @@ void OverviewStartHere::rebuild(bool animated)
             StaggeredAppear::apply(*row, static_cast<int>(i) + 3);
             return row;
         },
-        [this, &shown, &contents, last, &words, animated](const RowKey&, QWidget& made, std::size_t i) {
+        [this, &shown, &contents, last, &words](const RowKey&, QWidget& made, std::size_t i) {
             const auto was = shown_.find(shown[i]);
             if (was == shown_.end() || was->second != contents[i]) return false;
             auto& row = static_cast<StartRow&>(made);
-            row.setNumber(static_cast<int>(i) + 1, animated ? &words : nullptr);
+            row.setNumber(static_cast<int>(i) + 1, &words);
             row.setShowsHairline(i + 1 < last);
             return true;
         },

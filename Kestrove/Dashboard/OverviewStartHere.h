@@ -92,7 +92,8 @@ public:
     OverviewStartHere(AppModel& model, Inputs inputs, QWidget* parent = nullptr);
     ~OverviewStartHere() override;
 
-    // `animated` false inside an owner's layout motion, which then plays the rows' change with its own.
+    // `animated` false inside an owner's layout motion, which then plays the rows' change with its own;
+    // the count and the numbers cross-fade their words either way.
     void setInputs(Inputs inputs, bool animated = true);
     const Inputs& inputs() const noexcept { return inputs_; }
 

@@ -15,6 +15,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Look/BrandMarks.h"
 #include "KestroveKit/Copy/CopyRecording.h"
@@ -41,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace kestrove::test {
@@ -778,6 +780,38 @@ TEST_F(CompanyDashboardFinishLineTest, AnotherFormTakesItsWordsInPlaceUnderTheKe
     EXPECT_EQ(line->button()->text(), QStringLiteral("Set up"));
     EXPECT_EQ(line->accessibleName(), app::qt(Copy::Recording::finishSettingUp));
     EXPECT_TRUE(line->button()->hasFocus());
+}
+
+// As the line's room takes another form's height, its words cross-fade where they stand, the
+// button's title with them, rather than swapping at once; nothing the watch sees jumps.
+TEST_F(CompanyDashboardFinishLineTest, AnotherFormCrossFadesItsWordsAsItsRoomChanges)
+{
+    model->store()->setOverview(dashboardOverviewOf({1}));
+    model->store()->setProjects({needingFolder(1, "Gate")});
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        model->setMacRecording(refused(true));
+        show();
+        auto* line = dynamic_cast<app::FinishSettingUpLine*>(page->finishLine());
+        ASSERT_NE(line, nullptr);
+        std::map<std::string, bool> crossFaded;
+        const auto seen = [&] {
+            for (const char* name : {"finishLineHeading", "finishLineDetail", "finishSetUp"}) {
+                auto* words = line->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(words, nullptr) << name;
+                const QWidget* old = app::fadingTextOf(*words);
+                const double opacity = drawnOpacity(*words);
+                crossFaded[name] = crossFaded[name] || (old && old->isVisible() && opacity > 0.05 && opacity < 0.95);
+            }
+        };
+        const auto found = watchChange(*page, *executor, [&] { model->setMacRecording(refused(false)); }, seen, reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        for (const char* name : {"finishLineHeading", "finishLineDetail", "finishSetUp"})
+            EXPECT_TRUE(crossFaded[name]) << name << ": the old words are seen fading as the new ones come in";
+        EXPECT_EQ(line->button()->text(), QStringLiteral("Set up"));
+        page.reset();
+    }
 }
 
 TEST_F(CompanyDashboardTest, TaskListsLoadOnceEachOneAfterAnother)

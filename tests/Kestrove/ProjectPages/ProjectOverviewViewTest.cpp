@@ -5,6 +5,7 @@
 #include "Kestrove/Brief/ProjectBriefSheets.h"
 #include "Kestrove/Controls/KestroveTextField.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Dashboard/ConcourseOffer.h"
 #include "Kestrove/Dashboard/OfferPanel.h"
 #include "Kestrove/Dashboard/OverviewHeading.h"
@@ -196,6 +197,40 @@ TEST_F(ProjectOverviewViewTest, TheActionsReachThePanelsAndAHeldHubReachesWhatMo
     page->startHere()->inputs().openSettings(Copy::ProjectSettings::Section::code);
     EXPECT_EQ(newTasks, 1);
     EXPECT_EQ(settingsOpened, std::vector<Copy::ProjectSettings::Section>{Copy::ProjectSettings::Section::code});
+}
+
+// The page plays a step that goes on its own curve; the heading's count, which changes with it,
+// still cross-fades where it stands rather than swapping its words at once.
+TEST_F(ProjectOverviewViewTest, StartHereCountCrossFadesAsTheRecordTakesAStepAway)
+{
+    project.work = ProjectWork{};
+    project.work->canAnswer = true;
+    model->store()->storeProjectDetail(project);
+    model->store()->storeServerList({}, 17);
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "under Reduce Motion" : "with motion");
+        const app::ManualReduceMotion motion(reduce, QApplication::instance());
+        project.work->answer = WorkAnswer::notAsked;
+        show();
+        ASSERT_NE(page->startHere(), nullptr);
+        EXPECT_EQ(page->startHere()->heading()->note(), "Two things, in either order");
+        auto* note = page->startHere()->heading()->findChild<QWidget*>(QStringLiteral("overviewHeadingNote"));
+        ASSERT_NE(note, nullptr);
+        bool crossFaded = false;
+        project.work->answer = WorkAnswer::nothingToRecord;
+        const auto found = watchChange(
+            *window, *executor, [&] { page->setProject(project); },
+            [&] {
+                const QWidget* old = app::fadingTextOf(*note);
+                const double opacity = drawnOpacity(*note);
+                crossFaded = crossFaded || (old && old->isVisible() && opacity > 0.05 && opacity < 0.95);
+            },
+            reduce);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_TRUE(crossFaded) << "the old count is seen fading as the new one comes in";
+        EXPECT_EQ(page->startHere()->heading()->note(), "One thing");
+        window.reset();
+    }
 }
 
 TEST_F(ProjectOverviewViewTest, TheClientPortalSettingsLoadQuietlyOnlyWhileTheyMayBeOffered)
