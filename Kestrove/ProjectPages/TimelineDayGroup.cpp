@@ -19,6 +19,12 @@
 
 namespace kestrove::app {
 
+namespace {
+
+const RowKey smallFixesKey = std::string("smallFixes");
+
+} // namespace
+
 void paintTimelineTopRule(QWidget& widget, double height, ThemedColor colour)
 {
     QPainter painter(&widget);
@@ -104,7 +110,8 @@ void TimelineDayGroup::setInputs(TimelineDayGroupInputs inputs)
 std::vector<TimelineEntryView*> TimelineDayGroup::entries() const
 {
     std::vector<TimelineEntryView*> shown;
-    for (QWidget* entry : entries_->rows()) shown.push_back(static_cast<TimelineEntryView*>(entry));
+    for (QWidget* entry : entries_->rows())
+        if (entry != small_) shown.push_back(static_cast<TimelineEntryView*>(entry));
     return shown;
 }
 
@@ -124,36 +131,33 @@ void TimelineDayGroup::apply()
         return TimelineEntryInputs{inputs_.day.entries[index], inputs_.calendar, inputs_.reference, inputs_.day.isNew,
                                    inputs_.sharing, inputs_.now};
     };
+    const auto smallInputs = [this] {
+        return TimelineSmallFixesInputs{inputs_.day.small, inputs_.sharing, inputs_.now, inputs_.calendar};
+    };
+    // The small fixes stand after the entries as one more row of theirs, so that they fade in and
+    // out with the entries gliding and the day's height following, as an entry does.
+    std::vector<RowKey> keys = rowKeys(ids);
+    if (!inputs_.day.small.empty()) keys.emplace_back(smallFixesKey);
     entries_->setRows(
-        rowKeys(ids),
-        [this, inputsAt](const RowKey&, std::size_t index) -> QWidget* {
+        keys,
+        [this, inputsAt, smallInputs](const RowKey& id, std::size_t index) -> QWidget* {
+            if (std::holds_alternative<std::string>(id)) {
+                auto* fixes = new TimelineSmallFixes(model_, smallInputs(), entriesColumn_->parentWidget());
+                fixes->setObjectName(QStringLiteral("timelineSmallFixes"));
+                return fixes;
+            }
             auto* view = new TimelineEntryView(model_, inputsAt(index), entriesColumn_->parentWidget());
             view->setObjectName(QStringLiteral("timelineEntry"));
             return view;
         },
-        [inputsAt](const RowKey&, QWidget& row, std::size_t index) {
-            static_cast<TimelineEntryView&>(row).setInputs(inputsAt(index));
+        [inputsAt, smallInputs](const RowKey& id, QWidget& row, std::size_t index) {
+            if (std::holds_alternative<std::string>(id))
+                static_cast<TimelineSmallFixes&>(row).setInputs(smallInputs());
+            else
+                static_cast<TimelineEntryView&>(row).setInputs(inputsAt(index));
             return true;
         });
-
-    if (inputs_.day.small.empty()) {
-        if (small_) {
-            small_->hide();
-            small_->deleteLater();
-        }
-        small_ = nullptr;
-    } else {
-        TimelineSmallFixesInputs in{inputs_.day.small, inputs_.sharing, inputs_.now, inputs_.calendar};
-        if (small_) {
-            small_->setInputs(std::move(in));
-        } else {
-            // After the entries, which come and go before it.
-            small_ = new TimelineSmallFixes(model_, std::move(in), entriesColumn_->parentWidget());
-            small_->setObjectName(QStringLiteral("timelineSmallFixes"));
-            entriesColumn_->addWidget(small_);
-            small_->show();
-        }
-    }
+    small_ = entries_->rowAs<TimelineSmallFixes>(smallFixesKey);
 }
 
 void TimelineDayGroup::paintEvent(QPaintEvent*)

@@ -61,6 +61,14 @@ protected:
 
 constexpr double lineSpacing = 5;
 
+// Named by all the line shows: the change, then the Task it was.
+void tellOpener(QAbstractButton& opener, const SmallFixRowLook& look)
+{
+    opener.setToolTip(qt(look.help));
+    opener.setAccessibleName(joinSpoken({qt(look.headline), qt(look.identifier)}, QStringLiteral(", ")));
+    opener.setAccessibleDescription(qt(look.help));
+}
+
 QFont smallFixesHeadingFont()
 {
     return spacedBrandFont(BrandFace::bold, 18, -0.18);
@@ -177,10 +185,7 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
             QWidget* line = nullptr;
             if (rowLook.opensTask) {
                 auto* opener = new SmallFixOpener(row);
-                opener->setToolTip(qt(rowLook.help));
-                // Named by all the line shows: the change, then the Task it was.
-                opener->setAccessibleName(joinSpoken({qt(rowLook.headline), qt(rowLook.identifier)}, QStringLiteral(", ")));
-                opener->setAccessibleDescription(qt(rowLook.help));
+                tellOpener(*opener, rowLook);
                 const std::int64_t taskId = rowLook.taskId;
                 connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
                 parts.opener = opener;
@@ -228,17 +233,21 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
             return row;
         },
         [&](const RowKey&, QWidget&, std::size_t index) {
-            // A row whose words stay takes its sharing controls' new form in place; other words make
-            // it again in its place.
+            // A row takes its new words and its sharing controls' new form in place, so the line
+            // that has the keyboard keeps it; only a line that becomes or stops being a button, or
+            // sharing controls that come or go, make it again in its place.
             const SmallFixRowLook& rowLook = look_->rows[index];
             const auto parts = kept.find(rowLook.taskId);
             const auto was = shown.find(rowLook.taskId);
             if (parts == kept.end() || was == shown.end()) return false;
-            SmallFixRowLook same = *was->second;
-            same.share = rowLook.share;
-            if (!(same == rowLook) || rowLook.share.has_value() != (parts->second.share != nullptr)) return false;
-            if (parts->second.share) parts->second.share->setLook(*rowLook.share, inputs_.now, inputs_.calendar);
-            rows.push_back(parts->second);
+            const SmallFixRowParts& row = parts->second;
+            if (rowLook.opensTask != (row.opener != nullptr) || rowLook.share.has_value() != (row.share != nullptr))
+                return false;
+            if (rowLook.headline != was->second->headline) setLineSpacedText(*row.headline, rowLook.headline, lineSpacing);
+            if (rowLook.identifier != was->second->identifier) row.identifier->setText(qt(rowLook.identifier));
+            if (row.opener) tellOpener(*row.opener, rowLook);
+            if (row.share) row.share->setLook(*rowLook.share, inputs_.now, inputs_.calendar);
+            rows.push_back(row);
             return true;
         },
         before != nullptr);

@@ -4,6 +4,7 @@
 #include "Kestrove/ProjectPages/TimelineComingNext.h"
 #include "Kestrove/ProjectPages/TimelineControls.h"
 #include "Kestrove/ProjectPages/TimelineDayGroup.h"
+#include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "Kestrove/ProjectPages/TimelineEmpty.h"
 #include "Kestrove/ProjectPages/TimelineEntryView.h"
 #include "Kestrove/ProjectPages/TimelineHeadline.h"
@@ -488,6 +489,62 @@ TEST_F(ProjectTimelineViewTest, AnEntryThatGrowsInPlaceCarriesTheDaysBelowAlongW
                 EXPECT_NEAR(tops[at] - tops.front(), heights[at] - heights.front(), 1.5) << at;
             if (!reduced && std::abs(heights.back() - heights.front()) > 4)
                 EXPECT_TRUE(glidesAlong(heights)) << ::testing::PrintToString(heights);
+            page.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A day's small fixes that come or go fade in or out under its entries while the days below glide
+// with the room they take or give back, where the list stood or vanished in one frame.
+TEST_F(ProjectTimelineViewTest, ADaysSmallFixesFadeInAndOutAsTheDaysBelowGlide)
+{
+    for (const bool reduced : {false, true}) {
+        for (const bool coming : {true, false}) {
+            SCOPED_TRACE(std::string(coming ? "they come" : "they go") + (reduced ? ", Reduce Motion" : ""));
+            app::ManualReduceMotion reduce(reduced, QCoreApplication::instance());
+            auto plain = twoPages();
+            auto withFix = plain;
+            auto fix = withFix.entries.front();
+            fix.taskId = 7;
+            fix.identifier = "KV-7";
+            fix.small = true;
+            withFix.entries.insert(withFix.entries.begin() + 1, fix);
+            hold(coming ? plain : withFix);
+            show();
+            app::setMotionExecutor(*page, executor);
+            auto* day = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
+            QWidget* below = page->row("day-1772582400-new");
+            ASSERT_NE(day, nullptr);
+            ASSERT_NE(below, nullptr);
+            ASSERT_EQ(day->smallFixes() != nullptr, !coming);
+            QPointer<QWidget> fixes = day->smallFixes();
+            std::vector<double> tops;
+            bool seenMidway = false;
+            const auto found = watchChange(
+                *page, *executor, [&] { hold(coming ? withFix : plain); },
+                [&] {
+                    if (coming && !fixes) fixes = day->smallFixes();
+                    tops.push_back(below->mapTo(page.get(), QPointF(0, 0)).y() + app::motionLookOf(*below).offset.y());
+                    if (fixes && fixes->isVisible()) {
+                        const double opacity = drawnOpacity(*fixes);
+                        seenMidway = seenMidway || (opacity > 0.05 && opacity < 0.95);
+                    }
+                },
+                reduced);
+            // Leaving, the page's content gives back the room it took past the window's height at
+            // once as the room closes; nothing seen moves with it, so only their coming is watched.
+            if (coming) EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(day->smallFixes() != nullptr, coming);
+            EXPECT_TRUE(seenMidway) << "the small fixes fade";
+            ASSERT_GE(tops.size(), 2u);
+            const double path = std::abs(tops.back() - tops.front());
+            EXPECT_GT(path, 40) << "the day below moves by their room";
+            if (!reduced) {
+                double step = 0;
+                for (std::size_t at = 1; at < tops.size(); ++at) step = std::max(step, std::abs(tops[at] - tops[at - 1]));
+                EXPECT_LT(step, path / 2) << "the day below glides: " << ::testing::PrintToString(tops);
+            }
             page.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTextDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -457,6 +458,60 @@ TEST_F(TimelineEntryViewTest, ANewerDaysSmallFixesKeepTheirRowsAndANewOneFadesIn
     EXPECT_LT(midway, 1);
     for (int frame = 0; frame < 60; ++frame) playFrame(*executor, animations, std::chrono::milliseconds(16));
     EXPECT_EQ(drawnOpacity(*fixes->rows()[2].row), 1);
+}
+
+// A fix whose words the server writes anew keeps its line, and the keyboard on it, showing and
+// telling the new words, where the row was made again and the focus fell out of the list.
+TEST_F(TimelineEntryViewTest, ASmallFixWrittenAnewKeepsItsLineAndTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        bool shared;
+        std::string headline, identifier;
+    };
+    const Case cases[] = {
+        {"a new headline", false, "The typo in the sign-in error is fixed", "KV-60"},
+        {"a new headline beside sharing controls", true, "The typo in the sign-in error is fixed", "KV-60"},
+        {"a new identifier", true, "Everyone's Backlog, newest first", "WEB-60"},
+    };
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        auto fix = bareTimelineEntry(60, "KV-60");
+        fix.credit = timelineCredit(1);
+        if (step.shared) fix.share = timelineShare(true, at("2026-03-05T08:00:00Z"));
+        TimelineSmallFixesInputs inputs{{fix, bareTimelineEntry(61, "KV-61")}, harbourSharing(),
+                                        at("2026-03-05T18:00:00Z"), platform::Calendar::utc()};
+        auto* fixes = new TimelineSmallFixes(*model, inputs, &window);
+        fixes->resize(720, fixes->sizeHint().height());
+        fixes->show();
+        run();
+        ASSERT_NE(fixes->rows().at(0).opener, nullptr);
+        const QPointer<QWidget> row = fixes->rows()[0].row;
+        const QPointer<QAbstractButton> opener = fixes->rows()[0].opener;
+        opener->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(opener->hasFocus());
+
+        fix.headline = step.headline;
+        fix.identifier = step.identifier;
+        inputs.entries.front() = fix;
+        fixes->setInputs(inputs);
+        run();
+        ASSERT_EQ(fixes->rows().size(), 2u);
+        EXPECT_EQ(fixes->rows()[0].row, row.data()) << "the fix keeps its row";
+        ASSERT_EQ(fixes->rows()[0].opener, opener.data()) << "and its line";
+        EXPECT_TRUE(opener->hasFocus()) << "the keyboard stays on the line";
+        QTextDocument shows;
+        shows.setHtml(fixes->rows()[0].headline->text());
+        EXPECT_EQ(shows.toPlainText().toStdString(), step.headline);
+        EXPECT_EQ(fixes->rows()[0].identifier->text(), QString::fromStdString(step.identifier));
+        const auto read = accessibleRead(*opener);
+        EXPECT_EQ(read.name, QString::fromStdString(step.headline + ", " + step.identifier));
+        EXPECT_EQ(read.description, QString::fromStdString("Open Task " + step.identifier));
+        EXPECT_EQ(fixes->rows()[0].share != nullptr, step.shared);
+        delete fixes;
+    }
 }
 
 // A fact worth knowing or a step to try that comes or goes leaves the others standing, the keyboard
