@@ -6,11 +6,9 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
-#include "Kestrove/Platform/FocusHandOn.h"
 #include "KestroveKit/Copy/CopyConcourse.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 
-#include <QAbstractButton>
 #include <QVBoxLayout>
 
 namespace kestrove::app {
@@ -52,35 +50,25 @@ SignatureRow::SignatureRow(AppModel& model, ConcourseBrand brand, bool on, QWidg
       brand_(std::move(brand)), on_(on)
 {
     note_ = helpLabel(C::signatureDetail(on_), this);
-    rebuildPicker();
+    makePicker();
     control()->addWidget(note_);
 }
 
-void SignatureRow::rebuildPicker()
+std::vector<QString> SignatureRow::labels() const
 {
     std::vector<QString> labels;
     for (const auto signature : signatures) labels.push_back(qt(C::signatureChoice(signature, brand_.name)));
+    return labels;
+}
+
+void SignatureRow::makePicker()
+{
     const int shown = shownSignature(brand_, sending_) == ConcourseSignature::team ? 1 : 0;
-    auto* picker = new SegmentedControl(qt(C::workIsSignedBy), std::move(labels), shown,
-                                        [this](int index) { choose(signatures[index]); }, this);
-    picker->setObjectName(QStringLiteral("signaturePicker"));
-    if (picker_) {
-        delete control()->replaceWidget(picker_, picker);
-        // A segment with the keyboard hands it to the same one of the new picker, shown now so
-        // that it can take it.
-        if (holdsFocus(*picker_)) {
-            int on = 0;
-            while (on + 1 < picker_->count() && !picker_->segment(on)->hasFocus()) ++on;
-            picker->show();
-            passFocusOn(*picker_, {picker}, static_cast<std::size_t>(on));
-        }
-        picker_->deleteLater();
-        picker_->hide();
-    } else {
-        control()->insertWidget(0, picker, 0, Qt::AlignLeft);
-    }
-    picker_ = picker;
-    nameByTitle(*label(), *picker);
+    picker_ = new SegmentedControl(qt(C::workIsSignedBy), labels(), shown,
+                                   [this](int index) { choose(signatures[index]); }, this);
+    picker_->setObjectName(QStringLiteral("signaturePicker"));
+    control()->insertWidget(0, picker_, 0, Qt::AlignLeft);
+    nameByTitle(*label(), *picker_);
     setBusy(*picker_, sending_.has_value());
 }
 
@@ -91,10 +79,9 @@ void SignatureRow::setBrand(const ConcourseBrand& brand, bool on)
     on_ = on;
     setPadding(signatureRowPadding(on));
     note_->setText(qt(C::signatureDetail(on)));
-    if (renamed)
-        rebuildPicker();
-    else
-        refresh();
+    // The segments are named anew in place: the keyboard and a glide of the choice stay with them.
+    if (renamed) picker_->setLabels(labels());
+    refresh();
 }
 
 void SignatureRow::refresh()

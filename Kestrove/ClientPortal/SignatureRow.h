@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 namespace kestrove::app {
 
@@ -33,7 +34,8 @@ public:
     ThemedLabel* note() const noexcept { return note_; }
 
 private:
-    void rebuildPicker();
+    void makePicker();
+    std::vector<QString> labels() const;
     void refresh();
 
     QPointer<AppModel> model_;

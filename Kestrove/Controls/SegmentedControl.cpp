@@ -139,6 +139,27 @@ void SegmentedControl::setExpanding(bool expanding)
     place();
 }
 
+void SegmentedControl::setLabels(const std::vector<QString>& labels)
+{
+    std::vector<QRectF> before;
+    for (auto* segment : segments_) before.emplace_back(segment->geometry());
+    for (std::size_t index = 0; index < std::min(labels.size(), segments_.size()); ++index) {
+        QAbstractButton* segment = segments_[index];
+        if (segment->text() == labels[index]) continue;
+        setLiteralText(*segment, labels[index]);
+        segment->setAccessibleName(labels[index]);
+    }
+    updateGeometry();
+    place();
+    // The raised body goes on to its segment where that now stands.
+    selection_->follow(selectionTarget(), [this, &before](const QRectF& body) {
+        for (std::size_t index = 0; index < before.size(); ++index)
+            if (before[index] == body) return QRectF(segments_[index]->geometry());
+        return body;
+    });
+    update();
+}
+
 void SegmentedControl::setSelected(int index)
 {
     if (index == selected_) return;

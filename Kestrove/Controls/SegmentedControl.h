@@ -63,6 +63,8 @@ public:
     // Where the selection is drawn now, between two segments while it glides; at the new segment
     // while it fades over.
     QRectF shownSelection() const noexcept { return selection_->shown(); }
+    // Names the segments anew in place, the chosen one and the keyboard kept where they are.
+    void setLabels(const std::vector<QString>& labels);
     // Spread over the width it is given, segments sharing it alike; otherwise its natural width.
     void setExpanding(bool expanding);
 

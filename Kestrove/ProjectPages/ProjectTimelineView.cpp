@@ -3,6 +3,7 @@
 
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/KeyedRows.h"
 #include "Kestrove/Controls/LayoutMotion.h"
@@ -281,8 +282,14 @@ void ProjectTimelineView::recompute()
     const TimelineFilters chosen = choices_.read();
     std::vector<QWidget*> order;
 
+    // "Try again" pressed from the keyboard: the row that stands in next takes it (the spinner,
+    // heard as loading), then the first control of what loaded; Qt would throw it elsewhere.
+    bool stateRowHadKeyboard = false;
     const auto keepRow = [&](QWidget*& row, bool wanted, bool failedRow) {
-        if (!wanted) return retire(row);
+        if (!wanted) {
+            if (row && letGoOfFocus(*row)) stateRowHadKeyboard = true;
+            return retire(row);
+        }
         if (!row) row = makeStateRow(failedRow);
         order.push_back(row);
     };
@@ -403,17 +410,30 @@ void ProjectTimelineView::recompute()
             earlier_->setVisible(showsEarlier);
             earlierSpinner_->setVisible(showsSpinner);
         };
+        // "Earlier" pressed from the keyboard: the spinner that stands in takes it, heard as
+        // loading, and the link takes it back as it returns; Qt would throw it elsewhere.
+        const bool linkHadKeyboard = !showsEarlier && !earlier_->isHidden() && letGoOfFocus(*earlier_);
+        const bool spinnerHadKeyboard = !showsSpinner && !earlierSpinner_->isHidden() && letGoOfFocus(*earlierSpinner_);
         // The link or the spinner fades in or out at the foot's end as the note takes its new
         // width on the same curve.
         if (!made && (earlier_->isHidden() == showsEarlier || earlierSpinner_->isHidden() == showsSpinner))
             footMotion_->play(Animation::gentle(), place);
         else
             place();
+        const Qt::FocusReason reason = movedFocusReason();
+        if (linkHadKeyboard && showsSpinner) earlierSpinner_->setFocus(reason);
+        if (spinnerHadKeyboard && showsEarlier) earlier_->setFocus(reason);
+        if ((linkHadKeyboard && !showsSpinner) || (spinnerHadKeyboard && !showsEarlier))
+            foot_->findChild<QWidget*>(QStringLiteral("timelineFootNote"))->setFocus(reason);
     } else {
         retire(foot_);
         earlier_ = nullptr;
         earlierSpinner_ = nullptr;
         footMotion_ = nullptr;
+    }
+    if (stateRowHadKeyboard) {
+        auto* spinner = loadingRow_ ? loadingRow_->findChild<ProgressSpinner*>() : nullptr;
+        if (QWidget* heir = spinner ? spinner : firstControlIn(*content_)) heir->setFocus(movedFocusReason());
     }
 }
 

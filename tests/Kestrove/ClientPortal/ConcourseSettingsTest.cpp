@@ -817,8 +817,10 @@ TEST_F(ConcourseSettingsTest, ARenamedBrandLeavesTheKeyboardOnTheSignatureItWasO
     run();
     auto renamed = concourseJSON(true);
     renamed["brand"]["name"] = "Tern";
+    const QPointer<app::SegmentedControl> picker = row.picker();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, renamed.dump()));
     run();
+    EXPECT_EQ(row.picker(), picker.data()) << "the picker is kept and named anew in place";
     QAbstractButton* segment = row.picker()->segment(1);
     EXPECT_EQ(segment->text().toStdString(), "The Tern team");
     EXPECT_TRUE(keyboardKeptOn(*segment, false));

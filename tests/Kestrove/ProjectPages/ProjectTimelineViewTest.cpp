@@ -15,6 +15,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Board/BoardTestSupport.h"
 #include "tests/Kestrove/Controls/AnimationClock.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +257,41 @@ TEST_F(ProjectTimelineViewTest, EarlierShowsASpinnerWhileItLoadsThenTheMergedTim
     EXPECT_EQ(app::motionLookOf(*olderDay).opacity, 0) << "the older day comes in";
     stepMotions(*page, 1);
     EXPECT_EQ(app::motionLookOf(*olderDay), app::MotionLook{});
+}
+
+// "Try again" and "Earlier" pressed from the keyboard go away as they act: the spinner that stands
+// in takes the keyboard, heard as loading, then what comes back in their place; Qt would throw it to
+// a control elsewhere on the page.
+TEST_F(ProjectTimelineViewTest, KeyboardPressesOfTryAgainAndEarlierHandTheKeyboardToWhatStandsIn)
+{
+    show();
+    // Focus moves only within the active window.
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    failLoad();
+    auto* again = page->failedRow()->findChild<QAbstractButton*>("timelineTryAgain");
+    ASSERT_NE(again, nullptr);
+    again->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(again, Qt::Key_Space);
+    run();
+    ASSERT_NE(page->loadingRow(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), page->loadingRow()->findChild<app::ProgressSpinner*>()) << "while it loads";
+    answerLoad(twoPages());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), app::firstControlIn(*page)) << "once loaded";
+
+    ASSERT_NE(page->earlierLink(), nullptr);
+    page->earlierLink()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->earlierLink(), Qt::Key_Space);
+    run();
+    ASSERT_NE(page->earlierSpinner(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), page->earlierSpinner()) << "while the older page loads";
+    auto older = timelineOf({{.taskId = 0, .completedAt = "2026-02-20T09:00:00Z"}}, "2026-03-03T12:00:00Z", "c0");
+    ASSERT_TRUE(transport->respond(HTTPMethod::get, timelinePath, HTTPResponse{200, encodeJSON(older)}));
+    run();
+    QApplication::processEvents();
+    ASSERT_NE(page->earlierLink(), nullptr) << "another older page";
+    EXPECT_EQ(QApplication::focusWidget(), page->earlierLink());
 }
 
 // An older page to load shows "Earlier" at the foot's end fading in as the note beside it takes its
