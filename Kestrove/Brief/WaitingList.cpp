@@ -140,8 +140,7 @@ void showBatchRow(QWidget& row, const BatchRowContent& line)
     const Animation fade = motion(Animation::standard(), reducesMotion());
     for (const auto& [name, words] : {std::pair{QStringLiteral("batchLabel"), qt(line.label)},
                                       std::pair{QStringLiteral("batchIdentifiers"), qt(line.identifiers)}})
-        if (auto* label = row.findChild<QLabel*>(name); label && label->text() != words)
-            crossFadeWords(*label, [label, text = words] { label->setText(text); }, fade);
+        if (auto* label = row.findChild<QLabel*>(name)) crossFadeText(*label, words, fade);
 }
 
 } // namespace
