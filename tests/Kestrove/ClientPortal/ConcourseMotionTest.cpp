@@ -249,10 +249,7 @@ TEST_F(ConcourseMotionTest, TurningThePortalOnOrOffSwapsTheSectionsInPlace)
             const auto found = watchChange(
                 *pane, *executor,
                 [&] {
-                    QEvent deactivate(QEvent::WindowDeactivate);
-                    QEvent activate(QEvent::WindowActivate);
-                    QApplication::sendEvent(pane.get(), &deactivate);
-                    QApplication::sendEvent(pane.get(), &activate);
+                    returnToWindow(*pane);
                     run();
                     ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, concourseJSON(turn.on).dump()));
                     run();
@@ -361,10 +358,7 @@ TEST_F(ConcourseMotionTest, ClientProjectsComeAndGoFadingAsTheRowsBetweenGlide)
         const auto found = watchChange(
             *pane, *executor,
             [&] {
-                QEvent deactivate(QEvent::WindowDeactivate);
-                QEvent activate(QEvent::WindowActivate);
-                QApplication::sendEvent(pane.get(), &deactivate);
-                QApplication::sendEvent(pane.get(), &activate);
+                returnToWindow(*pane);
                 run();
                 ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, withClientProjects({10, 30, 40}).dump()));
                 run();

@@ -810,10 +810,7 @@ TEST_F(ConcourseSettingsTest, ARenamedBrandLeavesTheKeyboardOnTheSignatureItWasO
     ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
     row.picker()->segment(1)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), row.picker()->segment(1));
-    QEvent deactivate(QEvent::WindowDeactivate);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(pane.get(), &deactivate);
-    QApplication::sendEvent(pane.get(), &activate);
+    returnToWindow(*pane);
     run();
     auto renamed = concourseJSON(true);
     renamed["brand"]["name"] = "Tern";
@@ -864,10 +861,7 @@ TEST_F(ConcourseSettingsTest, SettingsChangedElsewhereLeaveTheKeyboardBesideTheC
         QWidget* on = refresh.on();
         ASSERT_NE(on, nullptr);
         ASSERT_TRUE(keyboardTo(*on));
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(pane.get(), &deactivate);
-        QApplication::sendEvent(pane.get(), &activate);
+        returnToWindow(*pane);
         run();
         ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, refresh.after.dump()));
         run();
@@ -897,10 +891,7 @@ TEST_F(ConcourseSettingsTest, ProjectsLeavingTogetherLeaveTheKeyboardOnTheRowNow
         if (listed["id"] != 10 && listed["id"] != 1) after["projects"].push_back(listed);
     showLoadedPane(before);
     ASSERT_TRUE(keyboardTo(*pane->clientProjects()->row(1)->openSwitch()));
-    QEvent deactivate(QEvent::WindowDeactivate);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(pane.get(), &deactivate);
-    QApplication::sendEvent(pane.get(), &activate);
+    returnToWindow(*pane);
     run();
     ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, after.dump()));
     run();
@@ -956,10 +947,7 @@ TEST_F(ConcourseSettingsTest, AScrollBarThatComesOrGoesWithProjectsLeavesThePage
         const auto stood = across(*projects);
         int frame = 0;
         watchChange(*pane, *executor, [&] {
-            QEvent deactivate(QEvent::WindowDeactivate);
-            QEvent activate(QEvent::WindowActivate);
-            QApplication::sendEvent(pane.get(), &deactivate);
-            QApplication::sendEvent(pane.get(), &activate);
+            returnToWindow(*pane);
             run();
             ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, change.settings.dump()));
             run();

@@ -7,6 +7,10 @@
 
 #include "Platform/NlohmannJSON.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,6 +73,15 @@ inline std::string refusalJSON(std::string_view code, std::string_view message)
 }
 
 inline constexpr const char* concoursePath = "companies/3/concourse";
+
+// The user leaves the pane's window and comes back to it, as the pane reloads on.
+inline void returnToWindow(QWidget& pane)
+{
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&pane, &deactivate);
+    QApplication::sendEvent(&pane, &activate);
+}
 
 class ConcourseSettingsTest : public AppModelTest {
 protected:
