@@ -4,6 +4,7 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Model/ReviewRunSession.h"
 #include "KestroveKit/Copy/CopyReviewRun.h"
+#include "KestroveKit/Copy/CopySettle.h"
 #include "KestroveKit/Records/ProjectDetail.h"
 #include "KestroveKit/Records/TaskDetail.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -376,7 +377,7 @@ void takeBackReviewRunStop(AppModel& model)
         undo = [store, taskId = task->id, stageId = stage->second] {
             return moveTaskBackToReview(store, taskId, stageId);
         };
-        message = Copy::ReviewRun::waitsAgain(task->identifier);
+        message = Copy::Settle::waitsOnYouAgain(task->identifier);
     } else if (verdict == Verdict::approved) {
         if (!store) return;
         undo = [store, taskId = task->id] { return takeBackReadinessApproval(store, taskId); };

@@ -335,8 +335,7 @@ bool ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
     if (sameShape) {
         builtBoard_ = board;
         for (std::size_t r = 0; r < board.rows.size(); ++r)
-            boardLines_[r]->setAccessibleName(qt(board.rows[r].label) + QStringLiteral(", ") +
-                                              QString::number(board.rows[r].count));
+            boardLines_[r]->setAccessibleName(qt(Copy::ReviewRun::boardRowLabel(board.rows[r].label, board.rows[r].count)));
         return false;
     }
     builtBoard_ = board;
@@ -356,7 +355,7 @@ bool ReviewRunEnd::rebuildBoard(const ReviewRunFinish::Frame& frame)
         // Each row reads as its label and its count, not tile by tile.
         auto* rowView = new QWidget(face);
         rowView->setObjectName(QStringLiteral("endBoardRow"));
-        rowView->setAccessibleName(qt(row.label) + QStringLiteral(", ") + QString::number(row.count));
+        rowView->setAccessibleName(qt(Copy::ReviewRun::boardRowLabel(row.label, row.count)));
         AccessibleActions::on(*rowView).oneElement(QAccessible::StaticText);
         auto* line = new QHBoxLayout(rowView);
         line->setContentsMargins(0, 0, 0, 0);

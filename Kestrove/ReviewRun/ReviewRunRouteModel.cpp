@@ -5,17 +5,6 @@
 
 namespace kestrove::app {
 
-namespace {
-
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : " \u00B7 ") + part;
-    return text;
-}
-
-} // namespace
-
 ReviewRunRouteContent reviewRunRouteContent(const ReviewRunSession& session)
 {
     const ReviewRun& run = session.run;
@@ -38,21 +27,20 @@ ReviewRunRouteContent reviewRunRouteContent(const ReviewRunSession& session)
         row.strongLine = stop.hasVerdict();
         row.lineAbove = i > 0;
         row.strongLineAbove = i > 0 && run.stops[i - 1].hasVerdict();
-        std::vector<std::string> described;
+        const std::optional<std::string> identifier =
+            item && item->task ? std::optional<std::string>(item->task->identifier) : std::nullopt;
         if (stop.verdict) {
             row.stateLine = Copy::ReviewRun::verdictLabel(*stop.verdict);
-            if (item && item->task) described.push_back(item->task->identifier);
-            described.push_back(row.stateLine);
+            row.accessibleValue = Copy::ReviewRun::decidedLine(identifier, *stop.verdict);
         } else {
+            std::optional<std::string> project;
             if (item) {
-                row.stateLine = item->task ? item->task->identifier + " \u00B7 " + item->project.name : item->project.name;
-                if (item->task) described.push_back(item->task->identifier);
-                if (!item->project.name.empty()) described.push_back(item->project.name);
+                row.stateLine = identifier ? *identifier + " \u00B7 " + item->project.name : item->project.name;
+                if (!item->project.name.empty()) project = item->project.name;
             }
-            described.push_back(Copy::ReviewRun::kindLabel(stop.kind));
+            row.accessibleValue = Copy::ReviewRun::stopLine(identifier, project, stop.kind);
         }
         row.accessibleLabel = "Stop " + std::to_string(i + 1) + " of " + std::to_string(total) + ": " + row.title;
-        row.accessibleValue = joined(described);
         content.rows.push_back(std::move(row));
     }
     return content;

@@ -250,6 +250,4 @@ std::string stillLoading(std::string_view identifier)
     return std::string(identifier) + " is still loading. Try again in a moment.";
 }
 
-std::string waitsAgain(std::string_view identifier) { return std::string(identifier) + " waits on you again."; }
-
 } // namespace kestrove::Copy::ReviewRun

@@ -71,6 +71,5 @@ std::string asOf(Instant instant, const platform::Calendar& calendar);
 std::string revoked(std::string_view identifier);
 std::string reopened(std::string_view identifier);
 std::string stillLoading(std::string_view identifier);
-std::string waitsAgain(std::string_view identifier);
 
 } // namespace kestrove::Copy::ReviewRun
