@@ -154,7 +154,8 @@ BrandCard::BrandCard(AppModel& model, ColourDraft& draft, const CompanyConcourse
     setConcourse(concourse, companyName);
 }
 
-void BrandCard::setConcourse(const CompanyConcourse& concourse, const std::string& companyName)
+void BrandCard::setConcourse(const CompanyConcourse& concourse, const std::string& companyName,
+                             const Animation* words)
 {
     concourse_ = concourse;
     companyName_ = companyName;
@@ -165,7 +166,7 @@ void BrandCard::setConcourse(const CompanyConcourse& concourse, const std::strin
     nameRow_->setPlaceholder(companyName);
     colourRow_->setSaved(brand.colour);
     colourRow_->setOn(concourse.on);
-    signatureRow_->setBrand(brand, concourse.on);
+    signatureRow_->setBrand(brand, concourse.on, words);
     const auto project = previewProject(concourse);
     if (project != seeItProject_ || !project) {
         seeItProject_ = project;

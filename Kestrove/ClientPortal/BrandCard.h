@@ -16,6 +16,7 @@
 namespace kestrove::app {
 
 class AppModel;
+struct Animation;
 class ColourDraft;
 class ColourRow;
 class ConcoursePreview;
@@ -28,7 +29,9 @@ public:
     BrandCard(AppModel& model, ColourDraft& draft, const CompanyConcourse& concourse, const std::string& companyName,
               QWidget* parent = nullptr);
 
-    void setConcourse(const CompanyConcourse& concourse, const std::string& companyName);
+    // `words`: the animation that words changing with the portal's state fade over on; none for at once.
+    void setConcourse(const CompanyConcourse& concourse, const std::string& companyName,
+                      const Animation* words = nullptr);
     void setLogo(std::optional<QImage> logo);
 
     const std::optional<QImage>& logo() const noexcept { return logo_; }

@@ -323,9 +323,10 @@ void ConcourseSettings::showPage(const std::string& companyName, const CompanyCo
     const bool on = concourse.on;
     header_->setContent(companyName, concourse);
     const CaptionFace caption = brandCaption(on);
-    brandBlock_->setTitle(caption.title, built ? nullptr : &motion(Animation::gentle(), reducesMotion()));
+    const Animation* words = built ? nullptr : &motion(Animation::gentle(), reducesMotion());
+    brandBlock_->setTitle(caption.title, words);
     brandBlock_->setNote(caption.note);
-    brandCard_->setConcourse(concourse, companyName);
+    brandCard_->setConcourse(concourse, companyName, words);
     if (on) {
         address_->setVisible(true);
         clientProjects_->setVisible(true);

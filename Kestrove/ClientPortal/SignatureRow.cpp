@@ -3,6 +3,7 @@
 #include "Kestrove/ClientPortal/ConcourseSent.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/SegmentedControl.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/BusyHold.h"
@@ -72,13 +73,18 @@ void SignatureRow::makePicker()
     setBusy(*picker_, sending_.has_value());
 }
 
-void SignatureRow::setBrand(const ConcourseBrand& brand, bool on)
+void SignatureRow::setBrand(const ConcourseBrand& brand, bool on, const Animation* words)
 {
     const bool renamed = brand.name != brand_.name;
     brand_ = brand;
     on_ = on;
     setPadding(signatureRowPadding(on));
-    note_->setText(qt(C::signatureDetail(on)));
+    if (const QString note = qt(C::signatureDetail(on)); note != note_->text()) {
+        if (words && note_->isVisible())
+            crossFadeText(*note_, note, *words);
+        else
+            note_->setText(note);
+    }
     // The segments are named anew in place: the keyboard and a glide of the choice stay with them.
     if (renamed) picker_->setLabels(labels());
     refresh();

@@ -16,6 +16,7 @@ namespace kestrove::app {
 class AppModel;
 class SegmentedControl;
 class ThemedLabel;
+struct Animation;
 
 // The segment shown: the one on its way, else the stored one.
 ConcourseSignature shownSignature(const ConcourseBrand& brand, const std::optional<ConcourseSignature>& sending);
@@ -25,7 +26,8 @@ class SignatureRow final : public BrandRow {
 public:
     SignatureRow(AppModel& model, ConcourseBrand brand, bool on, QWidget* parent = nullptr);
 
-    void setBrand(const ConcourseBrand& brand, bool on);
+    // With `words`, a new note cross-fades over the old on that animation; else it shows at once.
+    void setBrand(const ConcourseBrand& brand, bool on, const Animation* words = nullptr);
     void choose(ConcourseSignature signature);
     void finishSending();
 

@@ -67,8 +67,10 @@ StartRow::StartRow(int number, std::string title, std::string detail, QWidget* a
     auto* texts = new QVBoxLayout(texts_);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(3);
-    texts->addWidget(sheetLabel(title, "startTitle", systemFont(15, QFont::DemiBold), P::text1, texts_));
-    texts->addWidget(sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true));
+    title_ = sheetLabel(title, "startTitle", systemFont(15, QFont::DemiBold), P::text1, texts_);
+    texts->addWidget(title_);
+    detail_ = sheetLabel(detail, "startDetail", systemFont(13), P::text2, texts_, true);
+    texts->addWidget(detail_);
     texts_->setAccessibleName(qt(title + ". " + detail));
     AccessibleActions::on(*texts_).oneElement(QAccessible::StaticText);
 
@@ -117,6 +119,19 @@ void StartRow::setNumber(int number, const Animation* words)
         crossFadeText(*numberLabel_, qt(startNumber(number)), motion(*words, reducesMotion()));
     else
         numberLabel_->setText(qt(startNumber(number)));
+}
+
+void StartRow::setTexts(const std::string& title, const std::string& detail, const Animation* words)
+{
+    for (const auto& [label, text] : {std::pair{title_, qt(title)}, std::pair{detail_, qt(detail)}}) {
+        if (label->text() == text) continue;
+        if (words)
+            crossFadeText(*label, text, motion(*words, reducesMotion()));
+        else
+            label->setText(text);
+    }
+    texts_->setAccessibleName(qt(title + ". " + detail));
+    updateGeometry();
 }
 
 void StartRow::setShowsHairline(bool shows)
@@ -238,8 +253,19 @@ void OverviewStartHere::rebuild(bool animated)
         },
         [this, &shown, &contents, last, &words](const RowKey&, QWidget& made, std::size_t i) {
             const auto was = shown_.find(shown[i]);
-            if (was == shown_.end() || was->second != contents[i]) return false;
+            if (was == shown_.end()) return false;
+            // A step's words or its button's look change in place (the backlog renamed, the page's
+            // first step moving elsewhere): its row, and the keyboard on its buttons, stay.
+            const StartStepContent& content = contents[i];
+            const auto buttons = made.findChildren<StyledButton*>(QStringLiteral("startButton"));
+            if (static_cast<std::size_t>(buttons.size()) != content.buttons.size()) return false;
             auto& row = static_cast<StartRow&>(made);
+            row.setTexts(content.title, content.detail, &words);
+            for (std::size_t b = 0; b < content.buttons.size(); ++b) {
+                if (was->second.buttons[b].style != content.buttons[b].style)
+                    buttons[static_cast<qsizetype>(b)]->setBody(startButtonBody(content.buttons[b].style));
+                buttons[static_cast<qsizetype>(b)]->setText(qt(content.buttons[b].title));
+            }
             row.setNumber(static_cast<int>(i) + 1, &words);
             row.setShowsHairline(i + 1 < last);
             return true;

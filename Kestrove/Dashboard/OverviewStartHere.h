@@ -41,6 +41,8 @@ public:
     int number() const noexcept { return number_; }
     // With `words`, the old number cross-fades into the new one on that animation; else at once.
     void setNumber(int number, const Animation* words = nullptr);
+    // New words for what to do and why, cross-faded like the number; the texts are heard anew.
+    void setTexts(const std::string& title, const std::string& detail, const Animation* words = nullptr);
     QWidget* actions() const noexcept { return actions_; }
     // The buttons stand beside the texts.
     bool wide() const noexcept { return wide_; }
@@ -62,6 +64,8 @@ private:
 
     int number_;
     QLabel* numberLabel_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* detail_ = nullptr;
     QWidget* texts_ = nullptr;
     QWidget* actions_ = nullptr;
     // Holds the arrangement; the row measures itself, so a switch of arrangement never leaves a

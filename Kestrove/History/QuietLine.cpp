@@ -4,6 +4,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Controls/DashedCircle.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "KestroveKit/Design/Tokens.h"
 
 #include <QHBoxLayout>
@@ -36,11 +37,14 @@ QuietLine::QuietLine(std::string text, Mark mark, QWidget* parent) : QWidget(par
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
 }
 
-void QuietLine::setText(std::string text)
+void QuietLine::setText(std::string text, const Animation* words)
 {
     if (text == text_) return;
     text_ = std::move(text);
-    label_->setText(qt(text_));
+    if (words)
+        crossFadeText(*label_, qt(text_), *words);
+    else
+        label_->setText(qt(text_));
     setAccessibleName(qt(text_));
 }
 

@@ -11,6 +11,7 @@
 namespace kestrove::app {
 
 class ThemedLabel;
+struct Animation;
 
 class QuietLine final : public QWidget {
 public:
@@ -19,7 +20,8 @@ public:
     explicit QuietLine(std::string text, QWidget* parent = nullptr) : QuietLine(std::move(text), Mark::symbol, parent) {}
     QuietLine(std::string text, Mark mark, QWidget* parent = nullptr);
 
-    void setText(std::string text);
+    // With `words`, the old words cross-fade into the new ones on that animation; else at once.
+    void setText(std::string text, const Animation* words = nullptr);
     const std::string& text() const noexcept { return text_; }
     ThemedLabel* label() const noexcept { return label_; }
 

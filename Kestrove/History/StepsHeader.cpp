@@ -114,8 +114,14 @@ QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget
     auto* line = new QuietLine(Copy::TaskPage::nothingRecordedSince(since, now, reference, calendar, locale),
                                QuietLine::Mark::ring, parent);
     line->setObjectName(QStringLiteral("quietStretch"));
-    line->setToolTip(qt(KestroveTime::dateTime(since, reference, platform::currentZoneIdentifier(), locale)));
+    line->setToolTip(quietStretchHelp(model, since));
     return line;
+}
+
+QString quietStretchHelp(AppModel& model, Instant since)
+{
+    return qt(KestroveTime::dateTime(since, model.timeReference(), platform::currentZoneIdentifier(),
+                                     platform::userLocale()));
 }
 
 RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stops, bool clipped, RouteColour route,

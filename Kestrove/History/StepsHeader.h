@@ -27,6 +27,8 @@ class QuietLine;
 
 // "Nothing recorded since yesterday, 4:05 PM", the full moment as its help.
 QuietLine* makeQuietStretch(AppModel& model, Instant since, Instant now, QWidget* parent);
+// The note's help: the full moment of `since` in the current time reference.
+QString quietStretchHelp(AppModel& model, Instant since);
 
 class ThemedLabel;
 struct Animation;

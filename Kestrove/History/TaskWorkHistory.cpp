@@ -488,8 +488,15 @@ void TaskWorkHistory::buildSteps(QVBoxLayout& column, bool foldChanged, bool ent
     column.addWidget(stepsSection_);
     stepsSection_->show();
     auto& stack = *static_cast<QVBoxLayout*>(stepsSection_->layout());
-    // The quiet note stays while it tells the same; another one takes its place.
-    const bool keepsQuiet = quiet_ && frame_.quiet && quiet_->text() == *frame_.quiet && quietShownSince_ == frame_.quietSince;
+    // The quiet note stays while the stretch goes on, taking new words (the day turned, the time
+    // reference switched, a newer moment) in place, their old ones fading over.
+    const bool keepsQuiet = quiet_ && frame_.quiet;
+    if (keepsQuiet && (quiet_->text() != *frame_.quiet || quietShownSince_ != frame_.quietSince)) {
+        const Animation words = motion(historyChange(foldChanged, entriesChanged), reducesMotion());
+        quiet_->setText(*frame_.quiet, quiet_->isVisible() ? &words : nullptr);
+        quiet_->setToolTip(quietStretchHelp(model_, frame_.quietSince));
+        quietShownSince_ = frame_.quietSince;
+    }
     if (quiet_ && !keepsQuiet && !frame_.quiet && quiet_->isVisible() && redrawing_) {
         // The stretch ends: the note fades where it stands, then gives its room back on the curve,
         // so that the header never glides across it while it can be seen.

@@ -452,7 +452,11 @@ void RecordThisMacSheet::choose(std::int64_t projectId)
 
 void RecordThisMacSheet::skip(std::int64_t projectId)
 {
+    if (!rowOf(rows_, projectId)) return;
     setState(projectId, RecordingRowState::skipped());
+    // "Skip" goes with the skip and the keyboard lands on the row's "Choose…", whose words are not
+    // the row's: what the row says now is told.
+    announce(this, qt(RC::skippedOnThisMac));
 }
 
 void RecordThisMacSheet::setNewClones(bool on)

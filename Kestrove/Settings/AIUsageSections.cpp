@@ -15,6 +15,9 @@
 #include "Kestrove/Controls/StatusPill.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Controls/SymbolGlyph.h"
+#include "Kestrove/Platform/ReduceMotion.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -459,8 +462,8 @@ void aiProjectColumns(PanelRow* row, QWidget* project, QWidget* lead, QWidget* m
 }
 
 // The month's jobs and spend, or when the Project was switched off, in the texts `month` keeps:
-// new words land in the texts that showed the old ones.
-void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face)
+// new words land in the texts that showed the old ones, fading over them on `words` when given.
+void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face, const Animation* words)
 {
     auto* switchedOff = month.findChild<ThemedLabel*>(QStringLiteral("aiProjectSwitchedOff"));
     auto* jobs = month.findChild<ThemedLabel*>(QStringLiteral("aiProjectJobs"));
@@ -481,17 +484,28 @@ void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face)
         line->addWidget(spend);
     }
     const bool off = face.switchedOff.has_value();
-    switchedOff->setText(qt(face.switchedOff.value_or(std::string())));
-    jobs->setText(qt(face.jobs));
-    spend->setText(qt(face.spend));
-    spend->setColour(face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3);
-    switchedOff->setVisible(off);
-    jobs->setVisible(!off);
-    spend->setVisible(!off);
+    const auto show = [&] {
+        switchedOff->setText(qt(face.switchedOff.value_or(std::string())));
+        jobs->setText(qt(face.jobs));
+        spend->setText(qt(face.spend));
+        spend->setColour(face.spendStrong ? Tokens::Palette::text1 : Tokens::Palette::text3);
+        switchedOff->setVisible(off);
+        jobs->setVisible(!off);
+        spend->setVisible(!off);
+    };
+    const bool same = switchedOff->isVisibleTo(&month) == off && jobs->isVisibleTo(&month) == !off &&
+                      switchedOff->text() == qt(face.switchedOff.value_or(std::string())) &&
+                      jobs->text() == qt(face.jobs) && spend->text() == qt(face.spend);
+    // The switched-off date stands where the jobs and spend stood: the old words go before the new show.
+    if (words && !same && month.isVisible())
+        fadeWordsThrough(month, show, *words);
+    else
+        show();
 }
 
-// Shows `face` in a kept row, its switch keeping focus.
-bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProjectRowFace& face, bool switching)
+// Shows `face` in a kept row, its switch keeping focus; a shown row's new words fade over on `words`.
+bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProjectRowFace& face, bool switching,
+                      const Animation* words = nullptr)
 {
     for (auto* view : row.findChildren<QWidget*>())
         if (auto* dot = dynamic_cast<RouteDot*>(view)) dot->setRoute(usage.project.routeColour);
@@ -500,7 +514,7 @@ bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProject
     name->setColour(face.on ? Tokens::Palette::text1 : Tokens::Palette::text2);
     row.findChild<ThemedLabel*>(QStringLiteral("aiProjectKey"))->setText(qt(face.key));
     row.findChild<ThemedLabel*>(QStringLiteral("aiProjectLead"))->setText(qt(face.lead));
-    aiShowProjectMonth(*row.findChild<QWidget*>(QStringLiteral("aiProjectMonth")), face);
+    aiShowProjectMonth(*row.findChild<QWidget*>(QStringLiteral("aiProjectMonth")), face, words);
     auto* control = row.findChild<KestroveSwitch*>();
     control->setText(qt(face.switchLabel));
     control->setChecked(face.on);
@@ -550,7 +564,13 @@ QWidget* ProjectsSection::projectRow(const AIProjectUsage& usage, const AIProjec
 
 void ProjectsSection::rebuild()
 {
-    count_->setText(qt(aiProjectsOnCount(*ai_)));
+    const Animation words = motion(Animation::standard(), reducesMotion());
+    if (const QString count = qt(aiProjectsOnCount(*ai_)); count != count_->text()) {
+        if (rows_ && count_->isVisible())
+            crossFadeText(*count_, count, words);
+        else
+            count_->setText(count);
+    }
     if (!rows_) {
         // The column heads and the new-Projects band stay; the Projects' rows come and go between them.
         auto* heads = new PanelRow(true, 8, std::nullopt);
@@ -592,8 +612,8 @@ void ProjectsSection::rebuild()
     rows_->setRows(
         rowKeys(ids),
         [this, &projects, &faces](const RowKey&, std::size_t i) { return projectRow(projects[i], faces[i]); },
-        [this, &projects, &faces](const RowKey&, QWidget& row, std::size_t i) {
-            return aiShowProjectRow(row, projects[i], faces[i], switching_.contains(faces[i].id));
+        [this, &projects, &faces, &words](const RowKey&, QWidget& row, std::size_t i) {
+            return aiShowProjectRow(row, projects[i], faces[i], switching_.contains(faces[i].id), &words);
         });
     switches_.clear();
     // Read by the list's own ids: a Project the server listed twice is shown once.

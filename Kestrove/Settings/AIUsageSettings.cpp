@@ -10,6 +10,9 @@
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/GroupedForm.h"
 #include "Kestrove/Look/BrandMarks.h"
+#include "Kestrove/Controls/Motion.h"
+#include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Views/KeyedTask.h"
 #include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Copy/CopyBrief.h"
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <utility>
 
 namespace kestrove::app {
 
@@ -327,6 +331,7 @@ void AIUsageSettings::setBody(Body body)
     QWidget* const going = shown_;
     shown_ = nullptr;
     signView_ = nullptr;
+    signNote_ = nullptr;
     column_ = nullptr;
     placeholder_ = nullptr;
     provider_ = nullptr;
@@ -410,14 +415,21 @@ void AIUsageSettings::refresh()
     const CompanyAI& ai = *store->companyAI();
     setBody(ai.provider ? Body::sections : Body::setUp);
     const AIUsageSignFace sign = aiUsageSignFace(*company, ai);
-    if (!signView_ || !(sign == sign_)) {
+    if (!signView_) {
         sign_ = sign;
-        delete signView_;
         SignContent content{sign.label, sign.title, sign.statement, 34, true, false, std::nullopt,
                             Tokens::Palette::lineStrong};
-        signView_ = new KestroveSign(std::move(content), new SignNote(sign.note));
+        signNote_ = new SignNote(sign.note);
+        signView_ = new KestroveSign(std::move(content), signNote_);
         signView_->setObjectName(QStringLiteral("aiUsageSign"));
         column_->insertWidget(0, signView_);
+    } else if (!(sign == sign_)) {
+        // The sign stays as its words change (a Project switched, the month's spend): each line
+        // whose words change fades over to them.
+        const AIUsageSignFace was = std::exchange(sign_, sign);
+        const Animation words = motion(Animation::standard(), reducesMotion());
+        signView_->setTexts(sign.label, sign.title, sign.statement, crossFadingWords(words));
+        if (was.note != sign.note) crossFadeWords(*signNote_, [this] { signNote_->setNote(sign_.note); }, words);
     }
     if (provider_) provider_->setAI(ai);
     if (projects_) projects_->setAI(ai);

@@ -380,6 +380,7 @@ private:
     KeyedTask<std::optional<std::int64_t>>* load_ = nullptr;
     AIUsageSignFace sign_;
     class KestroveSign* signView_ = nullptr;
+    class SignNote* signNote_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     ThemedLabel* placeholder_ = nullptr;
     ProviderSection* provider_ = nullptr;

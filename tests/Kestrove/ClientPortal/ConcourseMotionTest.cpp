@@ -14,6 +14,7 @@
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Design/Tokens.h"
 #include "tests/Kestrove/Controls/MotionTestSupport.h"
@@ -24,6 +25,7 @@
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -225,6 +227,47 @@ TEST_F(ConcourseMotionTest, WhatAnUploadBringsOrTakesAwayOpensOrClosesTheLogoRow
 // Turning the portal on or off swaps the sections under the brand: those that go fade where they
 // stood, those that come fade in, and the brand card, which stays, is the same card throughout;
 // the sections came and went in one frame, the page's height and the brand's title jumping.
+// As the portal turns on or off, the signature's note takes its other sentence fading over the one
+// it had, on the page's curve, where the words changed in one frame as the page glided.
+TEST_F(ConcourseMotionTest, TheSignatureNoteFadesToItsOtherSentenceAsThePortalTurns)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        showLoadedPane(concourseJSON(false));
+        QWidget* note = pane->brandCard()->signatureRow()->note();
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            const QString was = static_cast<QLabel*>(note)->text();
+            bool oldSeen = false;
+            bool newSeen = false;
+            const auto found = watchChange(
+                *pane, *executor,
+                [&] {
+                    QEvent deactivate(QEvent::WindowDeactivate);
+                    QEvent activate(QEvent::WindowActivate);
+                    QApplication::sendEvent(pane.get(), &deactivate);
+                    QApplication::sendEvent(pane.get(), &activate);
+                    run();
+                    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, concourseJSON(on).dump()));
+                    run();
+                },
+                [&] {
+                    const QWidget* old = app::fadingTextOf(*note);
+                    const double opacity = drawnOpacity(*note);
+                    oldSeen = oldSeen || (old && old->isVisible() && opacity < 0.95);
+                    newSeen = newSeen || (opacity > 0.05 && opacity < 0.95);
+                },
+                reduced);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_NE(static_cast<QLabel*>(note)->text(), was);
+            EXPECT_TRUE(oldSeen) << "the old sentence is seen fading";
+            EXPECT_TRUE(newSeen) << "the new one is seen coming in";
+        }
+        pane.reset();
+    }
+}
+
 TEST_F(ConcourseMotionTest, TurningThePortalOnOrOffSwapsTheSectionsInPlace)
 {
     for (const bool reduced : {false, true}) {

@@ -458,6 +458,40 @@ TEST_F(OverviewPanelsTest, StartHereKeepsTheRowsOfTheStepsThatStay)
     EXPECT_EQ(QApplication::focusWidget(), open.data());
 }
 
+// A step that stays while its words or its button's look change (the backlog renamed, capturing no
+// longer the page's first step) takes them in its row, heard anew, the keyboard kept on its button.
+TEST_F(OverviewPanelsTest, StartHereStepTakesNewWordsInItsRow)
+{
+    app::ManualReduceMotion reduce(false, QApplication::instance());
+    app::OverviewStartHere::Inputs inputs;
+    inputs.project = overviewProject();
+    inputs.offersRecording = true;
+    inputs.capturePrimary = true;
+    QWidget host;
+    auto* start = new app::OverviewStartHere(*model, inputs, &host);
+    withNeighbourBelow(host, *start, 40);
+    host.resize(900, 600);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const QPointer<app::StartRow> capture = start->rows()[0];
+    const QPointer<app::StyledButton> captureButton = button(*start, "Capture a Task");
+    ASSERT_TRUE(captureButton);
+    captureButton->setFocus();
+
+    inputs.project.stages[0].name = "Inbox";
+    inputs.capturePrimary = false;
+    EXPECT_EQ(watchChange(host, *executor, [&] { start->setInputs(inputs); }), std::vector<std::string>{});
+    ASSERT_EQ(start->rows()[0], capture.data()) << "the step keeps its row";
+    ASSERT_EQ(button(*start, "Capture a Task"), captureButton.data());
+    EXPECT_EQ(QApplication::focusWidget(), captureButton.data());
+    EXPECT_EQ(capture->findChild<QLabel*>("startDetail")->text(), "It starts in Inbox. Capturing work does not start it.");
+    EXPECT_EQ(captureButton->body().colors, &app::SecondaryButtonStyle::colors);
+    auto* texts = QAccessible::queryAccessibleInterface(capture->findChild<QLabel*>("startTitle")->parentWidget());
+    ASSERT_NE(texts, nullptr);
+    EXPECT_TRUE(texts->text(QAccessible::Name).endsWith("It starts in Inbox. Capturing work does not start it."));
+}
+
 // As a step goes, the heading's count of things and the numbers of the steps after it take their
 // new words cross-fading where they stand, not at once while the rows glide; under Reduce Motion
 // they only fade too, and nothing moves.

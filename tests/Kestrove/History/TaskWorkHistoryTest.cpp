@@ -600,6 +600,44 @@ TEST_F(TaskWorkHistoryTest, TheQuietNoteComesAtTheMinuteWithoutAReload)
     EXPECT_EQ(sent(HTTPMethod::get, historyPath()), 1u);
 }
 
+// The quiet note takes what it tells next in place, its words fading over, heard and helped anew:
+// the minute turning the day and a time reference switched elsewhere.
+TEST_F(TaskWorkHistoryTest, TheQuietNoteTakesItsNewWordsInPlace)
+{
+    auto& history = show();
+    answer(page({entry(1, "2026-03-04T10:01:00Z", maya)}));
+    wall->set(at("2026-03-05T10:01:00Z"));
+    advance(std::chrono::minutes(1));
+    settleLayouts();
+    const QPointer<app::QuietLine> quiet = history.quietStretch();
+    ASSERT_TRUE(quiet);
+    const QString help = quiet->toolTip();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string says;
+    } changes[] = {
+        {"the minute turns the day", [&] { wall->set(at("2026-03-06T10:01:00Z")); advance(std::chrono::minutes(1)); },
+         "Nothing recorded since Wednesday, 10:01Z"},
+        {"the time reference switched", [&] { model->toggleTimeReference(); run(); }, ""},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::string was = quiet->text();
+        bool faded = false;
+        EXPECT_EQ(watchChange(*history.window(), *executor, change.change,
+                              [&] { faded = faded || (quiet && app::fadingTextOf(*quiet->label())); }),
+                  std::vector<std::string>{});
+        ASSERT_EQ(history.quietStretch(), quiet.data()) << "the note is kept";
+        EXPECT_NE(quiet->text(), was);
+        if (!change.says.empty()) EXPECT_EQ(quiet->text(), change.says);
+        EXPECT_EQ(quiet->label()->text().toStdString(), quiet->text());
+        EXPECT_EQ(quiet->accessibleName().toStdString(), quiet->text());
+        EXPECT_TRUE(faded) << "the old words fade as the new ones come";
+    }
+    EXPECT_NE(quiet->toolTip(), help) << "the full moment is told in local time too";
+}
+
 // The quiet note's ring stands in a column as wide as the header's mark, centred over it, and the
 // words keep 12 points from that column, level with the ring, on one line or two.
 TEST_F(TaskWorkHistoryTest, TheQuietNotesRingStandsOverTheHeadersMark)

@@ -384,6 +384,30 @@ TEST_F(RecordThisMacSheetTest, DonePressedFromTheKeyboardKeepsItWhileItRuns)
     EXPECT_TRUE(sheet->isVisible()) << "a manual outcome keeps the sheet open";
 }
 
+// "Skip" pressed from the keyboard goes as the row is skipped: the keyboard lands on the row's
+// "Choose…", and what the row says now is told, as after a folder is chosen.
+TEST_F(RecordThisMacSheetTest, ASkipFromTheKeyboardLeavesItOnTheRowsChooseAndTellsTheRowsNewWords)
+{
+    open({{listed(1, "KV", "Kestrel"), RecordingRowState::needsFolder()},
+          {listed(2, "BR", "Birch"), RecordingRowState::needsFolder()}});
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    const auto lines = sheet->findChildren<app::RecordingRowLine*>();
+    auto* row = *std::find_if(lines.begin(), lines.end(),
+                              [](const QWidget* line) { return line->accessibleName() == QStringLiteral("Birch"); });
+    auto* skip = row->findChild<QAbstractButton*>(QStringLiteral("skip"));
+    auto* choose = row->findChild<QAbstractButton*>(QStringLiteral("choose"));
+    ASSERT_TRUE(skip && choose);
+    std::vector<std::string> told;
+    app::ScopedAnnouncer announcer([&told](QWidget*, const QString& text) { told.push_back(text.toStdString()); });
+    skip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(skip, Qt::Key_Space);
+    run();
+    EXPECT_EQ(state(1).kind, Kind::skipped);
+    EXPECT_TRUE(choose->hasFocus());
+    EXPECT_EQ(told, std::vector<std::string>{std::string(Copy::Recording::skippedOnThisMac)});
+}
+
 TEST_F(RecordThisMacSheetTest, RecordingElsewhereAsksToMoveFirst)
 {
     model->recordingCLIServer() = "https://old.example.test";

@@ -3,6 +3,7 @@
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/KestroveSwitchStyle.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "KestroveKit/Copy/CopyAI.h"
 #include "KestroveKit/Records/CompanyAI.h"
@@ -11,6 +12,7 @@
 #include "KestroveKit/Wire/RecordCoder.h"
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
+#include "tests/Kestrove/Shell/WatchChange.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
@@ -670,6 +672,47 @@ TEST_F(AIUsageSettingsTest, AReloadKeepsEachProjectsSwitchAndJobRowAndAddsOnlyTh
     EXPECT_TRUE(jobRow) << "the older job's row is kept";
     EXPECT_EQ(pane->jobs()->rows().size(), 2U);
     EXPECT_FALSE(static_cast<app::PanelRow*>(jobRow.data())->first()) << "it is no longer the card's first row";
+}
+
+// A Project switched off or on again takes its month's other words and the count its new number
+// fading over the old ones where they stood, as its switch glides, where they changed in one frame.
+TEST_F(AIUsageSettingsTest, AProjectSwitchedElsewhereFadesItsMonthAndTheCountToTheirNewWords)
+{
+    CompanyAI ai = aiUsageTestSettings(true);
+    openWith(ai);
+    app::ProjectsSection* projects = pane->projects();
+    QWidget* row = projects->findChild<QWidget*>(QStringLiteral("aiProjectRow1"));
+    ASSERT_NE(row, nullptr);
+    QWidget* month = row->findChild<QWidget*>(QStringLiteral("aiProjectMonth"));
+    QWidget* count = projects->findChild<QWidget*>(QStringLiteral("aiProjectsCount"));
+    ASSERT_TRUE(month && count);
+    const auto shown = [](const QWidget& view) {
+        QStringList words;
+        for (auto* label : view.findChildren<QLabel*>())
+            if (label->isVisibleTo(&view) && !label->text().isEmpty()) words << label->text();
+        if (const auto* label = qobject_cast<const QLabel*>(&view)) words << label->text();
+        return words.join(QLatin1Char(' ')).toStdString();
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on again" : "switched off");
+        ai.projects[0].aiEnabled = on;
+        ai.projects[0].switchedAt = on ? std::nullopt : std::optional(aiUsageTestAt("2026-03-02T10:00:00Z"));
+        const std::string monthWas = shown(*month);
+        const std::string countWas = shown(*count);
+        bool monthFaded = false;
+        bool countFaded = false;
+        const auto found = watchChange(
+            *pane, *executor, [&] { model->store()->applyCompanyAI(ai); run(); },
+            [&] {
+                monthFaded = monthFaded || (app::fadingTextOf(*month) && app::fadingTextOf(*month)->isVisible());
+                countFaded = countFaded || (app::fadingTextOf(*count) && app::fadingTextOf(*count)->isVisible());
+            });
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_NE(shown(*month), monthWas);
+        EXPECT_NE(shown(*count), countWas);
+        EXPECT_TRUE(monthFaded) << "the month's old words fade where they stood";
+        EXPECT_TRUE(countFaded) << "so does the count's old number";
+    }
 }
 
 // A reload that changes a Project's month, its colour or its AI shows them in the row it keeps:
