@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/FlapDisplay.h"
 #include "Kestrove/Controls/KestroveClock.h"
 #include "Kestrove/Controls/LayoutMotion.h"
+#include "Kestrove/Controls/ModelMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/QSettingsUserDefaults.h"
@@ -72,8 +73,7 @@ BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(paren
 {
     new FocusMarkOver(*this, 6, Tokens::Palette::flapFace);
     setObjectName(QStringLiteral("briefClock"));
-    setMotionExecutor(*this, model.executor());
-    setFlapMotionEnabled(*this, model.flapMotion());
+    followModelMotion(*this, model);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab and flipped by Space, as a click flips it; a click leaves the focus where it is.
     setFocusPolicy(Qt::TabFocus);
@@ -106,7 +106,6 @@ BriefClock::BriefClock(AppModel& model, QWidget* parent) : QAbstractButton(paren
     connect(this, &QAbstractButton::clicked, this, [this] { model_.toggleTimeReference(); });
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         if (property == AppProperty::timeReference) redraw();
-        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
     });
     redraw();
     scheduleMinute();

@@ -11,6 +11,7 @@
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DayTimeTexts.h"
+#include "Kestrove/Controls/ModelMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StoreWatch.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -162,6 +163,9 @@ MenuBarPanel::MenuBarPanel(AppModel& model, AppUpdater& updater, std::function<v
     : QWidget(parent, Qt::Popup), model_(model), updater_(updater), openMainWindow_(std::move(openMainWindow))
 {
     setObjectName(QStringLiteral("menuBarPanel"));
+    // A window of its own, beside the main one: its board and its agents' steps take the model's
+    // time and split-flap preference here.
+    followModelMotion(*this, model_);
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
@@ -359,7 +363,6 @@ void MenuBarPanel::showAgents()
 {
     // The agents' rows stay, their steps riffling to new words; the first and the last come and go
     // with the section.
-    setFlapMotionEnabled(*agentsSection_, model_.flapMotion());
     agentsSection_->setAgents(content_.agents, content_.person, content_.time);
 }
 

@@ -4,6 +4,7 @@
 #include "Kestrove/Look/CapitalsText.h"
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ModelMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
@@ -55,8 +56,7 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
     , arrangement_(arrangement)
 {
     new FocusMarkOver(*this, 6);
-    setMotionExecutor(*this, model.executor());
-    setFlapMotionEnabled(*this, model.flapMotion());
+    followModelMotion(*this, model);
     setCursor(Qt::PointingHandCursor);
 
     FlapDisplayContent content;
@@ -91,7 +91,6 @@ KestroveClock::KestroveClock(AppModel& model, FlapSize size, Arrangement arrange
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
         // The caption's words cross-fade with the app's motion; the tiles flip by themselves.
         if (property == AppProperty::timeReference) redraw(true);
-        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
     });
     redraw();
     scheduleMinute();

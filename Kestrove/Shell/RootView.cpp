@@ -7,6 +7,7 @@
 #include "Kestrove/Agents/ConnectAgentSheetView.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Controls/ModelMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Company/GuestsSheet.h"
@@ -93,11 +94,8 @@ RootView::RootView(AppModel& model, QWidget* parent)
     const auto toasts = makeToastSlot(model, *this, {}, [this] { placeToasts(); });
     toastSlot_ = toasts.slot;
     toasts_ = toasts.stack;
-    // Split-flap runs below keep the model's time and follow its split-flap preference.
-    setMotionExecutor(*this, model.executor());
-    setFlapMotionEnabled(*this, model.flapMotion());
+    followModelMotion(*this, model);
     connect(&model, &AppModel::changed, this, [this](AppProperty property) {
-        if (property == AppProperty::flapMotion) setFlapMotionEnabled(*this, model_.flapMotion());
         // The reset for a new company takes a journey of another company away without motion.
         if (property == AppProperty::phase || property == AppProperty::setupStop) showScreen(!reactions_->resetting());
         if (property == AppProperty::sheet) presentSheet();

@@ -109,6 +109,8 @@ TEST_F(MenuBarGallery, ANewStepAndAnItemsNewWordsUnderThePointer)
         auto renamed = *sampleInbox;
         renamed.items.front().title += " again";
         model->store()->setReceivedInbox(renamed);
+        // The step riffles on the model's clock and lands within 0.4 s.
+        advance(400ms);
         settle();
         ASSERT_TRUE(agentRow && waitingRow);
         EXPECT_EQ(panel->agentsSection()->buttons().front(), agentRow.data()) << "the agent's row stays";

@@ -290,6 +290,50 @@ TEST_F(MenuBarPanelTest, AnAgentsNewStepRifflesOnTheRowItAlreadyHas)
     EXPECT_EQ(shown, (std::vector<QString>{"KV-18 Record work from every push to git", "Look"}));
 }
 
+// The panel is a window of its own: its board's counts and its agents' steps follow the split-flap
+// preference there too, as it is turned off and on while the panel stays open.
+TEST_F(MenuBarPanelTest, TheBoardAndTheAgentsStepsFollowTheSplitFlapPreference)
+{
+    enterWorkspace();
+    auto overview = menuBarOverview({menuBarAgent("KV-2", "Claude Code", AgentStepWord::read, "2026-03-05T09:55:00Z")});
+    model->store()->setOverview(overview);
+    model->setFlapMotion(true);
+    app::MenuBarPanel panel(*model, updater, [] {});
+    panel.show();
+    run();
+    ASSERT_NE(panel.agentsSection(), nullptr);
+    const QPointer<app::MenuBarRow> row = panel.agentsSection()->buttons().front();
+    const QPointer<app::AgentStepLine> line =
+        static_cast<app::AgentStepLine*>(row->findChild<QWidget*>(QStringLiteral("agentStepLine")));
+    ASSERT_TRUE(line);
+
+    const struct {
+        bool flaps;
+        AgentStepWord word;
+        const char* at;
+    } cases[] = {
+        {false, AgentStepWord::pushed, "2026-03-05T09:56:00Z"},
+        {true, AgentStepWord::checks, "2026-03-05T09:57:00Z"},
+        {false, AgentStepWord::asked, "2026-03-05T09:58:00Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flaps ? "split-flap motion on" : "split-flap motion off");
+        model->setFlapMotion(c.flaps);
+        run();
+        EXPECT_EQ(app::flapMotionEnabled(*panel.agentsSection()), c.flaps);
+        ++overview.board.decisions;
+        overview.yourAgents = {menuBarAgent("KV-2", "Claude Code", c.word, c.at)};
+        model->store()->setOverview(overview);
+        run();
+        // A count that changes turns its tile over, or cross-fades it where nothing is to move.
+        const auto* units = panel.boardDisplays()[0]->cells().back();
+        EXPECT_EQ(units->character().text, std::to_string(overview.board.decisions % 10));
+        EXPECT_EQ(units->isFlipping(), c.flaps);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->tiles().riffles(), c.flaps);
+    }
+}
+
 // An agent whose step is 9 min 59 s old is listed and leaves the list about a second later, on the
 // task's own wake-up, with no request sent; the task ends when no agent is left.
 TEST_F(MenuBarPanelTest, AnAgentLeavesTheListTenMinutesAfterItsStep)
