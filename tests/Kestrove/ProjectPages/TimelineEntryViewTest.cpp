@@ -345,6 +345,44 @@ TEST_F(TimelineEntryViewTest, TheSharingControlsFadeFromOneFormToTheOther)
     }
 }
 
+// Sharing controls that come or go (the Project gains or loses its client) fade in or out in the
+// credit row that stands, "Open Task" beside them keeping the keyboard or taking it from them, where
+// the row was made again and the keyboard fell out of the entry.
+TEST_F(TimelineEntryViewTest, SharingControlsThatComeOrGoLeaveTheCreditRowAndItsKeyboard)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto entry = bareTimelineEntry();
+    entry.credit = timelineCredit(1);
+    entry.share = timelineShare(true, at("2026-03-05T09:07:00Z"));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        const QPointer<TimelineEntryView> view = shown(inputsFor(entry));
+        const QPointer<QWidget> credit = view->creditRow();
+        const QPointer<QWidget> openTask = view->openTaskLink();
+        ASSERT_TRUE(credit && openTask);
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(comes ? "they come" : "they go");
+            QWidget* focused = comes ? openTask.data() : focusablesIn(*view->shareControls()).front();
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            const auto found = watchChange(
+                window, *executor,
+                [&] { view->setInputs(inputsFor(entry, comes ? std::optional(harbourSharing()) : std::nullopt)); }, {},
+                reduced);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(view->creditRow(), credit.data()) << "the credit row stands";
+            EXPECT_EQ(static_cast<QWidget*>(view->openTaskLink()), openTask.data());
+            EXPECT_EQ(view->shareControls() != nullptr, comes);
+            if (comes) EXPECT_TRUE(view->shareControls()->isVisible());
+            EXPECT_TRUE(openTask && openTask->hasFocus()) << "the keyboard stays on \"Open Task\"";
+        }
+        delete view.data();
+    }
+}
+
 TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTask)
 {
     auto sixty = bareTimelineEntry(60, "KV-60");
