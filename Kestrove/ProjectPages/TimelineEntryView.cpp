@@ -4,10 +4,12 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleLink.h"
 #include "Kestrove/Platform/AccessibleRow.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Controls/Avatar.h"
 #include "Kestrove/Controls/KeyedRows.h"
+#include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ProgressSpinner.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -83,13 +85,27 @@ public:
     }
 
     QHBoxLayout& row() const noexcept { return *row_; }
-    // The controls go before the row's last item (the "Open Task" link) while they fit.
+    // The controls go before the row's last item (the "Open Task" link) while they fit. Given
+    // none, the row lets go of the ones it held (which its owner lets go of too).
     void setShare(QWidget* share)
     {
+        if (share_) {
+            row_->removeWidget(share_);
+            while (QLayoutItem* item = below_->takeAt(0)) delete item;
+        }
         share_ = share;
-        below_->addWidget(share_, 0, Qt::AlignLeft);
-        below_->addStretch(1);
-        place(width());
+        if (share_) {
+            below_->addWidget(share_, 0, Qt::AlignLeft);
+            below_->addStretch(1);
+            place(width());
+        }
+        updateGeometry();
+    }
+    // Plays the sharing controls that come or go: they fade in or out as the row takes its size.
+    LayoutMotion& motion()
+    {
+        if (!motion_) motion_ = new LayoutMotion(*this, {1});
+        return *motion_;
     }
 
 protected:
@@ -141,6 +157,7 @@ private:
     QHBoxLayout* row_ = nullptr;
     QHBoxLayout* below_ = nullptr;
     QWidget* share_ = nullptr;
+    LayoutMotion* motion_ = nullptr;
 };
 
 // A wrapping label narrower than its room: its height is that of its lines at the width it gets.
@@ -323,13 +340,29 @@ void TimelineEntryView::rebuild(const TimelineEntryLook* was)
         return std::tie(look.showsCredit, look.avatars, look.creditNames, look.creditRecord, look.openTaskSpoken);
     };
     const bool shareKept = !first && was->share.has_value() == now.share.has_value();
-    if (changed(creditWords) || !shareKept) {
+    if (changed(creditWords)) {
         avatarCount_ = 0;
         names_ = nullptr;
         record_ = nullptr;
         share_ = nullptr;
         openTask_ = nullptr;
         remake(credit_, [this] { return look_->showsCredit ? makeCredit(content_) : nullptr; });
+    } else if (!shareKept && credit_) {
+        // The sharing controls come or go in the row that stands, which keeps the keyboard: the
+        // controls that go hand it to "Open Task" beside them.
+        auto& credit = static_cast<TimelineCreditRow&>(*credit_);
+        credit.motion().play(Animation::gentle(), [&] {
+            if (share_) {
+                handOnFocus(*share_, {openTask_});
+                credit.setShare(nullptr);
+                timelineEntryLetGo(share_);
+            }
+            if (now.share) {
+                share_ = makeShare(*credit_);
+                credit.setShare(share_);
+                share_->show();
+            }
+        });
     } else if (share_ && now.share && was->share != now.share) {
         share_->setLook(*now.share, inputs_.now, inputs_.calendar);
     }
@@ -507,11 +540,16 @@ QWidget* TimelineEntryView::makeCredit(QWidget* parent)
     connect(openTask_, &QAbstractButton::clicked, this, [this] { openTask(); });
     row.addWidget(openTask_, 0, Qt::AlignVCenter);
     if (look_->share) {
-        share_ = new TimelineShareControls(*look_->share, inputs_.now, inputs_.calendar,
-                                           {[this] { requestShare(); }, [this] { stopSharing(); }}, credit_);
+        share_ = makeShare(*credit_);
         credit->setShare(share_);
     }
     return credit_;
+}
+
+TimelineShareControls* TimelineEntryView::makeShare(QWidget& credit)
+{
+    return new TimelineShareControls(*look_->share, inputs_.now, inputs_.calendar,
+                                     {[this] { requestShare(); }, [this] { stopSharing(); }}, &credit);
 }
 
 } // namespace kestrove::app

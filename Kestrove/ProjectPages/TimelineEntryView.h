@@ -101,6 +101,7 @@ private:
     TimelineHowToTry* makeHowToTry(QWidget* parent);
     void showFacts(bool animated);
     QWidget* makeCredit(QWidget* parent);
+    TimelineShareControls* makeShare(QWidget& credit);
 
     AppModel& model_;
     TimelineEntryInputs inputs_;

@@ -4,6 +4,8 @@
 #include "Kestrove/Controls/KeyedRows.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Decisions/DecisionCard.h"
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +173,49 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
     std::vector<std::int64_t> ids;
     for (const auto& rowLook : look_->rows) ids.push_back(rowLook.taskId);
     std::vector<SmallFixRowParts> rows;
+    // The line: a button that opens the Task where the entry is credited, else a plain box; its
+    // headline and identifier are moved into it when it changes form, so that they stand.
+    const auto makeLine = [this](const SmallFixRowLook& rowLook, SmallFixRowParts& parts) -> QWidget* {
+        QWidget* line = nullptr;
+        parts.opener = nullptr;
+        if (rowLook.opensTask) {
+            auto* opener = new SmallFixOpener(parts.row);
+            tellOpener(*opener, rowLook);
+            const std::int64_t taskId = rowLook.taskId;
+            connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
+            parts.opener = opener;
+            line = opener;
+        } else {
+            line = new QWidget(parts.row);
+            line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        }
+        auto* lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(0, 12, 0, 12);
+        lineLayout->setSpacing(16);
+        return line;
+    };
+    // Clicks reach the opener through the words.
+    const auto placeWords = [](QWidget& line, SmallFixRowParts& parts, bool opensTask) {
+        for (QLabel* words : {parts.headline, parts.identifier}) {
+            if (words->parentWidget() != &line) words->setParent(&line);
+            words->setAttribute(Qt::WA_TransparentForMouseEvents, opensTask);
+        }
+        auto* lineLayout = static_cast<QHBoxLayout*>(line.layout());
+        lineLayout->addWidget(parts.headline, 1, Qt::AlignTop);
+        lineLayout->addWidget(parts.identifier, 0, Qt::AlignTop);
+        parts.headline->show();
+        parts.identifier->show();
+    };
+    const auto addShare = [this, shareDrop](const SmallFixRowLook& rowLook, SmallFixRowParts& parts) {
+        const std::int64_t taskId = rowLook.taskId;
+        parts.share = new TimelineShareControls(
+            *rowLook.share, inputs_.now, inputs_.calendar,
+            {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, parts.row);
+        auto* shareColumn = new QVBoxLayout;
+        shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
+        shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
+        static_cast<QHBoxLayout*>(parts.row->layout())->addLayout(shareColumn);
+    };
     rowsList_->setRows(
         distinctRowKeys(rowKeys(ids)),
         [&](const RowKey&, std::size_t index) -> QWidget* {
@@ -182,21 +228,7 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(16);
 
-            QWidget* line = nullptr;
-            if (rowLook.opensTask) {
-                auto* opener = new SmallFixOpener(row);
-                tellOpener(*opener, rowLook);
-                const std::int64_t taskId = rowLook.taskId;
-                connect(opener, &QAbstractButton::clicked, this, [this, taskId] { openTask(taskId); });
-                parts.opener = opener;
-                line = opener;
-            } else {
-                line = new QWidget(row);
-                line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            }
-            auto* lineLayout = new QHBoxLayout(line);
-            lineLayout->setContentsMargins(0, 12, 0, 12);
-            lineLayout->setSpacing(16);
+            QWidget* line = makeLine(rowLook, parts);
             auto* headline = new ThemedLabel(QString(), P::text2, line);
             headline->setFont(systemFont(14));
             setLineSpacedText(*headline, rowLook.headline, lineSpacing);
@@ -205,48 +237,70 @@ void TimelineSmallFixes::rebuild(const SmallFixesLook* before)
             QSizePolicy wraps(QSizePolicy::Expanding, QSizePolicy::Preferred);
             wraps.setHeightForWidth(true);
             headline->setSizePolicy(wraps);
-            // Clicks reach the opener through the words.
-            headline->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
             parts.headline = headline;
-            lineLayout->addWidget(headline, 1, Qt::AlignTop);
             auto* identifier = new ThemedLabel(qt(rowLook.identifier), P::text3, line);
             identifier->setFont(identifierFont());
             identifier->setAlignment(Qt::AlignRight | Qt::AlignTop);
             identifier->setMinimumWidth(56);
             identifier->setContentsMargins(0, static_cast<int>(std::round(drop)), 0, 0);
-            identifier->setAttribute(Qt::WA_TransparentForMouseEvents, rowLook.opensTask);
             parts.identifier = identifier;
-            lineLayout->addWidget(identifier, 0, Qt::AlignTop);
+            placeWords(*line, parts, rowLook.opensTask);
             rowLayout->addWidget(line, 1);
 
-            if (rowLook.share) {
-                const std::int64_t taskId = rowLook.taskId;
-                parts.share = new TimelineShareControls(
-                    *rowLook.share, inputs_.now, inputs_.calendar,
-                    {[this, taskId] { requestShare(taskId); }, [this, taskId] { stopSharing(taskId); }}, row);
-                auto* shareColumn = new QVBoxLayout;
-                shareColumn->setContentsMargins(0, 12 + static_cast<int>(std::round(shareDrop)), 0, 12);
-                shareColumn->addWidget(parts.share, 0, Qt::AlignTop);
-                rowLayout->addLayout(shareColumn);
-            }
+            if (rowLook.share) addShare(rowLook, parts);
             rows.push_back(parts);
             return row;
         },
         [&](const RowKey&, QWidget&, std::size_t index) {
-            // A row takes its new words and its sharing controls' new form in place, so the line
-            // that has the keyboard keeps it; only a line that becomes or stops being a button, or
-            // sharing controls that come or go, make it again in its place.
+            // A row takes its new words, its line becoming or ceasing to be a button and its sharing
+            // controls coming, going or taking a new form in place, so that what has the keyboard
+            // keeps it, or hands it on within the row when it goes.
             const SmallFixRowLook& rowLook = look_->rows[index];
-            const auto parts = kept.find(rowLook.taskId);
+            const auto keptParts = kept.find(rowLook.taskId);
             const auto was = shown.find(rowLook.taskId);
-            if (parts == kept.end() || was == shown.end()) return false;
-            const SmallFixRowParts& row = parts->second;
-            if (rowLook.opensTask != (row.opener != nullptr) || rowLook.share.has_value() != (row.share != nullptr))
-                return false;
+            if (keptParts == kept.end() || was == shown.end()) return false;
+            SmallFixRowParts row = keptParts->second;
+            auto* rowLayout = static_cast<QHBoxLayout*>(row.row->layout());
+            bool moved = false;
+            if (rowLook.opensTask != (row.opener != nullptr)) {
+                QWidget* oldLine = row.headline->parentWidget();
+                // The button that goes hands the keyboard to the sharing controls beside it.
+                const bool hadKeyboard = row.opener && letGoOfFocus(*row.opener);
+                QWidget* line = makeLine(rowLook, row);
+                placeWords(*line, row, rowLook.opensTask);
+                delete rowLayout->replaceWidget(oldLine, line);
+                oldLine->hide();
+                oldLine->deleteLater();
+                line->show();
+                if (hadKeyboard) passFocusOn(*oldLine, row.share ? std::vector<QWidget*>{row.share} : std::vector<QWidget*>{});
+                moved = true;
+            }
+            if (rowLook.share.has_value() != (row.share != nullptr)) {
+                if (row.share) {
+                    // The controls that go hand the keyboard to the line, where it is a button.
+                    QWidget* share = std::exchange(row.share, nullptr);
+                    const bool hadKeyboard = letGoOfFocus(*share);
+                    for (int at = 0; at < rowLayout->count(); ++at)
+                        if (QLayout* column = rowLayout->itemAt(at)->layout(); column && column->indexOf(share) >= 0) {
+                            delete rowLayout->takeAt(at);
+                            break;
+                        }
+                    share->hide();
+                    share->deleteLater();
+                    if (hadKeyboard)
+                        passFocusOn(*share, row.opener ? std::vector<QWidget*>{row.opener} : std::vector<QWidget*>{});
+                } else {
+                    addShare(rowLook, row);
+                    row.share->show();
+                }
+                moved = true;
+            }
             if (rowLook.headline != was->second->headline) setLineSpacedText(*row.headline, rowLook.headline, lineSpacing);
             if (rowLook.identifier != was->second->identifier) row.identifier->setText(qt(rowLook.identifier));
             if (row.opener) tellOpener(*row.opener, rowLook);
-            if (row.share) row.share->setLook(*rowLook.share, inputs_.now, inputs_.calendar);
+            if (row.share && was->second->share && rowLook.share)
+                row.share->setLook(*rowLook.share, inputs_.now, inputs_.calendar);
+            if (moved) tabOrderMayHaveChanged(*row.row);
             rows.push_back(row);
             return true;
         },

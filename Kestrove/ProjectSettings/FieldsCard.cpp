@@ -9,6 +9,8 @@
 #include "Kestrove/Controls/SymbolGlyph.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/ProjectSettings/FieldEditorSheet.h"
@@ -95,29 +97,11 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
     auto* column = new QVBoxLayout(names);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    if (canEdit) {
-        nameField_ = new InlineValueField(
-            field_.name, std::string(Copy::Fields::name), TaskField::maxNameLength, "Name of " + field_.name + " field",
-            [held = QPointer<FieldsCard>(&card_), id = field_.id](std::string text) {
-                return commitFieldName(held, id, std::move(text));
-            },
-            card_.sheet().model().executor(), names);
-        nameField_->setObjectName(QStringLiteral("fieldName"));
-        // A blank or taken name, or a refused one, shows the field's name again at once.
-        nameField_->setRefusalRestores(true);
-        column->addWidget(nameField_);
-    } else {
-        name_ = new ThemedLabel(qt(field_.name), P::text1, names);
-        name_->setObjectName(QStringLiteral("fieldName"));
-        name_->setFont(systemFont(13, QFont::Medium));
-        column->addWidget(name_);
-    }
+    names_ = column;
     if (field_.kind == TaskFieldKind::select) {
         options_ = new ThemedLabel(QString(), P::text3, names);
         options_->setFont(systemFont(11));
         options_->setElided(true);
-        // In line with the text of the name field, which sits inside its own padding.
-        if (nameField_) options_->setContentsMargins(InlineValueField::textStart, 0, 0, 0);
         column->addWidget(options_);
     }
     line->addWidget(names, 1, Qt::AlignVCenter);
@@ -134,7 +118,24 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count_->hide();
     line->addWidget(count_, 0, Qt::AlignVCenter);
+    parts_ = new LayoutMotion(*this, {3});
+    if (options_) LayoutMotion::setSizeFollows(*options_);
+    makeParts(canEdit);
+}
+
+void FieldRow::makeParts(bool canEdit)
+{
     if (canEdit) {
+        nameField_ = new InlineValueField(
+            field_.name, std::string(Copy::Fields::name), TaskField::maxNameLength, "Name of " + field_.name + " field",
+            [held = QPointer<FieldsCard>(&card_), id = field_.id](std::string text) {
+                return commitFieldName(held, id, std::move(text));
+            },
+            card_.sheet().model().executor(), names_->parentWidget());
+        nameField_->setObjectName(QStringLiteral("fieldName"));
+        // A blank or taken name, or a refused one, shows the field's name again at once.
+        nameField_->setRefusalRestores(true);
+        names_->insertWidget(0, nameField_);
         menu_ = cardRowMenuButton(std::string(), std::string(), this);
         menu_->setObjectName(QStringLiteral("fieldRowMenu"));
         auto* menu = new QMenu(menu_);
@@ -159,11 +160,44 @@ FieldRow::FieldRow(FieldsCard& card, TaskField field, bool canEdit, QWidget* par
         });
         connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(field_); });
         menu_->setMenu(menu);
-        line->addWidget(menu_, 0, Qt::AlignVCenter);
-    }
-    parts_ = new LayoutMotion(*this, {3});
-    if (nameField_) LayoutMotion::setSizeFollows(*nameField_->lineEdit());
-    if (options_) LayoutMotion::setSizeFollows(*options_);
+        static_cast<QHBoxLayout*>(layout())->addWidget(menu_, 0, Qt::AlignVCenter);
+            LayoutMotion::setSizeFollows(*nameField_->lineEdit());
+    } else {
+        name_ = new ThemedLabel(qt(field_.name), P::text1, names_->parentWidget());
+        name_->setObjectName(QStringLiteral("fieldName"));
+        name_->setFont(systemFont(13, QFont::Medium));
+        names_->insertWidget(0, name_);
+        }
+    // In line with the text of the name field, which sits inside its own padding.
+    if (options_) options_->setContentsMargins(canEdit ? InlineValueField::textStart : 0, 0, 0, 0);
+}
+
+void FieldRow::setCanEdit(bool canEdit)
+{
+    if (canEdit == (nameField_ != nullptr)) return;
+    // What goes fades where it stood as what comes fades in, what stays beside them gliding.
+    parts_->play(Animation::standard(), [&] {
+        // What goes hands the keyboard on, past the row that no longer has it to give.
+        std::vector<QWidget*> going;
+        for (QWidget* part : {static_cast<QWidget*>(nameField_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(name_)})
+            if (part) going.push_back(part);
+        bool hadKeyboard = false;
+        for (QWidget* part : going) hadKeyboard = letGoOfFocus(*part) || hadKeyboard;
+        for (QWidget* part : going) {
+            if (QLayout* holding = part->parentWidget()->layout()) holding->removeWidget(part);
+            part->hide();
+        }
+        if (hadKeyboard) passFocusOn(*going.back(), {});
+        for (QWidget* part : going) part->deleteLater();
+        nameField_ = nullptr;
+        menu_ = nullptr;
+        name_ = nullptr;
+        up_ = down_ = nullptr;
+        makeParts(canEdit);
+        for (QWidget* part : {static_cast<QWidget*>(nameField_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(name_)})
+            if (part && isVisible()) part->show();
+    });
+    tabOrderMayHaveChanged(*this);
 }
 
 void FieldRow::setField(TaskField field, std::size_t index, std::size_t fieldCount, std::optional<std::int64_t> count)
@@ -244,9 +278,9 @@ void FieldsCard::setFields(const std::vector<TaskField>& fields,
         return a.position != b.position ? a.position < b.position : a.id < b.id;
     });
     if (shown_ && sorted == fields_ && counts == counts_ && canEdit == canEdit_) return;
-    // Rows are kept by field while the list stays a list and who may edit stays the same.
-    const bool fresh = !shown_ || canEdit != canEdit_ || fields_.empty() != sorted.empty();
-    const bool swapsList = shown_ && canEdit == canEdit_ && fields_.empty() != sorted.empty();
+    // Rows are kept by field while the list stays a list, taking a change of who may edit in place.
+    const bool fresh = !shown_ || fields_.empty() != sorted.empty();
+    const bool swapsList = shown_ && fields_.empty() != sorted.empty();
     shown_ = true;
     fields_ = std::move(sorted);
     counts_ = std::move(counts);
@@ -325,6 +359,7 @@ void FieldsCard::listRows()
             return row;
         },
         [this, fieldAt](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<FieldRow&>(row).setCanEdit(canEdit_);
             static_cast<FieldRow&>(row).setField(fieldAt(index), index, fields_.size(), countOf(fieldAt(index).id));
             return true;
         },

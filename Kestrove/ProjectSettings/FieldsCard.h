@@ -17,6 +17,7 @@
 class QAction;
 class QMenu;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kestrove::app {
 
@@ -35,6 +36,9 @@ public:
     // The row shows `field` at `index` of `fieldCount`, with its count when the counts are known;
     // a name being typed stays as typed.
     void setField(TaskField field, std::size_t index, std::size_t fieldCount, std::optional<std::int64_t> count);
+    // Who may edit changed: the row takes its name field and menu, or its plain name, in place;
+    // `setField` then shows the field in them.
+    void setCanEdit(bool canEdit);
 
     const TaskField& field() const noexcept { return field_; }
     InlineValueField* nameField() const noexcept { return nameField_; }
@@ -46,9 +50,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void makeParts(bool canEdit);
+
     FieldsCard& card_;
     TaskField field_;
     std::size_t index_ = 0;
+    // The column of the name and the options.
+    QVBoxLayout* names_ = nullptr;
     InlineValueField* nameField_ = nullptr;
     ThemedLabel* name_ = nullptr;
     ThemedLabel* options_ = nullptr;

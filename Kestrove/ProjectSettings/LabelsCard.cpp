@@ -16,6 +16,7 @@
 #include "Kestrove/Platform/AccessibleActions.h"
 #include "Kestrove/Platform/AccessibleMenuItem.h"
 #include "Kestrove/Platform/FocusHandOn.h"
+#include "Kestrove/Platform/TabOrder.h"
 #include "Kestrove/ProjectSettings/ProjectSettingsSheet.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Views/GroupedForm.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -142,71 +144,6 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(6, 0, 10, 0);
     line->setSpacing(10);
-
-    if (canEdit) {
-        auto* colour = new LabelsCardColourButton(label_.colour, this);
-        colour->setObjectName(QStringLiteral("labelColour"));
-        colour->setToolTip(qt(Copy::Labels::colour));
-        auto* menu = new QMenu(colour);
-        for (const RouteColour choice : TaskLabel::colours) {
-            auto* item = menu->addAction(LabelDot::menuImage(choice), qt(Copy::Labels::colourName(choice)));
-            item->setCheckable(true);
-            connect(item, &QAction::triggered, this, [this, choice, item] {
-                item->setChecked(choice == label_.colour);
-                if (choice == label_.colour) return;
-                TaskLabelChanges changes;
-                changes.colour = choice;
-                card_.send(label_, std::move(changes));
-            });
-        }
-        colour->setMenu(menu);
-        colour_ = colour;
-        line->addWidget(colour, 0, Qt::AlignVCenter);
-
-        const std::int64_t id = label_.id;
-        QPointer<LabelsCard> held(&card_);
-        nameField_ = new InlineValueField(
-            label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength, {},
-            [held, id](std::string text) -> Task<bool> {
-                return [](QPointer<LabelsCard> cardHeld, std::int64_t labelId, std::string typed) -> Task<bool> {
-                    if (!cardHeld) co_return false;
-                    const auto& labels = cardHeld->labels();
-                    const auto found = std::find_if(labels.begin(), labels.end(),
-                                                    [labelId](const TaskLabel& l) { return l.id == labelId; });
-                    if (found == labels.end()) co_return false;
-                    const TaskLabel stored = *found;
-                    const auto commit =
-                        nameCommit(typed, stored.name, TaskLabel::nameIsFree(typed, stored.id, labels));
-                    if (commit.step == NameCommitStep::nothing) co_return true;
-                    if (commit.step == NameCommitStep::restore) co_return false;
-                    if (commit.step == NameCommitStep::duplicate) {
-                        cardHeld->sheet().model().showToast(std::string(Copy::Labels::duplicateName), Tone::attention,
-                                                            "exclamationmark.circle");
-                        co_return false;
-                    }
-                    TaskLabelChanges changes;
-                    changes.name = commit.trimmed;
-                    const auto store = cardHeld->sheet().model().store();
-                    const std::int64_t projectId = cardHeld->sheet().projectId();
-                    std::function<Task<void>()> update = [store, projectId, labelId, changes]() -> Task<void> {
-                        co_await store->updateLabel(projectId, labelId, changes);
-                    };
-                    co_return co_await cardHeld->sheet().perform(std::nullopt, std::move(update));
-                }(held, id, std::move(text));
-            },
-            card_.sheet().model().executor(), this);
-        nameField_->setObjectName(QStringLiteral("labelName"));
-        // A blank or taken name, or a refused one, shows the stored name again at once.
-        nameField_->setRefusalRestores(true);
-        line->addWidget(nameField_, 1, Qt::AlignVCenter);
-    } else {
-        dot_ = new LabelsCardDot(label_.colour, this);
-        line->addWidget(dot_, 0, Qt::AlignVCenter);
-        plainName_ = new ThemedLabel(qt(label_.name), Tokens::Palette::text1, this);
-        plainName_->setObjectName(QStringLiteral("labelName"));
-        plainName_->setFont(systemFont(13, QFont::Medium));
-        line->addWidget(plainName_, 1, Qt::AlignVCenter);
-    }
     line->addSpacing(4);
 
     forPeople_ = labelsCardMarker(Copy::ProjectSettings::defaultForNewTasks, Copy::Labels::preselectedHint, this);
@@ -219,55 +156,165 @@ LabelRow::LabelRow(LabelsCard& card, TaskLabel label, std::size_t index, std::si
     count_->setFixedWidth(36);
     count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(count_, 0, Qt::AlignVCenter);
-
-    if (canEdit) {
-        menu_ = cardRowMenuButton({}, {}, this);
-        menu_->setObjectName(QStringLiteral("labelRowMenu"));
-        auto* menu = new QMenu(menu_);
-        moveUp_ = menu->addAction(qt(Copy::Labels::moveUp));
-        moveDown_ = menu->addAction(qt(Copy::Labels::moveDown));
-        menu->addSeparator();
-        useForNew_ = menu->addAction(qt(Copy::Labels::useForNewTasks));
-        useForNew_->setToolTip(qt(Copy::Labels::preselectedHint));
-        describeMenuItem(*useForNew_, qt(Copy::Labels::preselectedHint));
-        useForAgents_ = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
-        useForAgents_->setToolTip(qt(Copy::Labels::defaultLabelHint));
-        describeMenuItem(*useForAgents_, qt(Copy::Labels::defaultLabelHint));
-        menu->addSeparator();
-        delete_ = menu->addAction(qt(Copy::Labels::delete_));
-        menu->setToolTipsVisible(true);
-        // The place is read when the item is chosen: a kept row changes places.
-        connect(moveUp_, &QAction::triggered, this, [this] {
-            TaskLabelChanges changes;
-            changes.position = static_cast<std::int64_t>(index_) - 1;
-            card_.send(label_, std::move(changes));
-        });
-        connect(moveDown_, &QAction::triggered, this, [this] {
-            TaskLabelChanges changes;
-            changes.position = static_cast<std::int64_t>(index_) + 1;
-            card_.send(label_, std::move(changes));
-        });
-        connect(useForNew_, &QAction::triggered, this, [this] {
-            TaskLabelChanges changes;
-            changes.makeDefaultForPeople = true;
-            card_.send(label_, std::move(changes));
-        });
-        connect(useForAgents_, &QAction::triggered, this, [this] {
-            TaskLabelChanges changes;
-            changes.makeDefaultForAgents = true;
-            card_.send(label_, std::move(changes));
-        });
-        connect(delete_, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
-        menu_->setMenu(menu);
-        line->addWidget(menu_, 0, Qt::AlignVCenter);
-    }
+    if (canEdit)
+        makeControls();
+    else
+        makePlain();
+    parts_ = new LayoutMotion(*this, {1});
     setLabel(label_, index, labelCount);
+}
+
+void LabelRow::setCanEdit(bool canEdit)
+{
+    if (canEdit == (nameField_ != nullptr)) return;
+    // What goes fades where it stood as what comes fades in, what stays beside them gliding.
+    parts_->play(Animation::standard(), [&] {
+        // What goes hands the keyboard on, past the row that no longer has it to give.
+        std::vector<QWidget*> going;
+        for (QWidget* part : {static_cast<QWidget*>(colour_), static_cast<QWidget*>(nameField_),
+                              static_cast<QWidget*>(menu_), dot_, static_cast<QWidget*>(plainName_)})
+            if (part) going.push_back(part);
+        bool hadKeyboard = false;
+        for (QWidget* part : going) hadKeyboard = letGoOfFocus(*part) || hadKeyboard;
+        for (QWidget* part : going) {
+            layout()->removeWidget(part);
+            part->hide();
+        }
+        if (hadKeyboard) passFocusOn(*going.back(), {});
+        for (QWidget* part : going) part->deleteLater();
+        colour_ = nullptr;
+        nameField_ = nullptr;
+        menu_ = nullptr;
+        dot_ = nullptr;
+        plainName_ = nullptr;
+        moveUp_ = moveDown_ = useForNew_ = useForAgents_ = delete_ = nullptr;
+        if (canEdit)
+            makeControls();
+        else
+            makePlain();
+        for (QWidget* part : {static_cast<QWidget*>(colour_), static_cast<QWidget*>(nameField_),
+                              static_cast<QWidget*>(menu_), dot_, static_cast<QWidget*>(plainName_)})
+            if (part && isVisible()) part->show();
+        setLabel(label_, index_, labelCount_);
+    });
+    tabOrderMayHaveChanged(*this);
+}
+
+void LabelRow::makePlain()
+{
+    auto* line = static_cast<QHBoxLayout*>(layout());
+    dot_ = new LabelsCardDot(label_.colour, this);
+    line->insertWidget(0, dot_, 0, Qt::AlignVCenter);
+    plainName_ = new ThemedLabel(qt(label_.name), Tokens::Palette::text1, this);
+    plainName_->setObjectName(QStringLiteral("labelName"));
+    plainName_->setFont(systemFont(13, QFont::Medium));
+    line->insertWidget(1, plainName_, 1, Qt::AlignVCenter);
+}
+
+void LabelRow::makeControls()
+{
+    auto* line = static_cast<QHBoxLayout*>(layout());
+    auto* colour = new LabelsCardColourButton(label_.colour, this);
+    colour->setObjectName(QStringLiteral("labelColour"));
+    colour->setToolTip(qt(Copy::Labels::colour));
+    auto* colours = new QMenu(colour);
+    for (const RouteColour choice : TaskLabel::colours) {
+        auto* item = colours->addAction(LabelDot::menuImage(choice), qt(Copy::Labels::colourName(choice)));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, choice, item] {
+            item->setChecked(choice == label_.colour);
+            if (choice == label_.colour) return;
+            TaskLabelChanges changes;
+            changes.colour = choice;
+            card_.send(label_, std::move(changes));
+        });
+    }
+    colour->setMenu(colours);
+    colour_ = colour;
+    line->insertWidget(0, colour, 0, Qt::AlignVCenter);
+
+    const std::int64_t id = label_.id;
+    QPointer<LabelsCard> held(&card_);
+    nameField_ = new InlineValueField(
+        label_.name, std::string(Copy::Labels::name), TaskLabel::maxNameLength, {},
+        [held, id](std::string text) -> Task<bool> {
+            return [](QPointer<LabelsCard> cardHeld, std::int64_t labelId, std::string typed) -> Task<bool> {
+                if (!cardHeld) co_return false;
+                const auto& labels = cardHeld->labels();
+                const auto found = std::find_if(labels.begin(), labels.end(),
+                                                [labelId](const TaskLabel& l) { return l.id == labelId; });
+                if (found == labels.end()) co_return false;
+                const TaskLabel stored = *found;
+                const auto commit =
+                    nameCommit(typed, stored.name, TaskLabel::nameIsFree(typed, stored.id, labels));
+                if (commit.step == NameCommitStep::nothing) co_return true;
+                if (commit.step == NameCommitStep::restore) co_return false;
+                if (commit.step == NameCommitStep::duplicate) {
+                    cardHeld->sheet().model().showToast(std::string(Copy::Labels::duplicateName), Tone::attention,
+                                                        "exclamationmark.circle");
+                    co_return false;
+                }
+                TaskLabelChanges changes;
+                changes.name = commit.trimmed;
+                const auto store = cardHeld->sheet().model().store();
+                const std::int64_t projectId = cardHeld->sheet().projectId();
+                std::function<Task<void>()> update = [store, projectId, labelId, changes]() -> Task<void> {
+                    co_await store->updateLabel(projectId, labelId, changes);
+                };
+                co_return co_await cardHeld->sheet().perform(std::nullopt, std::move(update));
+            }(held, id, std::move(text));
+        },
+        card_.sheet().model().executor(), this);
+    nameField_->setObjectName(QStringLiteral("labelName"));
+    // A blank or taken name, or a refused one, shows the stored name again at once.
+    nameField_->setRefusalRestores(true);
+    line->insertWidget(1, nameField_, 1, Qt::AlignVCenter);
+    menu_ = cardRowMenuButton({}, {}, this);
+    menu_->setObjectName(QStringLiteral("labelRowMenu"));
+    auto* menu = new QMenu(menu_);
+    moveUp_ = menu->addAction(qt(Copy::Labels::moveUp));
+    moveDown_ = menu->addAction(qt(Copy::Labels::moveDown));
+    menu->addSeparator();
+    useForNew_ = menu->addAction(qt(Copy::Labels::useForNewTasks));
+    useForNew_->setToolTip(qt(Copy::Labels::preselectedHint));
+    describeMenuItem(*useForNew_, qt(Copy::Labels::preselectedHint));
+    useForAgents_ = menu->addAction(qt(Copy::Labels::useForAgentsTasks));
+    useForAgents_->setToolTip(qt(Copy::Labels::defaultLabelHint));
+    describeMenuItem(*useForAgents_, qt(Copy::Labels::defaultLabelHint));
+    menu->addSeparator();
+    delete_ = menu->addAction(qt(Copy::Labels::delete_));
+    menu->setToolTipsVisible(true);
+    // The place is read when the item is chosen: a kept row changes places.
+    connect(moveUp_, &QAction::triggered, this, [this] {
+        TaskLabelChanges changes;
+        changes.position = static_cast<std::int64_t>(index_) - 1;
+        card_.send(label_, std::move(changes));
+    });
+    connect(moveDown_, &QAction::triggered, this, [this] {
+        TaskLabelChanges changes;
+        changes.position = static_cast<std::int64_t>(index_) + 1;
+        card_.send(label_, std::move(changes));
+    });
+    connect(useForNew_, &QAction::triggered, this, [this] {
+        TaskLabelChanges changes;
+        changes.makeDefaultForPeople = true;
+        card_.send(label_, std::move(changes));
+    });
+    connect(useForAgents_, &QAction::triggered, this, [this] {
+        TaskLabelChanges changes;
+        changes.makeDefaultForAgents = true;
+        card_.send(label_, std::move(changes));
+    });
+    connect(delete_, &QAction::triggered, this, [this] { card_.askToDelete(label_); });
+    menu_->setMenu(menu);
+    line->addWidget(menu_, 0, Qt::AlignVCenter);
 }
 
 void LabelRow::setLabel(TaskLabel label, std::size_t index, std::size_t labelCount)
 {
     label_ = std::move(label);
     index_ = index;
+    labelCount_ = labelCount;
     if (auto* colour = dynamic_cast<LabelsCardColourButton*>(colour_)) {
         colour->setColour(label_.colour);
         colour->setAccessibleName(qt(labelColourAccessibleName(label_.colour)));
@@ -338,17 +385,42 @@ void LabelsCard::setLabels(const std::vector<TaskLabel>& labels, std::map<std::i
 {
     auto sorted = TaskLabel::inOrder(labels);
     if (shown_ && sorted == labels_ && counts == counts_ && canEdit == canEdit_) return;
-    const bool fresh = !shown_ || canEdit != canEdit_ || !box_;
+    const bool fresh = !shown_ || !box_;
+    const bool editChanges = !fresh && canEdit != canEdit_;
     shown_ = true;
     labels_ = std::move(sorted);
     counts_ = std::move(counts);
     canEdit_ = canEdit;
     if (!canEdit_) adding_ = false;
-    // The first list, and a change of who may edit, come without motion.
-    if (fresh)
+    // The first list comes without motion. A change of who may edit keeps the rows, which take
+    // their controls or their plain names in place, and the new-label row comes or goes with it.
+    if (fresh) {
         rebuild();
-    else
-        placeRows();
+        return;
+    }
+    if (editChanges) placeNewRow();
+    placeRows();
+}
+
+void LabelsCard::placeNewRow()
+{
+    if (canEdit_ && !newRow_) {
+        newRow_ = addRow(box_);
+        LayoutMotion::setDrawsOnlyParts(*newRow_);
+        box_->addRow(newRow_);
+        newRow_->hide();
+        return;
+    }
+    if (canEdit_ || !newRow_) return;
+    // What the row held hands the keyboard on to what follows the card.
+    QWidget* going = std::exchange(newRow_, nullptr);
+    newName_ = nullptr;
+    confirmAdd_ = nullptr;
+    handOnFocus(*going);
+    going->setEnabled(false);
+    if (going->isVisible())
+        motion_->play(labelsNewRowAnimation(reducesMotion()), [going] { going->hide(); });
+    going->deleteLater();
 }
 
 std::int64_t LabelsCard::taskCount(std::int64_t labelId) const
@@ -404,6 +476,7 @@ void LabelsCard::listRows()
             return new LabelRow(*this, labels_[index], index, labels_.size(), canEdit_, box_);
         },
         [this](const RowKey&, QWidget& row, std::size_t index) {
+            static_cast<LabelRow&>(row).setCanEdit(canEdit_);
             static_cast<LabelRow&>(row).setLabel(labels_[index], index, labels_.size());
             return true;
         },

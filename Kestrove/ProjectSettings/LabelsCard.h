@@ -43,6 +43,8 @@ public:
 
     // The label as stored now, at `index` of `labelCount`.
     void setLabel(TaskLabel label, std::size_t index, std::size_t labelCount);
+    // Who may edit changed: the row takes its controls, or its plain name, in place.
+    void setCanEdit(bool canEdit);
 
     const TaskLabel& label() const noexcept { return label_; }
     InlineValueField* nameField() const noexcept { return nameField_; }
@@ -58,9 +60,15 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void makeControls();
+    void makePlain();
+
     LabelsCard& card_;
     TaskLabel label_;
     std::size_t index_ = 0;
+    std::size_t labelCount_ = 0;
+    // Plays a change of who may edit inside the row.
+    LayoutMotion* parts_ = nullptr;
     InlineValueField* nameField_ = nullptr;
     QToolButton* colour_ = nullptr;
     QToolButton* menu_ = nullptr;
@@ -110,6 +118,8 @@ protected:
 private:
     void rebuild();
     void placeRows();
+    // The new-label row for who may edit now: made, closed, or gone.
+    void placeNewRow();
     void listRows();
     void refreshAddButton();
     QWidget* addRow(QWidget* parent);

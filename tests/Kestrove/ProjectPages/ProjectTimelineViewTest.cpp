@@ -550,19 +550,30 @@ TEST_F(ProjectTimelineViewTest, ADaysSmallFixesFadeInAndOutAsTheDaysBelowGlide)
             hold(coming ? plain : withFix);
             show();
             app::setMotionExecutor(*page, executor);
+            // What the page's opening plays ends first: the change is watched from a page at rest.
+            {
+                AnimationClock opening{*executor};
+                playFrame(*executor, opening, std::chrono::seconds(1));
+            }
             auto* day = qobject_cast<app::TimelineDayGroup*>(page->row("day-1772668800-new"));
             QWidget* below = page->row("day-1772582400-new");
             ASSERT_NE(day, nullptr);
             ASSERT_NE(below, nullptr);
             ASSERT_EQ(day->smallFixes() != nullptr, !coming);
             QPointer<QWidget> fixes = day->smallFixes();
+            // The entry above the list stays where it stood, as tall as it was.
+            QWidget* above = day->entries().front();
             std::vector<double> tops;
+            std::vector<double> aboveHeights;
+            std::vector<double> aboveTops;
             bool seenMidway = false;
             const auto found = watchChange(
                 *page, *executor, [&] { hold(coming ? withFix : plain); },
                 [&] {
                     if (coming && !fixes) fixes = day->smallFixes();
                     tops.push_back(below->mapTo(page.get(), QPointF(0, 0)).y() + app::motionLookOf(*below).offset.y());
+                    aboveHeights.push_back(above->height());
+                    aboveTops.push_back(app::LayoutMotion::drawnAt(*above).y());
                     if (fixes && fixes->isVisible()) {
                         const double opacity = drawnOpacity(*fixes);
                         seenMidway = seenMidway || (opacity > 0.05 && opacity < 0.95);
@@ -577,11 +588,15 @@ TEST_F(ProjectTimelineViewTest, ADaysSmallFixesFadeInAndOutAsTheDaysBelowGlide)
             ASSERT_GE(tops.size(), 2u);
             const double path = std::abs(tops.back() - tops.front());
             EXPECT_GT(path, 40) << "the day below moves by their room";
-            if (!reduced) {
-                double step = 0;
-                for (std::size_t at = 1; at < tops.size(); ++at) step = std::max(step, std::abs(tops[at] - tops[at - 1]));
-                EXPECT_LT(step, path / 2) << "the day below glides: " << ::testing::PrintToString(tops);
-            }
+            if (!reduced)
+                EXPECT_TRUE(glidesAlong(tops)) << "the day below glides: " << ::testing::PrintToString(tops);
+            else
+                EXPECT_TRUE(std::ranges::all_of(tops, [&](double top) { return top == tops.front() || top == tops.back(); }))
+                    << "the day below stands, then takes its place: " << ::testing::PrintToString(tops);
+            EXPECT_TRUE(std::ranges::all_of(aboveHeights, [&](double height) { return height == aboveHeights.front(); }))
+                << ::testing::PrintToString(aboveHeights);
+            EXPECT_TRUE(std::ranges::all_of(aboveTops, [&](double top) { return top == aboveTops.front(); }))
+                << ::testing::PrintToString(aboveTops);
             page.reset();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

@@ -13,6 +13,7 @@
 #include "Kestrove/ProjectPages/TimelineShareControls.h"
 #include "Kestrove/ProjectPages/TimelineSmallFixes.h"
 #include "Kestrove/Platform/BusyHold.h"
+#include "Kestrove/Platform/FocusHandOn.h"
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "KestroveKit/Wire/RecordCoder.h"
@@ -344,6 +345,44 @@ TEST_F(TimelineEntryViewTest, TheSharingControlsFadeFromOneFormToTheOther)
     }
 }
 
+// Sharing controls that come or go (the Project gains or loses its client) fade in or out in the
+// credit row that stands, "Open Task" beside them keeping the keyboard or taking it from them, where
+// the row was made again and the keyboard fell out of the entry.
+TEST_F(TimelineEntryViewTest, SharingControlsThatComeOrGoLeaveTheCreditRowAndItsKeyboard)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto entry = bareTimelineEntry();
+    entry.credit = timelineCredit(1);
+    entry.share = timelineShare(true, at("2026-03-05T09:07:00Z"));
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        const QPointer<TimelineEntryView> view = shown(inputsFor(entry));
+        const QPointer<QWidget> credit = view->creditRow();
+        const QPointer<QWidget> openTask = view->openTaskLink();
+        ASSERT_TRUE(credit && openTask);
+        for (const bool comes : {true, false}) {
+            SCOPED_TRACE(comes ? "they come" : "they go");
+            QWidget* focused = comes ? openTask.data() : focusablesIn(*view->shareControls()).front();
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            const auto found = watchChange(
+                window, *executor,
+                [&] { view->setInputs(inputsFor(entry, comes ? std::optional(harbourSharing()) : std::nullopt)); }, {},
+                reduced);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(found, std::vector<std::string>{});
+            EXPECT_EQ(view->creditRow(), credit.data()) << "the credit row stands";
+            EXPECT_EQ(static_cast<QWidget*>(view->openTaskLink()), openTask.data());
+            EXPECT_EQ(view->shareControls() != nullptr, comes);
+            if (comes) EXPECT_TRUE(view->shareControls()->isVisible());
+            EXPECT_TRUE(openTask && openTask->hasFocus()) << "the keyboard stays on \"Open Task\"";
+        }
+        delete view.data();
+    }
+}
+
 TEST_F(TimelineEntryViewTest, SmallFixesStopApartAndOnlyCreditedLinesOpenTheirTask)
 {
     auto sixty = bareTimelineEntry(60, "KV-60");
@@ -510,6 +549,74 @@ TEST_F(TimelineEntryViewTest, ASmallFixWrittenAnewKeepsItsLineAndTheKeyboard)
         EXPECT_EQ(read.name, QString::fromStdString(step.headline + ", " + step.identifier));
         EXPECT_EQ(read.description, QString::fromStdString("Open Task " + step.identifier));
         EXPECT_EQ(fixes->rows()[0].share != nullptr, step.shared);
+        delete fixes;
+    }
+}
+
+// A fix whose line becomes or stops being a button, or whose sharing controls come or go, keeps its
+// row and its words, and the keyboard stays in the row: on what stays, or, where what held it goes,
+// on what stands beside it, where the row was made again and the focus fell out of the list.
+TEST_F(TimelineEntryViewTest, ASmallFixTakingOrLosingItsButtonOrItsSharingKeepsItsRowAndTheKeyboard)
+{
+    enum class Keyboard { line, share };
+    struct Case {
+        const char* name;
+        bool creditBefore, sharedBefore, creditAfter, sharedAfter;
+        Keyboard on, after;
+    };
+    const Case cases[] = {
+        {"its sharing controls come", true, false, true, true, Keyboard::line, Keyboard::line},
+        {"its sharing controls go", true, true, true, false, Keyboard::line, Keyboard::line},
+        {"its sharing controls go from under the keyboard", true, true, true, false, Keyboard::share, Keyboard::line},
+        {"its line becomes a button", false, true, true, true, Keyboard::share, Keyboard::share},
+        {"its line stops being a button", true, true, false, true, Keyboard::share, Keyboard::share},
+        {"its line stops being a button under the keyboard", true, true, false, true, Keyboard::line, Keyboard::share},
+    };
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        const auto fixWith = [](bool credited, bool shared) {
+            auto fix = bareTimelineEntry(60, "KV-60");
+            if (credited) fix.credit = timelineCredit(1);
+            if (shared) fix.share = timelineShare(true, at("2026-03-05T08:00:00Z"));
+            return fix;
+        };
+        TimelineSmallFixesInputs inputs{{fixWith(step.creditBefore, step.sharedBefore), bareTimelineEntry(61, "KV-61")},
+                                        harbourSharing(), at("2026-03-05T18:00:00Z"), platform::Calendar::utc()};
+        auto* fixes = new TimelineSmallFixes(*model, inputs, &window);
+        fixes->resize(720, fixes->sizeHint().height());
+        fixes->show();
+        run();
+        const QPointer<QWidget> row = fixes->rows().at(0).row;
+        const QPointer<QLabel> headline = fixes->rows()[0].headline;
+        const auto keyboardIn = [&](Keyboard on) -> QWidget* {
+            const SmallFixRowParts& parts = fixes->rows()[0];
+            if (on == Keyboard::line) return parts.opener;
+            return parts.share ? focusablesIn(*parts.share).front() : nullptr;
+        };
+        QWidget* focused = keyboardIn(step.on);
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused->hasFocus());
+
+        inputs.entries.front() = fixWith(step.creditAfter, step.sharedAfter);
+        fixes->setInputs(inputs);
+        run();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(fixes->rows().size(), 2u);
+        const SmallFixRowParts& parts = fixes->rows()[0];
+        EXPECT_EQ(parts.row, row.data()) << "the fix keeps its row";
+        EXPECT_EQ(parts.headline, headline.data()) << "and its words";
+        EXPECT_EQ(parts.opener != nullptr, step.creditAfter);
+        EXPECT_EQ(parts.share != nullptr, step.sharedAfter);
+        ASSERT_TRUE(headline);
+        EXPECT_TRUE(headline->isVisible());
+        EXPECT_EQ(headline->testAttribute(Qt::WA_TransparentForMouseEvents), step.creditAfter)
+            << "clicks on the words reach the line only where it is a button";
+        QWidget* heir = keyboardIn(step.after);
+        ASSERT_NE(heir, nullptr);
+        EXPECT_TRUE(heir->hasFocus()) << "the keyboard stays in the row";
         delete fixes;
     }
 }

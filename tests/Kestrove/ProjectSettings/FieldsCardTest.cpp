@@ -838,6 +838,44 @@ TEST_F(FieldsCardTest, AMemberSeesNamesWithoutControls)
     }
 }
 
+// Who may edit changing keeps every row, which takes its name field and menu, or its plain name, in
+// place; the keyboard on a control that goes moves on past the rows, where the box was made again.
+TEST_F(FieldsCardTest, AChangeOfWhoMayEditKeepsTheRowsAndTheKeyboardInTheSheet)
+{
+    auto* fields = open(ProjectRole::lead);
+    ASSERT_TRUE(fields);
+    QCoreApplication::processEvents();
+    const auto listed = fields->fields();
+    const auto before = fields->rows();
+    const std::vector<QPointer<app::FieldRow>> rows(before.begin(), before.end());
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit ? "may edit again" : "may no longer edit");
+        if (!mayEdit) {
+            fields->rows()[0]->nameField()->lineEdit()->setFocus();
+            ASSERT_TRUE(fields->rows()[0]->nameField()->lineEdit()->hasFocus());
+        }
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { fields->setFields(listed, {}, mayEdit); }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(fields->rows().size(), rows.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            EXPECT_EQ(fields->rows()[at], rows[at].data()) << "row " << at << " is kept";
+            EXPECT_EQ(fields->rows()[at]->nameField() != nullptr, mayEdit);
+            EXPECT_EQ(fields->rows()[at]->rowMenu() != nullptr, mayEdit);
+            const auto* name = fields->rows()[at]->findChild<QWidget*>(QStringLiteral("fieldName"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->isVisible()) << "the name shows, as a field or as text";
+        }
+        EXPECT_EQ(fields->addButton()->isVisibleTo(sheet), mayEdit);
+        if (!mayEdit) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr) << "the keyboard stays in the sheet";
+            EXPECT_TRUE(focused->isVisible());
+            EXPECT_FALSE(std::ranges::any_of(fields->rows(), [&](QWidget* row) { return row->isAncestorOf(focused); }));
+        }
+    }
+}
+
 // The first change of kind after the sheet opens fades the caption's old words out as they were
 // drawn, both their lines, while the options come in below (under Reduce Motion too).
 TEST_F(FieldsCardTest, TheCaptionsOldWordsFadeAsTheyWereDrawn)

@@ -314,6 +314,44 @@ TEST_F(LabelsCardTest, AMemberSeesTheLabelsWithoutControls)
     }
 }
 
+// Who may edit changing (a role, the record's permission) keeps every row, which takes its controls
+// or its plain name in place; the keyboard on a control that goes moves on past the rows, where the
+// box was made again.
+TEST_F(LabelsCardTest, AChangeOfWhoMayEditKeepsTheRowsAndTheKeyboardInTheSheet)
+{
+    auto* labels = open(ProjectRole::lead, three());
+    ASSERT_TRUE(labels);
+    QCoreApplication::processEvents();
+    const std::vector<QPointer<app::LabelRow>> rows(labels->rows().begin(), labels->rows().end());
+    for (const bool mayEdit : {false, true}) {
+        SCOPED_TRACE(mayEdit ? "may edit again" : "may no longer edit");
+        if (!mayEdit) {
+            labels->rows()[1]->nameField()->lineEdit()->setFocus();
+            ASSERT_TRUE(labels->rows()[1]->nameField()->lineEdit()->hasFocus());
+        }
+        EXPECT_EQ(watchChange(*sheet, *executor, [&] { labels->setLabels(three(), {}, mayEdit); }),
+                  std::vector<std::string>{});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(labels->rows().size(), rows.size());
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            EXPECT_EQ(labels->rows()[at], rows[at].data()) << "row " << at << " is kept";
+            EXPECT_EQ(labels->rows()[at]->nameField() != nullptr, mayEdit);
+            EXPECT_EQ(labels->rows()[at]->rowMenu() != nullptr, mayEdit);
+            EXPECT_EQ(labels->rows()[at]->findChild<QWidget*>(QStringLiteral("labelDot")) != nullptr, !mayEdit);
+        }
+        EXPECT_EQ(labels->newLabelRow() != nullptr, mayEdit);
+        EXPECT_EQ(labels->addButton()->isVisibleTo(sheet), mayEdit);
+        if (!mayEdit) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr) << "the keyboard stays in the sheet";
+            EXPECT_TRUE(focused->isVisible());
+            EXPECT_FALSE(std::ranges::any_of(labels->rows(), [&](QWidget* row) { return row->isAncestorOf(focused); }));
+        }
+    }
+    ASSERT_TRUE(pressWithKeyboard(*labels->addButton()));
+    EXPECT_TRUE(labels->adding()) << "the new-label row opens again";
+}
+
 TEST_F(LabelsCardTest, ARowMenusEllipsisFollowsAChangeOfAppearance)
 {
     app::applyAppearance(app::AppearancePreference::light);
