@@ -161,13 +161,13 @@ void FieldRow::makeParts(bool canEdit)
         connect(remove, &QAction::triggered, this, [this] { card_.askToDelete(field_); });
         menu_->setMenu(menu);
         static_cast<QHBoxLayout*>(layout())->addWidget(menu_, 0, Qt::AlignVCenter);
-            LayoutMotion::setSizeFollows(*nameField_->lineEdit());
+        LayoutMotion::setSizeFollows(*nameField_->lineEdit());
     } else {
         name_ = new ThemedLabel(qt(field_.name), P::text1, names_->parentWidget());
         name_->setObjectName(QStringLiteral("fieldName"));
         name_->setFont(systemFont(13, QFont::Medium));
         names_->insertWidget(0, name_);
-        }
+    }
     // In line with the text of the name field, which sits inside its own padding.
     if (options_) options_->setContentsMargins(canEdit ? InlineValueField::textStart : 0, 0, 0, 0);
 }
