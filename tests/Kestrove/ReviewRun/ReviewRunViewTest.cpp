@@ -51,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -1144,9 +1145,12 @@ TEST_F(ReviewRunViewTest, AStatementWordRisesInWholeBelowTheLastLine)
     ASSERT_TRUE(view->end()->animating());
     auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
     ASSERT_NE(statement, nullptr);
-    for (const int width : {1000, 560, 420}) {
+    std::set<double> sizes;
+    for (const int width : {1240, 960, 720}) {
         window->resize(width, 820);
         QCoreApplication::processEvents();
+        // The next frame of the finish is drawn at the size the new width gives.
+        advance(std::chrono::milliseconds(16));
         const auto& sign = view->end()->sign();
         QFont font = app::brandFont(app::BrandFace::bold, sign.statementSize);
         font.setLetterSpacing(QFont::AbsoluteSpacing, -0.04 * sign.statementSize);
@@ -1155,7 +1159,9 @@ TEST_F(ReviewRunViewTest, AStatementWordRisesInWholeBelowTheLastLine)
             metrics.ascent() + metrics.lineSpacing() * static_cast<double>(sign.lines.size() - 1);
         EXPECT_LE(lastBaseline + 12 + metrics.descent(), statement->height())
             << "at " << sign.statementSize << " points the rising word's descender is cut off";
+        sizes.insert(sign.statementSize);
     }
+    EXPECT_EQ(sizes, (std::set<double>{52, 40, 30})) << "the widths give every size of the statement";
 }
 
 // On the still sign, a count the Inbox changes turns its own tiles to the new figure, as a board
