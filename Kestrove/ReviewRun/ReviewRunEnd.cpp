@@ -53,7 +53,11 @@ double wordWidth(std::string_view word, double size)
     return QFontMetricsF(statementFont(size)).horizontalAdvance(qt(word));
 }
 
-// The statement, word by word: each word fades and rises in by its own progress.
+// How far below its place a statement word starts its rise.
+constexpr int statementRise = 12;
+
+// The statement, word by word: each word fades and rises in by its own progress. The box keeps
+// the rise's room under its last line, so a word on its way up is drawn whole, descenders too.
 class StatementView final : public QWidget {
 public:
     explicit StatementView(QWidget* parent) : QWidget(parent)
@@ -70,7 +74,8 @@ public:
         QStringList joined;
         for (const auto& line : lines_) joined << qt(line);
         setAccessibleName(joined.join(QLatin1Char(' ')));
-        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(statementFont(size_)).lineSpacing() * lines_.size())));
+        setFixedHeight(static_cast<int>(std::ceil(QFontMetricsF(statementFont(size_)).lineSpacing() * lines_.size())) +
+                       statementRise);
         update();
     }
 
@@ -92,7 +97,7 @@ protected:
                 const double progress = index < progress_.size() ? progress_[index] : 1;
                 painter.setOpacity(progress);
                 painter.setPen(ink);
-                painter.drawText(QPointF(x, baseline + 12 * (1 - progress)), qt(word));
+                painter.drawText(QPointF(x, baseline + statementRise * (1 - progress)), qt(word));
                 x += std::ceil(metrics.horizontalAdvance(qt(word))) + spacing;
                 ++index;
             }
@@ -191,7 +196,7 @@ ReviewRunEnd::ReviewRunEnd(AppModel& model, QWidget* parent)
 
     statement_ = new StatementView(signWidget);
     sign->addWidget(statement_);
-    sign->addSpacing(32);
+    sign->addSpacing(32 - statementRise);
 
     wayOn_ = new QWidget(signWidget);
     wayOn_->setObjectName(QStringLiteral("wayOn"));

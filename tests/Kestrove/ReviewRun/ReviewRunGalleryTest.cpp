@@ -6,9 +6,11 @@
 #include "Kestrove/ReviewRun/ReviewRunEntry.h"
 #include "Kestrove/ReviewRun/ReviewRunStopPage.h"
 #include "Kestrove/ReviewRun/ReviewRunView.h"
+#include "Kestrove/Platform/ReduceMotion.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
 #include "tests/Kestrove/Shell/GallerySupport.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -88,6 +90,43 @@ TEST_F(ReviewRunGallery, TheRunOnItsStopsAndAtItsEndInBothAppearances)
         app::leaveReviewRun(*model);
         run();
     }
+}
+
+// The finish with split-flap motion on, played on the model's clock a frame at a time, so that the
+// motion check watches the board unfold, its tiles riffle and the statement rise in.
+TEST_F(ReviewRunGallery, TheFinishPlaysWithSplitFlapMotionOn)
+{
+    model->setFlapMotion(true);
+    app::startReviewRunInOrder(*model, reviewItems());
+    ASSERT_TRUE(model->reviewRun());
+    QWidget frame;
+    paintGalleryCanvas(frame, Appearance::light);
+    auto* column = new QVBoxLayout(&frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* view = new app::ReviewRunView(*model, &frame);
+    column->addWidget(view);
+    frame.resize(1240, 860);
+    frame.show();
+    settle(300);
+    // The sample server keeps its data as it is, so the verdicts are given to the run directly.
+    model->editReviewRun([this](auto& session) {
+        session->run.decide(ReviewRunVerdict::approved);
+        session->run.decide(ReviewRunVerdict::sentBack);
+        session->run.decide(ReviewRunVerdict::approved);
+        app::finishReviewRunIfDone(*session, "gallery", *model);
+    });
+    executor->runUntilIdle();
+    ASSERT_NE(view->end(), nullptr);
+    const bool played = app::reducesMotion() || view->end()->animating();
+    EXPECT_TRUE(played) << "the finish plays with split-flap motion on";
+    for (int step = 0; step < 400 && view->end()->animating(); ++step) {
+        executor->advance(std::chrono::milliseconds(16));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(view->end()->animating()) << "the finish has run its course";
+    settle(300);
+    app::leaveReviewRun(*model);
+    run();
 }
 
 TEST_F(ReviewRunGallery, TheEntryAtRestAndHoveredInBothAppearances)

@@ -1,3 +1,4 @@
+#include "Kestrove/Look/AppFonts.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/DefaultAction.h"
@@ -35,6 +36,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
@@ -49,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace kestrove::test {
 namespace {
@@ -418,7 +421,8 @@ TEST_F(ReviewRunViewTest, ARunGoesFromItsFirstStopToItsEndAndIsLeft)
     auto* readStatement = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(statement));
     EXPECT_EQ(readStatement->role(), QAccessible::Heading);
     EXPECT_TRUE(readStatement->text(QAccessible::Name).contains(QStringLiteral("One settled.")));
-    EXPECT_EQ(wayOn->geometry().top() - statement->geometry().bottom() - 1, 32);
+    // 32 below where the lines end: the box keeps the 12 points a word rises through under them.
+    EXPECT_EQ(wayOn->geometry().top() - statement->geometry().bottom() - 1 + 12, 32);
 
     press(Qt::Key_Escape);
     EXPECT_EQ(model->reviewRun(), nullptr);
@@ -1130,6 +1134,34 @@ TEST_F(ReviewRunViewTest, TheFinishRisesAndFadesItsPartsOverPlacesThatStay)
     EXPECT_TRUE(boardRose && wayOnRose) << "the board and the way on are seen on their way up";
     EXPECT_EQ(places(), first);
     EXPECT_EQ(app::motionLookOf(*end.findChild<QWidget*>(QStringLiteral("wayOn"))), app::MotionLook{});
+}
+
+// A word of the last line starts 12 points below its place: its box holds it there whole, its
+// descender too, at every size the statement takes, so no frame of the rise is cut off.
+TEST_F(ReviewRunViewTest, AStatementWordRisesInWholeBelowTheLastLine)
+{
+    AnimationClock animations{*executor};
+    approveTwoToTheFinish();
+    ASSERT_TRUE(view->end()->animating());
+    auto* statement = view->end()->findChild<QWidget*>(QStringLiteral("statement"));
+    ASSERT_NE(statement, nullptr);
+    std::set<double> sizes;
+    for (const int width : {1240, 960, 720}) {
+        window->resize(width, 820);
+        QCoreApplication::processEvents();
+        // The next frame of the finish is drawn at the size the new width gives.
+        advance(std::chrono::milliseconds(16));
+        const auto& sign = view->end()->sign();
+        QFont font = app::brandFont(app::BrandFace::bold, sign.statementSize);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.04 * sign.statementSize);
+        const QFontMetricsF metrics(font);
+        const double lastBaseline =
+            metrics.ascent() + metrics.lineSpacing() * static_cast<double>(sign.lines.size() - 1);
+        EXPECT_LE(lastBaseline + 12 + metrics.descent(), statement->height())
+            << "at " << sign.statementSize << " points the rising word's descender is cut off";
+        sizes.insert(sign.statementSize);
+    }
+    EXPECT_EQ(sizes, (std::set<double>{52, 40, 30})) << "the widths give every size of the statement";
 }
 
 // On the still sign, a count the Inbox changes turns its own tiles to the new figure, as a board
