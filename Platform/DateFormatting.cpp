@@ -42,6 +42,15 @@ std::string utf8(const icu::UnicodeString& text)
 
 icu::Locale locale(std::string_view id) { return icu::Locale(std::string(id).c_str()); }
 
+// The C locale is English for the words and numbers a person reads: ICU takes "C" for its root
+// locale, which has no plural rules ("1 hours ago"), and "en_US_POSIX" for a machine's, which
+// groups no digits ("5860").
+std::string_view readersLocale(std::string_view id)
+{
+    const bool plain = id == "C" || id == "POSIX" || id == "en_US_POSIX";
+    return plain ? std::string_view("en_US") : id;
+}
+
 UDate toUDate(Instant instant)
 {
     using namespace std::chrono;
@@ -158,7 +167,8 @@ std::string formatDatePattern(Instant instant, std::string_view pattern, std::st
 std::string formatNumber(double value, std::string_view localeId, int minFractionDigits, int maxFractionDigits)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale(localeId), status));
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createInstance(locale(readersLocale(localeId)), status));
     if (U_FAILURE(status)) return {};
     format->setMinimumFractionDigits(minFractionDigits);
     format->setMaximumFractionDigits(std::max(minFractionDigits, maxFractionDigits));
@@ -208,11 +218,7 @@ std::string formatRelativeDate(Instant instant, Instant now, std::string_view lo
             break;
         }
     UErrorCode status = U_ZERO_ERROR;
-    // The C locale is English: ICU takes "C" for its root locale, which has no plural rules and
-    // says "1 hours ago".
-    const bool plain = localeId == "C" || localeId == "POSIX" || localeId == "en_US_POSIX";
-    const std::string_view words = plain ? std::string_view("en_US") : localeId;
-    icu::RelativeDateTimeFormatter format(locale(words), nullptr,
+    icu::RelativeDateTimeFormatter format(locale(readersLocale(localeId)), nullptr,
                                           units == RelativeUnits::wide ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT,
                                           UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return {};

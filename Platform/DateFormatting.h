@@ -27,7 +27,8 @@ std::string formatDateSkeleton(Instant instant, std::string_view skeleton, std::
 std::string formatDatePattern(Instant instant, std::string_view pattern, std::string_view locale,
                               std::string_view zoneId);
 
-// Grouped decimal digits in the locale ("1,234" in en_US), between the given fraction widths.
+// Grouped decimal digits in the locale ("1,234" in en_US, and under C, a reader's locale too),
+// between the given fraction widths.
 std::string formatNumber(double value, std::string_view locale, int minFractionDigits = 0,
                          int maxFractionDigits = 0);
 // An amount in an ISO 4217 currency ("$1,234.50" for USD in en_US). Without fraction widths

@@ -61,8 +61,8 @@ struct HoldCalloutLook {
     // The offer runs: its button waits, keeping the keyboard that pressed it.
     bool mainBusy = false;
     std::optional<std::string> openLabel;
-    // What a screen reader names the callout by: its heading and title. The detail is read inside it
-    // beside the buttons, whose words it may say ("Approve readiness to confirm…").
+    // What a screen reader names the callout by: the notice's heading, title and detail, which are
+    // not read again inside it; its chips and buttons are.
     std::string spoken;
 
     static HoldCalloutLook of(const HoldNotice& notice, bool offersOpenTask, bool working);

@@ -1,6 +1,7 @@
 #include "Kestrove/Controls/DayCalendar.h"
 
 #include "Kestrove/Look/ControlText.h"
+#include "Kestrove/Platform/AccessibleCurrent.h"
 #include "Kestrove/Platform/AccessibleTable.h"
 #include "KestroveKit/Copy/CopyDates.h"
 
@@ -131,10 +132,9 @@ public:
             state.disabled = true;
             return state;
         }
-        state.focusable = true;
         state.selectable = true;
         state.selected = isSelected();
-        state.focused = grid_->hasFocus() && grid_->currentIndex() == index();
+        keyboard().tell(state);
         return state;
     }
 
@@ -158,14 +158,15 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
-    // A day is chosen as a click on it chooses it.
+    // A day is chosen as a click on it chooses it; the one the keyboard is on takes the focus too.
     QStringList actionNames() const override
     {
-        return isValid() && !hidden() && !heading() && enabled() ? QStringList{pressAction()} : QStringList{};
+        return isValid() && !hidden() && !heading() && enabled() ? keyboard().actions({pressAction()}) : QStringList{};
     }
     void doAction(const QString& name) override
     {
-        if (name != pressAction() || !actionNames().contains(name)) return;
+        if (!actionNames().contains(name) || keyboard().run(name)) return;
+        if (name != pressAction()) return;
         QCalendarWidget* shown = calendar();
         const QDate day = shownDay(*shown, index());
         if (!day.isValid()) return;
@@ -186,6 +187,8 @@ private:
     }
     bool heading() const { return !hidden() && calendar() && modelRow() < firstDayRow(*calendar()); }
     bool enabled() const { return index().flags() & Qt::ItemIsEnabled; }
+    // The grid keeps the focus as its arrows move the day it is on, which the calendar selects.
+    ItemFocus keyboard() const { return {grid_.data(), grid_ && grid_->currentIndex() == index()}; }
 
     QPointer<QTableView> grid_;
     int row_;

@@ -3,7 +3,8 @@
 // A month of days to choose one from: Qt's calendar as it looks and as its keys move, heard as
 // what it shows. Its month arrows say which way they turn, its grid is named by the month it
 // shows, and each day by its whole date (weekday, day, month and year), also as the arrows move
-// the keyboard onto it.
+// the keyboard onto it. The grid keeps the focus: the day the keyboard is on is the one day that
+// takes it, and the others are reached by the arrows or chosen by their press.
 
 #include <QCalendarWidget>
 

@@ -315,6 +315,12 @@ public:
                 std::max(28, fontMetrics().height())};
     }
     const CodeLinkFacts& link() const noexcept { return link_; }
+    // Where its words' baseline stands below its top, laid at its size hint.
+    double wordsBaseline() const
+    {
+        const QFontMetricsF metrics(font());
+        return (sizeHint().height() - metrics.height()) / 2 + metrics.ascent();
+    }
     void setLink(const CodeLinkFacts& link)
     {
         if (link == link_) return;
@@ -421,18 +427,31 @@ QWidget* codeAreaDetail(const CodeAreaFacts& area, QWidget* parent)
         blockColumn->addSpacing(12);
         auto* commitLine = new QHBoxLayout;
         commitLine->setSpacing(10);
-        commitLine->addWidget(codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block), 0,
-                              Qt::AlignTop);
-        commitLine->addWidget(codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true), 1);
+        auto* sha = codeColumn(commit.shortSha, P::accentInk, codeMono(12), 64, Qt::AlignLeft, block);
+        auto* title = codeText(commit.title, P::text1, brandFont(BrandFace::roman, 14), block, true, true);
+        auto* time = codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block);
+        auto* link = commit.link ? new CodeLinkButton(*commit.link, P::text1, block) : nullptr;
+        // The line stands on its words' first baseline: each part is set down by what its own lacks
+        // of the deepest, the link's, whose ring room is above its words.
+        const auto ascent = [](const QWidget* label) { return QFontMetricsF(label->font()).ascent(); };
+        const double line = std::max({ascent(sha), ascent(title), link ? link->wordsBaseline() : 0.0});
+        const auto dropped = [line](QWidget* part, double baseline) {
+            auto* box = new QVBoxLayout;
+            box->setContentsMargins(0, static_cast<int>(std::lround(line - baseline)), 0, 0);
+            box->setSpacing(0);
+            box->addWidget(part, 0, Qt::AlignTop);
+            return box;
+        };
+        commitLine->addLayout(dropped(sha, ascent(sha)));
+        commitLine->addLayout(dropped(title, ascent(title)), 1);
         // The link's words as far from the time as the line's other words are apart.
         auto* trailing = new QHBoxLayout;
         trailing->setSpacing(10 - codeRingRoom);
-        trailing->addWidget(codeColumn(commit.time, P::text3, codeMono(12), 64, Qt::AlignRight, block), 0, Qt::AlignTop);
-        if (commit.link) {
-            auto* link = new CodeLinkButton(*commit.link, P::text1, block);
+        trailing->addLayout(dropped(time, ascent(time)));
+        if (link) {
             // The link's column is 68 points wide, its words at the column's trailing edge.
             trailing->addSpacing(std::max(0, 68 - (link->sizeHint().width() - 2 * codeRingRoom)));
-            trailing->addWidget(link, 0, Qt::AlignTop);
+            trailing->addLayout(dropped(link, link->wordsBaseline()));
         } else
             trailing->setContentsMargins(0, 0, codeRingRoom, 0);
         commitLine->addLayout(trailing);
@@ -1086,10 +1105,11 @@ void CodeSummaryCard::shapeFooter(const Animation* words)
         footerRow_->addWidget(link, 0, Qt::AlignVCenter);
         pullRequest_ = link;
     }
-    // The pull request's link takes the room of its ring from the gap before it and the inset after
-    // it, so that its words stand where they would without.
+    // The pull request's link takes the room of its ring from the gap before it and the insets
+    // around it, so that its words stand where they would without; the status words keep theirs.
     const int ring = facts_.pullRequest ? codeRingRoom : 0;
-    footerRow_->setContentsMargins(20, 12, 20 - ring, 12);
+    footerRow_->setContentsMargins(20, 12 - ring, 20 - ring, 12 - ring);
+    statusLine_->setContentsMargins(0, ring, 0, ring);
     footerGap_->changeSize(8 - ring, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     footerRow_->invalidate();
 }

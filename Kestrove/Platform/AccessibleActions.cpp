@@ -1005,7 +1005,7 @@ public:
             return;
         }
         if (name == setFocusAction() && currentIn()) {
-            if (!currentIn()->hasFocus()) currentIn()->setFocus(Qt::OtherFocusReason);
+            ItemFocus{currentIn(), true}.run(name);
             return;
         }
         if (extra && extra->run(name)) return;
@@ -2118,6 +2118,25 @@ void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool(
     AccessibleActions::on(row).currentWhile(
         [list = QPointer<QWidget>(&list), selected = std::move(selected)] { return list && list->hasFocus() && selected(); },
         list);
+}
+
+void ItemFocus::tell(QAccessible::State& state) const
+{
+    state.focusable = current && list;
+    state.focused = state.focusable && list->hasFocus();
+}
+
+QStringList ItemFocus::actions(QStringList names) const
+{
+    if (current && list) names << QAccessibleActionInterface::setFocusAction();
+    return focusActionLast(std::move(names));
+}
+
+bool ItemFocus::run(const QString& action) const
+{
+    if (action != QAccessibleActionInterface::setFocusAction() || !current || !list) return false;
+    if (!list->hasFocus()) list->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,23 @@ namespace kestrove::app {
 // the item the keyboard is on while `selected` says so and `list` has the focus, as Qt reads an
 // item view's current item. A CurrentRowTeller tells each change of it.
 void readAsCurrentWhileSelected(QWidget& row, QWidget& list, std::function<bool()> selected);
+
+// An item `list` draws itself, with no view of its own (a day of a calendar's grid), in a list that
+// keeps the focus while its arrows move the item it is on. Only that item, `current`, takes the
+// focus, told focused while the list has it, and asked to take it gives the list the focus, the
+// item staying where it is; the others tell none, as the arrows reach them and their press acts.
+// A screen reader asks to focus an element through its focus action alone: an item told focusable
+// without it would be one that never takes the focus.
+struct ItemFocus {
+    QPointer<QWidget> list;
+    bool current = false;
+
+    void tell(QAccessible::State& state) const;
+    // `names` with taking the focus, last, while the item is current.
+    QStringList actions(QStringList names) const;
+    // Runs `action` when it is taking the focus; false otherwise.
+    bool run(const QString& action) const;
+};
 
 // Tells assistive technologies where the keyboard went in such a list whenever its selection
 // changes, whatever changed it: the arrows, a click that leaves the focus on the list, or the

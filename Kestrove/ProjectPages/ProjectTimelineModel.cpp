@@ -153,10 +153,14 @@ TimelineControlsModel timelineControlsModel(const ProjectTimeline* page, std::op
     if (role != ProjectRole::guest && !people.empty()) {
         TimelinePersonMenu menu;
         menu.label = std::string(Copy::Timeline::everyone);
+        menu.heard = menu.label;
         menu.items.push_back({std::nullopt, std::string(Copy::Timeline::everyone), !choices.person});
         for (const Person& person : people) {
             const bool chosen = choices.person == person.id;
-            if (chosen) menu.label = personMenuLabel(person.name);
+            if (chosen) {
+                menu.label = personMenuLabel(person.name);
+                menu.heard = person.name;
+            }
             menu.items.push_back({person.id, person.name, chosen});
         }
         model.person = std::move(menu);

@@ -134,7 +134,9 @@ struct TimelinePersonItem {
     friend bool operator==(const TimelinePersonItem&, const TimelinePersonItem&) = default;
 };
 struct TimelinePersonMenu {
+    // As it shows, a long name cut; and as it is heard, the name whole.
     std::string label;
+    std::string heard;
     std::vector<TimelinePersonItem> items;
 
     friend bool operator==(const TimelinePersonMenu&, const TimelinePersonMenu&) = default;

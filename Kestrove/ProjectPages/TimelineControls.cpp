@@ -55,12 +55,14 @@ TimelineMenuButton::TimelineMenuButton(std::function<std::vector<Item>()> items,
     connect(menu_, &QMenu::aboutToShow, this, &TimelineMenuButton::rebuildMenu);
 }
 
-void TimelineMenuButton::setLabel(const std::string& symbol, const std::string& words)
+void TimelineMenuButton::setLabel(const std::string& symbol, const std::string& words, const std::string& heard)
 {
-    if (symbol == symbol_ && words == words_) return;
+    const std::string& named = heard.empty() ? words : heard;
+    if (symbol == symbol_ && words == words_ && named == heard_) return;
     symbol_ = symbol;
     words_ = words;
-    setAccessibleName(qt(words_));
+    heard_ = named;
+    setAccessibleName(qt(heard_));
     updateGeometry();
     update();
 }
@@ -216,7 +218,7 @@ void TimelineControls::refresh()
     }
     shown_ = timelineControlsModel(page_ ? &*page_ : nullptr, project_.role, choices_.read());
     if (shown_.status) status_->setLabel(shown_.status->symbol, shown_.status->label);
-    if (shown_.person) person_->setLabel("line.3.horizontal.decrease", shown_.person->label);
+    if (shown_.person) person_->setLabel("line.3.horizontal.decrease", shown_.person->label, shown_.person->heard);
     const auto items = shownItems(dividerWanted_);
     for (QWidget* item : {static_cast<QWidget*>(status_), static_cast<QWidget*>(person_),
                           static_cast<QWidget*>(copy_), divider_})

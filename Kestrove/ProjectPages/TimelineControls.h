@@ -42,7 +42,9 @@ public:
 
     TimelineMenuButton(std::function<std::vector<Item>()> items, QWidget* parent = nullptr);
 
-    void setLabel(const std::string& symbol, const std::string& words);
+    // `words` as shown; `heard`, when the words are cut short, the whole they stand for, which
+    // names the button.
+    void setLabel(const std::string& symbol, const std::string& words, const std::string& heard = {});
     const std::string& words() const noexcept { return words_; }
     const std::string& symbol() const noexcept { return symbol_; }
     QMenu* items() const noexcept { return menu_; }
@@ -60,6 +62,7 @@ private:
     std::function<std::vector<Item>()> itemsNow_;
     std::string symbol_;
     std::string words_;
+    std::string heard_;
     QMenu* menu_ = nullptr;
     HoverFade* hover_ = nullptr;
 };

@@ -188,6 +188,15 @@ Task<void> performHoldAction(QPointer<AppModel> model, std::shared_ptr<TaskPageS
 
 namespace {
 
+// The hold notice comes and goes 6 points above its place on the page's motion, whose Reduce Motion
+// form is its short ease-in-out: the notice still comes down on it, read at the change.
+const Animation& taskPageHoldMotion()
+{
+    static const Animation reduced = Animation::reducedMotion().keepingAll();
+    static const Animation standard = Animation::standard().keepingAll();
+    return reducesMotion() ? reduced : standard;
+}
+
 QString taskPageText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
@@ -598,8 +607,8 @@ TaskDetailView::TaskDetailView(AppModel& model, std::int64_t taskId, QWidget* pa
 
     holdSlot_ = taskPageBlock("holdSlot", column_, 0);
     holdSlot_->hide();
-    // The hold notice comes and goes 6 points above its place while the page below glides, whatever
-    // the Reduce Motion setting.
+    // The hold notice comes and goes 6 points above its place while the page below glides, under
+    // Reduce Motion too.
     LayoutMotion::setTransition(*holdSlot_, ShiftFade{QSizeF(0, -6), QSizeF(0, -6)});
     // Followed deep: the column's change as the inspector slides wraps lines anew inside its
     // sections, and what follows them there glides too.
@@ -1244,7 +1253,7 @@ void TaskDetailView::applyHold()
         if (hold_) {
             QPointer<HoldCallout> leaving = hold_;
             hold_ = nullptr;
-            columnMotion_->play(Animation::standard().keepingAll(), [this] { holdSlot_->hide(); });
+            columnMotion_->play(taskPageHoldMotion(), [this] { holdSlot_->hide(); });
             leaving->hide();
             leaving->deleteLater();
         }
@@ -1283,7 +1292,7 @@ void TaskDetailView::applyHold()
     callout->setObjectName(QStringLiteral("pageHoldCallout"));
     holdSlot_->layout()->addWidget(callout);
     hold_ = callout;
-    columnMotion_->play(Animation::standard().keepingAll(), [this, callout] {
+    columnMotion_->play(taskPageHoldMotion(), [this, callout] {
         callout->show();
         holdSlot_->show();
     });

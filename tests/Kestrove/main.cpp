@@ -7,6 +7,7 @@
 #include "tests/Kestrove/Controls/AnimationClock.h"
 #include "tests/Kestrove/Platform/AccessibilityAudit.h"
 #include "tests/Kestrove/Shell/GalleryMotionCheck.h"
+#include "tests/support/LeftFolders.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -100,6 +101,9 @@ int main(int argc, char* argv[])
     kestrove::app::prepareApplication();
     kestrove::app::applyAppearance(kestrove::app::AppearancePreference::system);
     testing::InitGoogleMock(&argc, argv);
+    // What runs killed before their end left in the temporary folder.
+    std::error_code noTemporaryFolder;
+    kestrove::test::sweepLeftTemporaryFolders(std::filesystem::temp_directory_path(noTemporaryFolder));
     // Every screen the screenshot mode stages is audited as it is written.
     kestrove::app::setScreenshotWitness([](QWidget& window, const std::string& name) {
         kestrove::test::auditStagedScreen(window, QString::fromStdString(name));

@@ -33,6 +33,8 @@ TEST(DateFormatting, NumbersCurrencyAndLists)
     EXPECT_EQ(formatNumber(1234567.891, "en_GB", 0, 2), "1,234,567.89");
     EXPECT_EQ(formatNumber(2.5, "en_US"), "2");
     EXPECT_EQ(formatNumber(1234.5, "de_DE", 1, 1), "1.234,5");
+    // Nobody chose a locale: the digits are grouped for a reader, not left as a machine writes them.
+    for (const char* unchosen : {"en_US_POSIX", "C", "POSIX"}) EXPECT_EQ(formatNumber(5860, unchosen), "5,860") << unchosen;
     EXPECT_EQ(formatCurrency(1234.5, "USD", "en_US"), "$1,234.50");
     EXPECT_EQ(formatCurrency(1234.5, "USD", "en_US", 0), "$1,234");
     EXPECT_EQ(joinList({"a", "b", "c"}, "en_GB"), "a, b and c");

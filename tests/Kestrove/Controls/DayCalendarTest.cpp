@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +132,48 @@ TEST_F(DayCalendarTest, TheDayTheArrowsReachIsTheFocusedCell)
     EXPECT_EQ(chosen, std::vector<QDate>{QDate(2026, 4, 10)});
     calendar.grid()->clearFocus();
     EXPECT_EQ(grid()->focusChild(), nullptr) << "with the focus elsewhere no day is where the keyboard is";
+}
+
+// Only the day the keyboard is on takes the focus, and asked to take it gives the grid the keyboard
+// there, choosing nothing: the grid keeps the focus while its arrows move, and any other day is
+// reached by them or chosen by its press, so it tells no focus it would not take.
+TEST_F(DayCalendarTest, OnlyTheDayTheKeyboardIsOnTakesTheFocus)
+{
+    QWidget window;
+    auto* elsewhere = new QLineEdit(&window);
+    calendar.setParent(&window);
+    const auto unparent = qScopeGuard([this] { calendar.setParent(nullptr); });
+    calendar.show();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    elsewhere->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(calendar.grid()->hasFocus());
+    const auto takesFocus = [](QAccessibleInterface* cell) {
+        return cell->state().focusable &&
+               cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction());
+    };
+    QAccessibleInterface* third = cellOf(QDate(2026, 3, 3));
+    QAccessibleInterface* tenth = cellOf(QDate(2026, 3, 10));
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(tenth, nullptr);
+    EXPECT_TRUE(takesFocus(third));
+    EXPECT_FALSE(third->state().focused);
+    EXPECT_FALSE(tenth->state().focusable);
+    EXPECT_EQ(tenth->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    third->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(calendar.grid()->hasFocus());
+    EXPECT_TRUE(third->state().focused);
+    EXPECT_EQ(grid()->focusChild(), third);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2026, 3, 3));
+    EXPECT_TRUE(chosen.empty());
+
+    QTest::keyClick(calendar.grid(), Qt::Key_Down);
+    EXPECT_TRUE(takesFocus(tenth));
+    EXPECT_TRUE(tenth->state().focused);
+    EXPECT_FALSE(third->state().focusable);
+    EXPECT_TRUE(chosen.empty());
 }
 
 // A day's press chooses it as a click does; a day out of bounds is told unavailable and offers none.

@@ -1,6 +1,7 @@
 #include "Kestrove/Inspector/CodeSummaryCard.h"
 #include "Kestrove/Inspector/TaskCommitsLoader.h"
 
+#include "Kestrove/Controls/FocusMark.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
 #include "Kestrove/Look/ControlText.h"
@@ -20,12 +21,14 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QUrl>
@@ -613,6 +616,57 @@ TEST_F(CodeSummaryCardTest, TheStatusMarkStandsOnTheFirstLineOfItsWords)
             const double wordsMiddle = status->mapTo(&window, QPoint(0, 0)).y() + status->height() / 2.0;
             EXPECT_NEAR(wordsMiddle, linkMiddle, 1.0);
         }
+        // The footer holds its words 12 points from its edges: the link's focus ring takes its room
+        // from those insets, not beside them.
+        const auto* link = card.findChild<QWidget*>(QStringLiteral("codePullRequest"));
+        const int words = std::max(status->height(), link ? QFontMetrics(link->font()).height() : 0);
+        EXPECT_NEAR(status->parentWidget()->height(), 12 + words + 12, 1.0);
+    }
+}
+
+// An open area's commit line stands on one baseline: its SHA, title, time and link's words, where
+// they are painted.
+TEST_F(CodeSummaryCardTest, AnAreasCommitLineStandsOnTheFirstBaselineOfItsWords)
+{
+    auto answer = CodeCardShapes().summarised;
+    answer.commits[0].committedAt = platform::parseISO8601("2026-03-02T09:30:00Z");
+    hold(4, answer);
+    app::CodeSummaryCard card(*model, 4, "Orchard", "acme/app");
+    card.resize(640, 700);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    press(card.findChildren<QWidget*>(QStringLiteral("codeAreaRow")).value(0));
+    stepMotions(card, 40);
+    auto* detail = card.findChild<QWidget*>(QStringLiteral("codeAreaDetail"));
+    ASSERT_NE(detail, nullptr);
+    // Where `part`'s first run of words stands, in the detail.
+    const auto baseline = [detail](QWidget* part) -> std::optional<double> {
+        if (!part) return std::nullopt;
+        const auto runs = app::textRunsPaintedBy(*part);
+        if (runs.empty()) return std::nullopt;
+        return part->mapTo(detail, QPointF(0, 0)).y() + runs.front().top() + QFontMetricsF(part->font()).capHeight();
+    };
+    const auto labelSaying = [detail](const QRegularExpression& text) -> QWidget* {
+        for (auto* label : detail->findChildren<QLabel*>())
+            if (text.match(label->text()).hasMatch()) return label;
+        return nullptr;
+    };
+    const auto exactly = [](const std::string& text) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(QString::fromStdString(text))));
+    };
+    const auto sha = baseline(labelSaying(exactly(answer.commits[0].shortSha)));
+    ASSERT_TRUE(sha);
+    const struct {
+        const char* what;
+        QWidget* part;
+    } parts[] = {{"title", labelSaying(exactly(answer.commits[0].title))},
+                 {"time", labelSaying(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d")))},
+                 {"link", detail->findChild<QWidget*>(QStringLiteral("codeLink"))}};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.what);
+        const auto stands = baseline(part.part);
+        ASSERT_TRUE(stands);
+        EXPECT_NEAR(*stands, *sha, 1.0);
     }
 }
 

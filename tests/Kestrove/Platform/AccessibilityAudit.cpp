@@ -526,6 +526,10 @@ private:
             add(AuditFault::unnamed, *face, "a filler a click gives the focus to, where a screen reader hears nothing");
         if (control && (role == QAccessible::NoRole || role == QAccessible::Client))
             add(AuditFault::noRole, *face);
+        if (state.focusable && !state.disabled &&
+            !(face->actionInterface() &&
+              face->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction())))
+            add(AuditFault::focusNeverTaken, *face);
         if (field)
             if (const QString prompt = auditShownPrompt(face->object()); !prompt.isEmpty() &&
                 !auditSaysEveryWord(auditWordsAlone(name + QLatin1Char(' ') + face->text(QAccessible::Description)),
@@ -1734,6 +1738,7 @@ std::ostream& operator<<(std::ostream& out, const AuditFinding& finding)
         {AuditFault::foldSaidTwice, "fold said twice"},
         {AuditFault::tabOutOfOrder, "Tab out of order"},
         {AuditFault::emptyElement, "empty element"},
+        {AuditFault::focusNeverTaken, "focus never taken"},
         {AuditFault::focusUnseen, "focus unseen"},
         {AuditFault::busyUnheard, "busy unheard"},
         {AuditFault::shownNotHeard, "shown, not heard"},

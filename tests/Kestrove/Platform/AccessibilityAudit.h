@@ -79,6 +79,10 @@ enum class AuditFault {
     // Nameless, nothing read inside it, no focus, no text and no value: a painted rule, backdrop or
     // spacer that a screen reader still comes upon as an empty element.
     emptyElement,
+    // Told as taking the focus, enabled and shown, with no action to take it: Qt's bridge to AT-SPI
+    // gives an element the focus a screen reader asks for only through that action, so "focus
+    // this" does nothing there (a day of a calendar other than the one the keyboard is on).
+    focusNeverTaken,
     // Takes Tab and has no element of its own in the accessibility tree (it is inside a view read
     // as one element, or hidden): the keyboard lands where a screen reader hears nothing.
     focusUnseen,

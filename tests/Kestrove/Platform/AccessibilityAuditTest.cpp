@@ -78,8 +78,11 @@ public:
         state.checked = button().isChecked();
         return state;
     }
-    QStringList actionNames() const override { return {toggleAction()}; }
-    void doAction(const QString&) override { button().toggle(); }
+    QStringList actionNames() const override { return {toggleAction(), setFocusAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction()) button().toggle();
+    }
 
 private:
     QAbstractButton& button() const { return *static_cast<QAbstractButton*>(widget()); }
@@ -108,6 +111,7 @@ struct Told {
     bool checked = false;
     bool selected = false;
     QStringList actions{};
+    bool focusable = false;
 };
 
 class OwnWayView final : public QWidget {
@@ -135,6 +139,7 @@ public:
         state.checked = told().checked;
         state.selectable = told().selected;
         state.selected = told().selected;
+        state.focusable = state.focusable || told().focusable;
         return state;
     }
 
@@ -365,6 +370,10 @@ TEST(AccessibilityAudit, FindsEachFaultAtItsView)
              (new QVBoxLayout(section))->addWidget(new QLabel(QStringLiteral("Brief"), section));
              page.column->addWidget(section);
          }, {{AuditFault::unnamed, "QWidget"}}},
+        {"a day told taking the focus, with no way to be given it", [](AuditPage& page) {
+             addOwnWayView(*page.column, *page.window,
+                           {.role = QAccessible::Cell, .name = QStringLiteral("Tuesday, 3 March 2026"), .focusable = true});
+         }, {{AuditFault::focusNeverTaken, "OwnWayView"}}},
         {"a button with only a symbol", [](AuditPage& page) {
              page.column->addWidget(new QPushButton(page.window.get()));
          }, {{AuditFault::unnamed, "QPushButton"}}},

@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -757,6 +758,24 @@ TEST_F(TimelineControlsTest, MenusFollowThePageAndWriteTheChoices)
     controls->setDivider(false);
     EXPECT_FALSE(controls->divider()->isVisibleTo(controls.get()));
     EXPECT_EQ(controls->widthFor(true), controls->widthFor(false) + 1 + app::TimelineControls::spacing);
+}
+
+// A long name is cut in the menu's label, as it shows; a screen reader hears the whole name.
+TEST_F(TimelineControlsTest, ALongNameCutInTheLabelIsHeardWhole)
+{
+    makeControls();
+    auto page = twoPages();
+    for (TimelineEntry& entry : page.entries)
+        for (Person& person : entry.credit->people)
+            if (person.id == 6) person.name = "Marguerite Okonkwo-Bell";
+    hold(page);
+    choose(*controls->personMenu(), "Marguerite Okonkwo-Bell");
+    EXPECT_EQ(controls->personMenu()->words(), "Marguerite Okonkwo-Be\u2026");
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(controls->personMenu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->text(QAccessible::Name), "Marguerite Okonkwo-Bell");
+    choose(*controls->personMenu(), "Everyone");
+    EXPECT_EQ(menu->text(QAccessible::Name), "Everyone");
 }
 
 // The menus beside the copy pill wash in and out under the pointer as the pill does, over 0.12 s,

@@ -54,6 +54,10 @@ const std::vector<KnownMotion>& knownGalleryReducedMotion()
          false, "PlanSectionsGallery.TheResolvedBlockersFoldBothWaysAndTheLastOpenOneIsResolved",
          "the Blockers' cards drop in and slide away whatever the Reduce Motion setting, as the co-owners rise "
          "in: a resolved card slides 24 points right as it fades"},
+        {"travels", "QWidget#taskPageColumn > QWidget#holdSlot", false,
+         "TaskPageGalleryTest.TheEditorWithItsNoticeAndAHeldMoveInBothAppearances",
+         "the Task page's hold notice comes down from 6 points above as it fades in, and goes back up as it fades "
+         "out, under Reduce Motion too, on the page's short ease-in-out there"},
     };
     return known;
 }

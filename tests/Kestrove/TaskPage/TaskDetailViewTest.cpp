@@ -579,8 +579,8 @@ TEST_F(TaskDetailViewTest, AMoveTheServerRefusesShowsAHeldNoticeOnThePage)
     EXPECT_FALSE(page->state().hold.has_value());
 }
 
-// The notice's motion has no Reduce Motion form: with it on too the notice comes down from 6 points
-// above over 0.18 s while the bar below glides.
+// The notice comes down from 6 points above while the bar below glides, on the page's motion: over
+// 0.18 s, and under Reduce Motion on its short ease-in-out, the notice still coming down.
 TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndGivesItBackAsItFades)
 {
     // On the test's own clock: on real time a loaded machine moves the motion on between a step
@@ -613,7 +613,9 @@ TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndG
         ASSERT_NE(page->holdCallout(), nullptr);
         QWidget* slot = page->holdCallout()->parentWidget();
         QApplication::processEvents();
-        EXPECT_EQ(lookChangeDurations(*slot), std::vector<int>{180});
+        const std::vector<int> pageMotion{reduced ? 120 : 180};
+        EXPECT_EQ(lookChangeDurations(*slot), pageMotion);
+        EXPECT_EQ(lookChangeDurations(*bar), pageMotion);
         stepMotions(*page, 0);
         EXPECT_NEAR(drawnAt(), stood, 0.5) << "it starts where it stood";
         stepMotions(*page, 0.5);

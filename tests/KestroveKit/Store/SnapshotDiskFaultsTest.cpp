@@ -1,9 +1,12 @@
 #include "tests/KestroveKit/Store/StoreTestSupport.h"
 #include "tests/support/DiskFaults.h"
+#include "tests/support/LeftFolders.h"
 
 #include "Platform/Files.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace kestrove::test {
 namespace {
@@ -96,6 +99,38 @@ TEST_F(SnapshotDiskFaultsTest, ASaveKilledMidWriteLeavesTheOldSnapshotOrTheNewOn
         EXPECT_TRUE(round == done - 1 || round == done) << round << " after " << done;
         EXPECT_EQ(snapshot->value.name, nameOf(round));
     }
+}
+
+// Folders that killed runs left go; those of runs still going, and whatever else is there, stay.
+TEST(TemporaryFolder, ASweepTakesOnlyWhatEndedRunsLeft)
+{
+    namespace fs = std::filesystem;
+    TemporaryFolder scratch;
+    const struct {
+        std::string_view name;
+        bool directory;
+        std::chrono::minutes untouched;
+        bool stays;
+    } cases[] = {
+        {"store-test-Vafkeg", true, std::chrono::minutes(61), false},
+        {"store-test-Wbglfh", true, std::chrono::minutes(50), true},
+        {"store-test-Xchmgi", false, std::chrono::minutes(120), true},
+        {"keyring-test-Ydinhj", true, std::chrono::minutes(120), true},
+    };
+    for (const auto& made : cases) {
+        const fs::path path = scratch.path() / made.name;
+        if (made.directory) {
+            fs::create_directory(path);
+            std::ofstream(path / "test.settings") << "KSTV";
+        } else {
+            std::ofstream(path) << "KSTV";
+        }
+        fs::last_write_time(path, fs::file_time_type::clock::now() - made.untouched);
+    }
+
+    sweepLeftTemporaryFolders(scratch.path());
+
+    for (const auto& made : cases) EXPECT_EQ(fs::exists(scratch.path() / made.name), made.stays) << made.name;
 }
 
 } // namespace
