@@ -53,10 +53,7 @@ void Captioned::addContent(QWidget* content)
 void Captioned::setTitle(const std::string& title, const Animation* animation)
 {
     if (title_->text() == qt(title)) return;
-    if (animation)
-        crossFadeText(*title_, qt(title), *animation);
-    else
-        title_->setText(qt(title));
+    showText(*title_, qt(title), animation);
 }
 
 void Captioned::setNote(const std::optional<std::string>& note)

@@ -79,12 +79,7 @@ void SignatureRow::setBrand(const ConcourseBrand& brand, bool on, const Animatio
     brand_ = brand;
     on_ = on;
     setPadding(signatureRowPadding(on));
-    if (const QString note = qt(C::signatureDetail(on)); note != note_->text()) {
-        if (words && note_->isVisible())
-            crossFadeText(*note_, note, *words);
-        else
-            note_->setText(note);
-    }
+    showText(*note_, qt(C::signatureDetail(on)), words);
     // The segments are named anew in place: the keyboard and a glide of the choice stay with them.
     if (renamed) picker_->setLabels(labels());
     refresh();

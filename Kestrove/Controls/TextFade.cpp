@@ -17,6 +17,15 @@
 #include <optional>
 
 namespace kestrove::app {
+
+void showText(QLabel& label, const QString& text, const Animation* animation)
+{
+    if (animation)
+        crossFadeText(label, text, *animation);
+    else
+        label.setText(text);
+}
+
 namespace TextFadeParts {
 
 // Kept on the label while its words cross-fade.

@@ -21,6 +21,8 @@ struct Animation;
 // On an animation that stands still under Reduce Motion, a label its box gives another place at
 // once takes it only as its new words have come in where the old ones stood.
 void crossFadeText(QLabel& label, const QString& text, const Animation& animation);
+// `crossFadeText` on `animation` when one is given; else the words change at once.
+void showText(QLabel& label, const QString& text, const Animation* animation);
 // The same for any view of words: `change` gives it its new ones.
 void crossFadeWords(QWidget& view, const std::function<void()>& change, const Animation& animation);
 // The same, the old words gone before the new ones show: they fade over the first third of

@@ -41,10 +41,7 @@ void QuietLine::setText(std::string text, const Animation* words)
 {
     if (text == text_) return;
     text_ = std::move(text);
-    if (words)
-        crossFadeText(*label_, qt(text_), *words);
-    else
-        label_->setText(qt(text_));
+    showText(*label_, qt(text_), words);
     setAccessibleName(qt(text_));
 }
 

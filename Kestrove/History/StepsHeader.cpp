@@ -304,10 +304,7 @@ void StepsHeader::showFold(const TaskHistoryStory& story, bool open, const Anima
         LayoutMotion::setSizeFollows(*foldWords_);
         chevron_->setUnfoldedAtOnce(open);
     } else {
-        if (change)
-            crossFadeText(*foldWords_, qt(text), motion(*change, reducesMotion()));
-        else
-            foldWords_->setText(qt(text));
+        showWords(*foldWords_, qt(text), change);
         if (open_ != open) {
             if (change)
                 chevron_->setUnfolded(open, Animation::standard());

@@ -249,13 +249,7 @@ void OwnerRow::showRow(std::int64_t taskId, const OwnerRowModel& row)
     // role the help explains, tells it after its own words. Only the explanation: the owner line
     // after it says again the name and agent the row has just read.
     caption_->setAccessibleDescription(qt(row_.explanation));
-    const auto words = [fade](ThemedLabel& label, const QString& text) {
-        if (label.text() == text) return;
-        if (fade)
-            crossFadeText(label, text, *fade);
-        else
-            label.setText(text);
-    };
+    const auto words = [fade](ThemedLabel& label, const QString& text) { showText(label, text, fade); };
     words(*name_, qt(row_.name));
     name_->setColour(row_.assigned ? P::text1 : P::text3);
     words(*caption_, qt(row_.caption));

@@ -331,6 +331,19 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to, QWidget* resti
     return true;
 }
 
+void removeHandingFocusOn(const std::vector<QWidget*>& going)
+{
+    if (going.empty()) return;
+    bool hadKeyboard = false;
+    for (QWidget* part : going) hadKeyboard = letGoOfFocus(*part) || hadKeyboard;
+    for (QWidget* part : going) {
+        if (QWidget* holder = part->parentWidget(); holder && holder->layout()) holder->layout()->removeWidget(part);
+        part->hide();
+    }
+    if (hadKeyboard) passFocusOn(*going.back(), {});
+    for (QWidget* part : going) part->deleteLater();
+}
+
 bool letGoOfFocus(QWidget& going)
 {
     if (!holdsFocus(going)) return false;

@@ -73,6 +73,10 @@ bool handOnFocus(QWidget& going, const std::vector<QWidget*>& to = {}, QWidget* 
 // (above) once the heir is there.
 bool letGoOfFocus(QWidget& going);
 
+// Takes `going` (the parts a view swaps for others, none of them null) out of their layouts and
+// deletes them, the keyboard on one of them handed on to what follows the last in the Tab order.
+void removeHandingFocusOn(const std::vector<QWidget*>& going);
+
 // For a view that has just stopped being a Tab stop (its focus policy now none) while it holds the
 // keyboard itself: Qt leaves the keyboard on it, where Tab no longer comes. It goes on as Tab would
 // have taken it from there, to the first control the view holds, else to what follows it, and a

@@ -100,13 +100,7 @@ public:
     // With `animation`, the words that change cross-fade in place as the list glides.
     void setWords(const ProjectListHeaderLook& look, const Animation* animation)
     {
-        const auto words = [animation](QLabel& label, const QString& text) {
-            if (label.text() == text) return;
-            if (animation)
-                crossFadeText(label, text, *animation);
-            else
-                label.setText(text);
-        };
+        const auto words = [animation](QLabel& label, const QString& text) { showText(label, text, animation); };
         const bool moves = animation && title_->text() != qt(look.title) && count_->text() == qt(look.count);
         words(*title_, qt(look.title));
         words(*count_, qt(look.count));

@@ -181,14 +181,7 @@ void FieldRow::setCanEdit(bool canEdit)
         std::vector<QWidget*> going;
         for (QWidget* part : {static_cast<QWidget*>(nameField_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(name_)})
             if (part) going.push_back(part);
-        bool hadKeyboard = false;
-        for (QWidget* part : going) hadKeyboard = letGoOfFocus(*part) || hadKeyboard;
-        for (QWidget* part : going) {
-            if (QLayout* holding = part->parentWidget()->layout()) holding->removeWidget(part);
-            part->hide();
-        }
-        if (hadKeyboard) passFocusOn(*going.back(), {});
-        for (QWidget* part : going) part->deleteLater();
+        removeHandingFocusOn(going);
         nameField_ = nullptr;
         menu_ = nullptr;
         name_ = nullptr;

@@ -174,14 +174,7 @@ void LabelRow::setCanEdit(bool canEdit)
         for (QWidget* part : {static_cast<QWidget*>(colour_), static_cast<QWidget*>(nameField_),
                               static_cast<QWidget*>(menu_), dot_, static_cast<QWidget*>(plainName_)})
             if (part) going.push_back(part);
-        bool hadKeyboard = false;
-        for (QWidget* part : going) hadKeyboard = letGoOfFocus(*part) || hadKeyboard;
-        for (QWidget* part : going) {
-            layout()->removeWidget(part);
-            part->hide();
-        }
-        if (hadKeyboard) passFocusOn(*going.back(), {});
-        for (QWidget* part : going) part->deleteLater();
+        removeHandingFocusOn(going);
         colour_ = nullptr;
         nameField_ = nullptr;
         menu_ = nullptr;

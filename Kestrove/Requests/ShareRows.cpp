@@ -90,7 +90,7 @@ void StepsEditor::setText(const QString& text)
 }
 
 ShareThumbnail::ShareThumbnail(AppModel& model, std::int64_t taskId, TimelinePicture picture, QWidget* parent)
-    : QWidget(parent), model_(model), taskId_(taskId), picture_(std::move(picture))
+    : QWidget(parent), picture_(std::move(picture))
 {
     setFixedSize(44, 28);
     // Heard as the picture it shows, not as a text: its caption would read as a stray line.

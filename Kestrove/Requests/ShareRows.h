@@ -80,8 +80,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AppModel& model_;
-    std::int64_t taskId_ = 0;
     TimelinePicture picture_;
     TaskImageCache::Picture image_;
     // What is drawn over the fill: the picture, or the one that went while it fades out.

@@ -325,10 +325,7 @@ void RouteStop::showFace(const Animation* roll)
     const QString more = face_.overflow ? qt(*face_.overflow) : QString();
     const bool shown = !overflow_->isHidden();
     if (face_.overflow && shown) {
-        if (animated)
-            crossFadeText(*overflow_, more, fade);
-        else
-            overflow_->setText(more);
+        showText(*overflow_, more, animated ? &fade : nullptr);
     } else if (face_.overflow) {
         overflow_->setText(more);
         if (animated)

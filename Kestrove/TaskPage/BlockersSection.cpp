@@ -126,13 +126,8 @@ void BlockerCard::showCard(bool crossFading)
 {
     const Animation words = motion(Animation::gentle().keepingCurve(), reducesMotion());
     for (const auto& [label, text] : {std::pair{static_cast<QLabel*>(description_), qt(card_.description)},
-                                      std::pair{static_cast<QLabel*>(line_), qt(card_.line)}}) {
-        if (label->text() == text) continue;
-        if (crossFading)
-            crossFadeText(*label, text, words);
-        else
-            label->setText(text);
-    }
+                                      std::pair{static_cast<QLabel*>(line_), qt(card_.line)}})
+        showText(*label, text, crossFading ? &words : nullptr);
     resolve_->setVisible(card_.showsResolve);
     describeByRow(*resolve_, *static_cast<QLabel*>(description_));
 }

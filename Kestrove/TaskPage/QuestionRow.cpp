@@ -514,10 +514,7 @@ void QuestionRow::showLook()
             change();
         statusSymbolColour_ = status.symbolColour;
     }
-    if (wordsFade_)
-        crossFadeText(*statusText_, qt(status.line.text), *wordsFade_);
-    else
-        statusText_->setText(qt(status.line.text));
+    showText(*statusText_, qt(status.line.text), wordsFade_ ? &*wordsFade_ : nullptr);
     statusText_->setColour(status.textColour);
     statusText_->setFont(systemFont(12.5, status.semibold ? QFont::DemiBold : QFont::Normal));
 
