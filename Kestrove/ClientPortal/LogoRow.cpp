@@ -10,6 +10,7 @@
 #include "Kestrove/Controls/LayoutMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
+#include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Platform/ImportFileReading.h"
 #include "Kestrove/Look/AppFonts.h"
@@ -295,6 +296,7 @@ void LogoRow::showFace()
     const bool hasLogo = brand_.hasLogo();
     // What takes the other's place takes the keyboard too: a logo chosen from the drop zone leaves
     // it on "Replace…", where Qt would throw it on to the next row's field.
+    const bool lineShown = logoLine_->isVisible();
     QWidget* coming = hasLogo ? logoLine_ : static_cast<QWidget*>(dropZone_);
     QWidget* going = hasLogo ? static_cast<QWidget*>(dropZone_) : logoLine_;
     coming->setVisible(true);
@@ -308,7 +310,12 @@ void LogoRow::showFace()
     setLead(hasLogo ? 36 : 64);
     setPadding(logoRowPadding(hasLogo, refusal_.has_value()));
     tile_->setLogo(logo_, brand_.name);
-    fileName_->setText(qt(brand_.logoFilename.value_or("")));
+    // A replaced logo's name fades over the old one where it stood, as the row's refusal does.
+    const QString fileName = qt(brand_.logoFilename.value_or(""));
+    if (lineShown && hasLogo)
+        crossFadeText(*fileName_, fileName, motion(Animation::standard(), reducesMotion()));
+    else
+        fileName_->setText(fileName);
     setBusy(*dropZone_, uploading_);
     setBusy(*replace_, uploading_);
     refusalLine_->setVisible(refusal_.has_value());

@@ -1,6 +1,7 @@
 #include "Kestrove/History/StepsHeader.h"
 
 #include "Kestrove/Platform/AccessibleActions.h"
+#include "Kestrove/Platform/NamedInFull.h"
 #include "Kestrove/Board/HistoryStepBody.h"
 #include "Kestrove/Look/Appearance.h"
 #include "Kestrove/Look/ControlText.h"
@@ -136,6 +137,8 @@ RouteStops::RouteStops(AppModel& model, std::vector<TaskHistoryStory::Stop> stop
     more_->setFixedHeight(22);
     flow->addWidget(more_);
     AccessibleActions::on(*this).oneElement(QAccessible::StaticText);
+    // Heard as its stop names alone: the "…" and the times beside the stops are for the eye.
+    namedInFull(*this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setStops(std::move(stops), clipped, route, nullptr);
 }
@@ -192,8 +195,7 @@ void RouteStops::setStops(std::vector<TaskHistoryStory::Stop> stops, bool clippe
         if (stop.at) showWords(*shown.clock, qt(time(*stop.at)), made ? nullptr : change);
         shown.item->setVisible(true);
     }
-    // Each stop is heard with the time it shows, and the "…" as the stops before them.
-    setAccessibleName(qt(stopsSpoken(stops, clipped, time)));
+    setAccessibleName(qt(stopsSpoken(stops)));
     updateGeometry();
 }
 

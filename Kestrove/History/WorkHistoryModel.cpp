@@ -132,16 +132,13 @@ ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops)
     return {std::vector(stops.end() - most, stops.end()), true};
 }
 
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops, bool clipped,
-                        const std::function<std::string(Instant)>& clock)
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops)
 {
     std::string spoken;
     for (const auto& stop : stops) {
         if (!spoken.empty()) spoken += ", ";
         spoken += stop.name;
-        if (stop.at) spoken += " " + clock(*stop.at);
     }
-    if (clipped && !spoken.empty()) spoken = std::string(Copy::History::afterEarlierStops) + ": " + spoken;
     return spoken;
 }
 

@@ -10,7 +10,6 @@
 #include "KestroveKit/Records/TaskHistoryStory.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,10 +97,9 @@ struct ShownStops {
     friend bool operator==(const ShownStops&, const ShownStops&) = default;
 };
 ShownStops shownStops(const std::vector<TaskHistoryStory::Stop>& stops);
-// The stops as the route shows them, joined by ", ": each name, then its `clock` time where it has one;
-// a `clipped` route says first that stops came before those it shows.
-std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops, bool clipped,
-                        const std::function<std::string(Instant)>& clock);
+// The route as it is heard: the stop names joined by ", ". Their times and the "…" before a cut
+// route are for the eye.
+std::string stopsSpoken(const std::vector<TaskHistoryStory::Stop>& stops);
 
 // "You · 09:05Z": the reporter and the clock of an update.
 std::string updateByline(const WorkHistoryEntry& entry, std::optional<std::int64_t> you, TimeReference reference,

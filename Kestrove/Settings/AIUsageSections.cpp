@@ -18,6 +18,7 @@
 #include "Kestrove/Platform/ReduceMotion.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/TextFade.h"
+#include "Kestrove/Look/WordlessText.h"
 #include "Kestrove/Model/AppModel.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "Kestrove/Look/BrandMarks.h"
@@ -480,6 +481,8 @@ void aiShowProjectMonth(QWidget& month, const AIProjectRowFace& face, const Anim
         spend = aiText({}, 12, Tokens::Palette::text3, &month, QFont::Normal, FontDesign::monospaced);
         spend->setObjectName(QStringLiteral("aiProjectSpend"));
         spend->setFixedWidth(56);
+        // "—" stands for no spend: it is drawn, not said.
+        hideWhileWordless(*spend);
         spend->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         line->addWidget(spend);
     }
@@ -510,8 +513,16 @@ bool aiShowProjectRow(QWidget& row, const AIProjectUsage& usage, const AIProject
     for (auto* view : row.findChildren<QWidget*>())
         if (auto* dot = dynamic_cast<RouteDot*>(view)) dot->setRoute(usage.project.routeColour);
     auto* name = row.findChild<ThemedLabel*>(QStringLiteral("aiProjectName"));
-    name->setText(qt(face.name));
-    name->setColour(face.on ? Tokens::Palette::text1 : Tokens::Palette::text2);
+    const ThemedColor ink = face.on ? Tokens::Palette::text1 : Tokens::Palette::text2;
+    const auto showName = [&] {
+        name->setText(qt(face.name));
+        name->setColour(ink);
+    };
+    // Switched on or off, the name takes its other ink on the change its month fades with.
+    if (words && (name->text() != qt(face.name) || !(name->colour() == ink)))
+        crossFadeWords(*name, showName, *words);
+    else
+        showName();
     row.findChild<ThemedLabel*>(QStringLiteral("aiProjectKey"))->setText(qt(face.key));
     row.findChild<ThemedLabel*>(QStringLiteral("aiProjectLead"))->setText(qt(face.lead));
     aiShowProjectMonth(*row.findChild<QWidget*>(QStringLiteral("aiProjectMonth")), face, words);
@@ -542,6 +553,8 @@ QWidget* ProjectsSection::projectRow(const AIProjectUsage& usage, const AIProjec
     projectLine->addWidget(key);
     ThemedLabel* lead = aiText(face.lead, 13, Tokens::Palette::text2, row);
     lead->setObjectName(QStringLiteral("aiProjectLead"));
+    // "—" stands for no lead: it is drawn, not said.
+    hideWhileWordless(*lead);
     lead->setElided(true);
     auto* month = new QWidget(row);
     month->setObjectName(QStringLiteral("aiProjectMonth"));

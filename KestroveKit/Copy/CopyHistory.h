@@ -30,8 +30,6 @@ inline constexpr std::string_view eachStepOldestFirst = "Each step as recorded, 
 inline constexpr std::string_view pullRequest = "Pull request";
 inline constexpr std::string_view handedOff = "Handed off the work.";
 inline constexpr std::string_view loadEarlier = "Load earlier";
-// Heard for the "…" before a route whose earlier stops are left out.
-inline constexpr std::string_view afterEarlierStops = "After earlier stops";
 inline constexpr std::string_view everythingLoaded = "That is everything loaded so far.";
 inline constexpr std::string_view everythingSinceStart = "That is everything since the Project began.";
 inline constexpr std::string_view movedFrom = "Moved from";

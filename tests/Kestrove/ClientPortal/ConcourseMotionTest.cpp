@@ -11,6 +11,7 @@
 #include "Kestrove/ClientPortal/TurnOnFooter.h"
 #include "Kestrove/Views/RefusalLine.h"
 #include "Kestrove/Look/Appearance.h"
+#include "Kestrove/Look/ControlText.h"
 #include "Kestrove/Controls/ControlLook.h"
 #include "Kestrove/Controls/Motion.h"
 #include "Kestrove/Controls/StyledButton.h"
@@ -220,6 +221,50 @@ TEST_F(ConcourseMotionTest, WhatAnUploadBringsOrTakesAwayOpensOrClosesTheLogoRow
             if (!reduced)
                 EXPECT_LE(longest * 2, whole) << "the row under it glides, never more than half its way in a frame";
         }
+        pane.reset();
+    }
+}
+
+// A logo replaced elsewhere takes its new file name fading over the old one where it stood, as the
+// row's refusal takes new words, where the name changed in one frame.
+TEST_F(ConcourseMotionTest, AReplacedLogosFileNameFadesOverTheOldOne)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "Reduce Motion" : "motion");
+        const app::ManualReduceMotion reduce(reduced, QApplication::instance());
+        auto stored = concourseJSON(true);
+        stored["brand"]["logo_url"] = "https://cdn.example/logo.png";
+        stored["brand"]["logo_filename"] = "harbour.png";
+        showLoadedPane(stored);
+        QLabel& name = *pane->brandCard()->logoRow()->fileName();
+        ASSERT_EQ(name.text().toStdString(), "harbour.png");
+        // The page's arrival plays out first.
+        watchChange(*pane, *executor, [] {});
+        stored["brand"]["logo_filename"] = "lighthouse-wordmark.svg";
+        bool oldSeen = false;
+        bool newSeen = false;
+        const auto found = watchChange(
+            *pane, *executor,
+            [&] {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QEvent activate(QEvent::WindowActivate);
+                QApplication::sendEvent(pane.get(), &deactivate);
+                QApplication::sendEvent(pane.get(), &activate);
+                run();
+                ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, stored.dump()));
+                run();
+            },
+            [&] {
+                const QWidget* old = app::fadingTextOf(name);
+                const double opacity = drawnOpacity(name);
+                oldSeen = oldSeen || (old && old->isVisible() && opacity < 0.95);
+                newSeen = newSeen || (opacity > 0.05 && opacity < 0.95);
+            },
+            reduced);
+        EXPECT_EQ(found, std::vector<std::string>{});
+        EXPECT_EQ(name.text().toStdString(), "lighthouse-wordmark.svg");
+        EXPECT_TRUE(oldSeen) << "the old name is seen fading";
+        EXPECT_TRUE(newSeen) << "the new one is seen coming in";
         pane.reset();
     }
 }

@@ -256,8 +256,9 @@ TEST_F(TaskWorkHistoryTest, NothingAtAllShowsTheEmptyStateAndCommitsAloneShowThe
     EXPECT_EQ(history.quietStretch(), nullptr);
 }
 
-// The "…" before a cut route is heard as well: its first stop heard is not where the Task began.
-TEST_F(TaskWorkHistoryTest, AFoldedRouteCutShortSaysSo)
+// A folded route is one element heard as the names of the stops it shows, joined by ", ": the
+// "…" before a cut route and the stops' times are drawn for the eye alone.
+TEST_F(TaskWorkHistoryTest, AFoldedRouteCutShortIsHeardAsItsStopNames)
 {
     auto& history = show(StageCategory::complete);
     answer(page({entry(5, "2026-02-20T14:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
@@ -266,8 +267,7 @@ TEST_F(TaskWorkHistoryTest, AFoldedRouteCutShortSaysSo)
                  entry(2, "2026-02-20T11:00:00Z", maya, "task.stage_changed", "Moved from Doing to Review."),
                  entry(1, "2026-02-20T10:00:00Z", maya, "task.stage_changed", "Moved from Ready to Doing.")}));
     ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
-    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(),
-              "After earlier stops: Review 11:00Z, Doing 12:00Z, Review 13:00Z, Complete 14:00Z");
+    EXPECT_EQ(accessibleRead(*history.stepsHeader()->routeStops()).name.toStdString(), "Review, Doing, Review, Complete");
 }
 
 TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsInPlace)
@@ -279,8 +279,7 @@ TEST_F(TaskWorkHistoryTest, ACompleteTaskOpensFoldedWithItsRouteAndItsFoldTurnsI
     EXPECT_TRUE(history.stepRows().empty());
     EXPECT_EQ(history.quietStretch(), nullptr);
     ASSERT_NE(history.stepsHeader()->routeStops(), nullptr);
-    // Each stop is heard with the time it shows.
-    EXPECT_EQ(history.stepsHeader()->routeStops()->accessibleName(), "Doing, Review 10:00Z, Complete 10:00Z");
+    EXPECT_EQ(accessibleRead(*history.stepsHeader()->routeStops()).name.toStdString(), "Doing, Review, Complete");
     EXPECT_EQ(history.stepsHeader()->foldButton()->accessibleName(), "Show 2 steps");
     EXPECT_EQ(accessibleRead(*history.stepsHeader()->foldButton()).value, QStringLiteral("Closed"));
     // The person's mark is read where it stands, before the line that names who worked on it.
@@ -358,9 +357,9 @@ TEST_F(TaskWorkHistoryTest, AStageChangeWhileFoldedMovesTheRouteOnInTheStopsItKe
         };
         const std::vector<Arrival> arrivals = {
             {entry(3, "2026-02-21T10:00:00Z", maya, "task.stage_changed", "Moved from Complete to Review."),
-             "Doing, Review 10:00Z, Complete 10:00Z, Review 10:00Z"},
+             "Doing, Review, Complete, Review"},
             {entry(4, "2026-02-22T11:00:00Z", maya, "task.stage_changed", "Moved from Review to Complete."),
-             "After earlier stops: Review 10:00Z, Complete 10:00Z, Review 10:00Z, Complete 11:00Z"},
+             "Review, Complete, Review, Complete"},
         };
         for (const Arrival& arrival : arrivals) {
             SCOPED_TRACE(arrival.heard);
@@ -372,17 +371,17 @@ TEST_F(TaskWorkHistoryTest, AStageChangeWhileFoldedMovesTheRouteOnInTheStopsItKe
                       }),
                       std::vector<std::string>{});
             ASSERT_EQ(history.stepsHeader()->routeStops(), route.data()) << "the route is kept";
-            EXPECT_EQ(route->accessibleName().toStdString(), arrival.heard);
+            EXPECT_EQ(accessibleRead(*route).name.toStdString(), arrival.heard);
             const auto after = stops();
             ASSERT_EQ(after.size(), 4u);
             for (std::size_t place = 0; place < before.size(); ++place)
                 EXPECT_EQ(after[place].data(), before[place].data()) << "the stop at " << place << " is kept";
         }
-        // The time reference switched elsewhere: the same stops show and are heard in local time.
+        // The time reference switched elsewhere: the same stops show local time, heard as before.
         model->toggleTimeReference();
         run();
         ASSERT_EQ(history.stepsHeader()->routeStops(), route.data());
-        EXPECT_FALSE(route->accessibleName().contains(QStringLiteral("Z"))) << route->accessibleName().toStdString();
+        EXPECT_EQ(accessibleRead(*route).name.toStdString(), arrivals.back().heard);
         for (auto* clock : route->findChildren<QLabel*>(QStringLiteral("routeStopClock")))
             if (clock->isVisibleTo(route)) EXPECT_FALSE(clock->text().endsWith(QLatin1Char('Z'))) << clock->text().toStdString();
         model->toggleTimeReference();

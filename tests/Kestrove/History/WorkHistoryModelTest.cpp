@@ -179,11 +179,9 @@ TEST(WorkHistoryModel, FoldedRouteShowsTheLastFourStops)
     stops.front().at.reset();
     const auto clipped = shownStops(stops);
     EXPECT_TRUE(clipped.clipped);
-    const auto clock = [](Instant) { return std::string("09:00"); };
-    // The "…" is heard too: the route does not start where the Task did.
-    EXPECT_EQ(stopsSpoken(clipped.stops, clipped.clipped, clock),
-              "After earlier stops: Review 09:00, Doing 09:00, Review 09:00, Complete 09:00");
-    EXPECT_EQ(stopsSpoken({stops[0], stops[1]}, false, clock), "Backlog, Ready 09:00");
+    // Heard as the names alone: neither the times nor the "…" before a cut route.
+    EXPECT_EQ(stopsSpoken(clipped.stops), "Review, Doing, Review, Complete");
+    EXPECT_EQ(stopsSpoken({stops[0], stops[1]}), "Backlog, Ready");
     stops.resize(4);
     EXPECT_EQ(shownStops(stops), (ShownStops{stops, false}));
 }

@@ -6,6 +6,7 @@
 #include "Kestrove/Controls/TextFade.h"
 #include "Kestrove/Views/SettingsBlocks.h"
 #include "KestroveKit/Copy/CopyAI.h"
+#include "KestroveKit/Design/Tokens.h"
 #include "KestroveKit/Records/CompanyAI.h"
 #include "KestroveKit/Records/CompanyRef.h"
 #include "KestroveKit/Store/WorkspaceStore.h"
@@ -13,6 +14,8 @@
 #include "Platform/Calendar.h"
 #include "tests/Kestrove/Model/AppModelTestSupport.h"
 #include "tests/Kestrove/Shell/WatchChange.h"
+#include "tests/Kestrove/Controls/MotionTestSupport.h"
+#include "tests/Kestrove/Platform/AccessibleReading.h"
 #include "tests/Kestrove/Platform/FocusTold.h"
 #include "tests/Kestrove/Platform/KeyboardPress.h"
 
@@ -675,7 +678,8 @@ TEST_F(AIUsageSettingsTest, AReloadKeepsEachProjectsSwitchAndJobRowAndAddsOnlyTh
 }
 
 // A Project switched off or on again takes its month's other words and the count its new number
-// fading over the old ones where they stood, as its switch glides, where they changed in one frame.
+// fading over the old ones where they stood, as its switch glides, where they changed in one frame;
+// its name takes its other ink on the same change, where it changed colour in one frame.
 TEST_F(AIUsageSettingsTest, AProjectSwitchedElsewhereFadesItsMonthAndTheCountToTheirNewWords)
 {
     CompanyAI ai = aiUsageTestSettings(true);
@@ -685,7 +689,8 @@ TEST_F(AIUsageSettingsTest, AProjectSwitchedElsewhereFadesItsMonthAndTheCountToT
     ASSERT_NE(row, nullptr);
     QWidget* month = row->findChild<QWidget*>(QStringLiteral("aiProjectMonth"));
     QWidget* count = projects->findChild<QWidget*>(QStringLiteral("aiProjectsCount"));
-    ASSERT_TRUE(month && count);
+    auto* name = row->findChild<app::ThemedLabel*>(QStringLiteral("aiProjectName"));
+    ASSERT_TRUE(month && count && name);
     const auto shown = [](const QWidget& view) {
         QStringList words;
         for (auto* label : view.findChildren<QLabel*>())
@@ -701,17 +706,22 @@ TEST_F(AIUsageSettingsTest, AProjectSwitchedElsewhereFadesItsMonthAndTheCountToT
         const std::string countWas = shown(*count);
         bool monthFaded = false;
         bool countFaded = false;
+        bool nameFaded = false;
         const auto found = watchChange(
             *pane, *executor, [&] { model->store()->applyCompanyAI(ai); run(); },
             [&] {
                 monthFaded = monthFaded || (app::fadingTextOf(*month) && app::fadingTextOf(*month)->isVisible());
                 countFaded = countFaded || (app::fadingTextOf(*count) && app::fadingTextOf(*count)->isVisible());
+                nameFaded = nameFaded || (app::fadingTextOf(*name) && app::fadingTextOf(*name)->isVisible() &&
+                                          drawnOpacity(*name) > 0.05 && drawnOpacity(*name) < 0.95);
             });
         EXPECT_EQ(found, std::vector<std::string>{});
         EXPECT_NE(shown(*month), monthWas);
         EXPECT_NE(shown(*count), countWas);
         EXPECT_TRUE(monthFaded) << "the month's old words fade where they stood";
         EXPECT_TRUE(countFaded) << "so does the count's old number";
+        EXPECT_TRUE(nameFaded) << "the name's old ink fades as its new one comes in";
+        EXPECT_EQ(name->colour(), on ? Tokens::Palette::text1 : Tokens::Palette::text2);
     }
 }
 
@@ -777,6 +787,30 @@ TEST_F(AIUsageSettingsTest, AReloadShowsAProjectsNewMonthAndColourInTheRowItKeep
             EXPECT_FALSE(shownText(QStringLiteral("4 jobs"))) << reload.what;
         }
     }
+}
+
+// The "—" of a Project without a lead or without spend this month is drawn, not said: a row is
+// heard by its words alone, whether it was made so or a reload took its lead and jobs away.
+TEST_F(AIUsageSettingsTest, AProjectsEmptyLeadAndSpendAreNotHeard)
+{
+    CompanyAI ai = aiUsageTestSettings(true);
+    ai.projects.push_back(aiUsageTestProject(3, true));
+    ai.projects.back().lead = std::nullopt;
+    openWith(ai);
+    app::ProjectsSection* projects = pane->projects();
+    const auto heard = [projects](int id) {
+        QApplication::processEvents();
+        QWidget* row = projects->findChild<QWidget*>(QStringLiteral("aiProjectRow%1").arg(id));
+        return row ? heardInOrder(*row).join(QStringLiteral(" | ")).toStdString() : std::string("no row");
+    };
+    EXPECT_EQ(heard(3), "Project 3 | P3 | No jobs yet | Let AI work on Project 3");
+    EXPECT_EQ(heard(1), "Project 1 | P1 | Maya Okafor | 3 jobs | $1.20 | Let AI work on Project 1");
+    ai.projects[0].lead = std::nullopt;
+    ai.projects[0].jobs = 0;
+    ai.projects[0].spentUSD = 0;
+    model->store()->applyCompanyAI(ai);
+    run();
+    EXPECT_EQ(heard(1), "Project 1 | P1 | No jobs yet | Let AI work on Project 1");
 }
 
 // A server may list one Project twice: it has one row, and each Project's switch is its own.
