@@ -70,7 +70,36 @@ void dragAway(QWidget& row)
     QApplication::sendEvent(&row, &leave);
 }
 
-class ConcourseMotionTest : public ConcourseSettingsTest {};
+class ConcourseMotionTest : public ConcourseSettingsTest {
+protected:
+    struct WordsSeen {
+        std::vector<std::string> found;
+        bool oldSeen = false;
+        bool newSeen = false;
+    };
+    // The user comes back to the pane's window and the reload answers `stored`: what the motion
+    // check finds, and whether the old words of `words` were seen fading and its new ones coming in.
+    WordsSeen reloadWatchingWordsOf(const QWidget& words, const nlohmann::json& stored, bool reduced)
+    {
+        WordsSeen seen;
+        seen.found = watchChange(
+            *pane, *executor,
+            [&] {
+                returnToWindow(*pane);
+                run();
+                ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, stored.dump()));
+                run();
+            },
+            [&] {
+                const QWidget* old = app::fadingTextOf(words);
+                const double opacity = drawnOpacity(words);
+                seen.oldSeen = seen.oldSeen || (old && old->isVisible() && opacity < 0.95);
+                seen.newSeen = seen.newSeen || (opacity > 0.05 && opacity < 0.95);
+            },
+            reduced);
+        return seen;
+    }
+};
 
 // What a typed colour brings (a light colour's refusal and darker shade, a readable colour's note)
 // or takes away (a text that is no colour) opens or closes its room on the curve of the field's
@@ -241,30 +270,11 @@ TEST_F(ConcourseMotionTest, AReplacedLogosFileNameFadesOverTheOldOne)
         // The page's arrival plays out first.
         watchChange(*pane, *executor, [] {});
         stored["brand"]["logo_filename"] = "lighthouse-wordmark.svg";
-        bool oldSeen = false;
-        bool newSeen = false;
-        const auto found = watchChange(
-            *pane, *executor,
-            [&] {
-                QEvent deactivate(QEvent::WindowDeactivate);
-                QEvent activate(QEvent::WindowActivate);
-                QApplication::sendEvent(pane.get(), &deactivate);
-                QApplication::sendEvent(pane.get(), &activate);
-                run();
-                ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, stored.dump()));
-                run();
-            },
-            [&] {
-                const QWidget* old = app::fadingTextOf(name);
-                const double opacity = drawnOpacity(name);
-                oldSeen = oldSeen || (old && old->isVisible() && opacity < 0.95);
-                newSeen = newSeen || (opacity > 0.05 && opacity < 0.95);
-            },
-            reduced);
-        EXPECT_EQ(found, std::vector<std::string>{});
+        const WordsSeen seen = reloadWatchingWordsOf(name, stored, reduced);
+        EXPECT_EQ(seen.found, std::vector<std::string>{});
         EXPECT_EQ(name.text().toStdString(), "lighthouse-wordmark.svg");
-        EXPECT_TRUE(oldSeen) << "the old name is seen fading";
-        EXPECT_TRUE(newSeen) << "the new one is seen coming in";
+        EXPECT_TRUE(seen.oldSeen) << "the old name is seen fading";
+        EXPECT_TRUE(seen.newSeen) << "the new one is seen coming in";
         pane.reset();
     }
 }
@@ -284,30 +294,11 @@ TEST_F(ConcourseMotionTest, TheSignatureNoteFadesToItsOtherSentenceAsThePortalTu
         for (const bool on : {true, false}) {
             SCOPED_TRACE(on ? "on" : "off");
             const QString was = static_cast<QLabel*>(note)->text();
-            bool oldSeen = false;
-            bool newSeen = false;
-            const auto found = watchChange(
-                *pane, *executor,
-                [&] {
-                    QEvent deactivate(QEvent::WindowDeactivate);
-                    QEvent activate(QEvent::WindowActivate);
-                    QApplication::sendEvent(pane.get(), &deactivate);
-                    QApplication::sendEvent(pane.get(), &activate);
-                    run();
-                    ASSERT_TRUE(transport->respond(HTTPMethod::get, path, 200, concourseJSON(on).dump()));
-                    run();
-                },
-                [&] {
-                    const QWidget* old = app::fadingTextOf(*note);
-                    const double opacity = drawnOpacity(*note);
-                    oldSeen = oldSeen || (old && old->isVisible() && opacity < 0.95);
-                    newSeen = newSeen || (opacity > 0.05 && opacity < 0.95);
-                },
-                reduced);
-            EXPECT_EQ(found, std::vector<std::string>{});
+            const WordsSeen seen = reloadWatchingWordsOf(*note, concourseJSON(on), reduced);
+            EXPECT_EQ(seen.found, std::vector<std::string>{});
             EXPECT_NE(static_cast<QLabel*>(note)->text(), was);
-            EXPECT_TRUE(oldSeen) << "the old sentence is seen fading";
-            EXPECT_TRUE(newSeen) << "the new one is seen coming in";
+            EXPECT_TRUE(seen.oldSeen) << "the old sentence is seen fading";
+            EXPECT_TRUE(seen.newSeen) << "the new one is seen coming in";
         }
         pane.reset();
     }
