@@ -40,6 +40,19 @@ protected:
                 if (item.key == key) items.push_back(item);
         return items;
     }
+    // The run's view filling `frame`, drawn in `appearance` at the gallery's size and shown.
+    app::ReviewRunView* showRunIn(QWidget& frame, Appearance appearance)
+    {
+        paintGalleryCanvas(frame, appearance);
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* view = new app::ReviewRunView(*model, &frame);
+        column->addWidget(view);
+        frame.resize(1240, 860);
+        frame.show();
+        return view;
+    }
+
     void save(QWidget& widget, const QString& name, Appearance appearance)
     {
         settle(500);
@@ -54,13 +67,7 @@ TEST_F(ReviewRunGallery, TheRunOnItsStopsAndAtItsEndInBothAppearances)
         app::startReviewRunInOrder(*model, reviewItems());
         ASSERT_TRUE(model->reviewRun());
         QWidget frame;
-        paintGalleryCanvas(frame, appearance);
-        auto* column = new QVBoxLayout(&frame);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* view = new app::ReviewRunView(*model, &frame);
-        column->addWidget(view);
-        frame.resize(1240, 860);
-        frame.show();
+        auto* view = showRunIn(frame, appearance);
         settle(300);
         auto* page = dynamic_cast<app::ReviewRunStopPage*>(view->stop());
         ASSERT_NE(page, nullptr);
@@ -100,13 +107,7 @@ TEST_F(ReviewRunGallery, TheFinishPlaysWithSplitFlapMotionOn)
     app::startReviewRunInOrder(*model, reviewItems());
     ASSERT_TRUE(model->reviewRun());
     QWidget frame;
-    paintGalleryCanvas(frame, Appearance::light);
-    auto* column = new QVBoxLayout(&frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* view = new app::ReviewRunView(*model, &frame);
-    column->addWidget(view);
-    frame.resize(1240, 860);
-    frame.show();
+    auto* view = showRunIn(frame, Appearance::light);
     settle(300);
     // The sample server keeps its data as it is, so the verdicts are given to the run directly.
     model->editReviewRun([this](auto& session) {

@@ -164,6 +164,16 @@ protected:
         return std::nullopt;
     }
 
+    // Lets what the page still plays come to rest, a frame at a time on the test's clock.
+    void settleMotions(app::TaskDetailView& page)
+    {
+        for (int settling = 0; settling < 3; ++settling) {
+            run();
+            stepMotions(page, 1);
+            QApplication::processEvents();
+        }
+    }
+
     // The sample Project with its board lists.
     void loadSampleProject()
     {
@@ -598,11 +608,7 @@ TEST_F(TaskDetailViewTest, AHeldNoticeMakesItsRoomWhileTheBarBelowGlidesDownAndG
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "Reduce Motion" : "full motion");
         app::ManualReduceMotion reduce(reduced, QApplication::instance());
-        for (int settling = 0; settling < 3; ++settling) {
-            run();
-            stepMotions(*page, 1);
-            QApplication::processEvents();
-        }
+        settleMotions(*page);
         QWidget* bar = page->nextStepBar();
         ASSERT_NE(bar, nullptr);
         // Where the bar is drawn: its place and its glide.
@@ -656,11 +662,7 @@ TEST_F(TaskDetailViewTest, ANoticeThatReplacesTheShownOneFadesItsWordsOverAsTheB
     next.title = "Nothing has started yet";
     next.detail = "KV-17 can now move to Doing when work begins. It stays where it is until then, and the "
                   "people who own it are told that it may start.";
-    for (int settling = 0; settling < 3; ++settling) {
-        run();
-        stepMotions(*page, 1);
-        QApplication::processEvents();
-    }
+    settleMotions(*page);
     QPointer<app::HoldCallout> callout = page->holdCallout();
     ASSERT_TRUE(callout);
     QWidget* bar = page->nextStepBar();
